@@ -1,0 +1,8 @@
+#include "game.h"
+
+int main()
+{
+    init();
+    return mainloop();
+}
+END_OF_MAIN()

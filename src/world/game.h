@@ -1,0 +1,134 @@
+// The whole game state and every game function, in one place.
+//
+// The game is free functions over plain global variables that live for the
+// whole run, one of each. Coordinates are level cells: x from 0 (left) to 19,
+// y from 0 (top) to 19, so falling is y + 1. The level table is indexed
+// [level][y][x], the display grid [x][y].
+#pragma once
+
+#include <allegro.h>
+
+#include <atomic>
+
+// ---------------------------------------------------------------------------
+// Codes
+// ---------------------------------------------------------------------------
+
+// Directions, shared by the beam, the ports and the player's momentum.
+enum { Up = 0, Down = 1, Left = 2, Right = 3 };
+
+// Tile codes of the level table.
+enum {
+    Void = 0, Wall = 1, Open = 2, Exit = 8, Grate = 9, Hazard = 11,
+    Start = 14, SpawnerLeft = 15, SpawnerRight = 16
+};
+
+// Display codes: the tile codes, plus the objects and the port view.
+enum {
+    Empty = 0, Player = 3, PortA = 4, PortB = 5, BeamA = 6, BeamB = 7,
+    PortSeen = 10, WallSeen = 12, Boulder = 13
+};
+
+// Sample table indices.
+enum { SoundBoulderDrop = 0, SoundDead = 1, SoundFinish = 2, SoundPort = 3, SoundShoot = 4 };
+
+constexpr int levelcount = 25;
+constexpr int lastlevel = levelcount - 1;    // the closing screen, without an exit
+constexpr int levelsize = 20;
+constexpr int displaysize = 120;             // the display grid is 6 levels across
+constexpr int displayorigin = 50;            // level cell (x, y) is display cell (x + 50, y + 50)
+constexpr int levelendpause = 20;            // passes of the pause after an exit (2 s)
+constexpr int screenwidth = 800;
+constexpr int screenheight = 600;
+
+// ---------------------------------------------------------------------------
+// Game state
+// ---------------------------------------------------------------------------
+
+// Level: the built-in table and the index of the level being played (0 to 24).
+extern const int (&level)[levelcount][levelsize][levelsize];
+extern int curlevel;
+
+// Player: its cell, and its momentum (0 to 8, direction Down whenever pm is 0).
+extern int px, py;
+extern int pm, pmdir;
+
+// Boulder: whether the level has one, its cell, its roll direction
+// (-1 left, +1 right) and the spawner cell it goes back to.
+extern bool boulder;
+extern int bx, by, bdir;
+extern int bsx, bsy;
+
+// Beam: in flight or not, the fire latch (set once a tick sees all fire keys
+// up), its cell and direction, and which port it opens (false A, true B).
+extern bool shooting, canfire;
+extern int sx, sy, sdir;
+extern bool scol;
+
+// Ports: the Wall cell that holds each, the direction of the beam that opened
+// it, and whether it is open (0 or 1).
+extern int pax, pay, padir, paon;
+extern int pbx, pby, pbdir, pbon;
+
+// Pacing: timer ticks not yet consumed by the main loop (written by the timer
+// thread), and the passes of the level-end pause still to run.
+extern std::atomic<int> ticks;
+extern int levelendtimer;
+
+// Resources made once at start-up and never freed.
+extern BITMAP* buffer;                       // the 800 x 600 off-screen frame
+extern SAMPLE* sound[5];                     // null where a sample failed to load
+extern int colorkey[17];                     // pixel value of each display code
+extern int display[displaysize][displaysize];
+
+// Constant tables of the presentation.
+constexpr int beamcolour[2] = {BeamA, BeamB};
+extern const int reflects[4][4][4];
+
+// ---------------------------------------------------------------------------
+// Functions
+// ---------------------------------------------------------------------------
+
+// World
+bool canmove(int x, int y);
+void initlevel();
+void spawnboulder();
+void die();
+
+// Shell
+void init();
+void deinit();
+void ticker();
+void waitfortick();                          // blocks until the timer has ticked, then clears ticks
+void playsound(int index);                   // the one place a sample is played
+extern void (*soundobserver)(int index);     // if set, told of every sample play
+void countdown();
+void gametick();
+int mainloop();                              // runs until Esc, then returns the exit status
+
+// Port exits, shared by the beam, the player and the boulder
+void teleport(int x, int y, int d);
+void teleportbeam(int x, int y, int d);
+void teleportboulder(int x, int y, int d);
+bool bothportsopen();
+bool enterport(int x, int y, void (*exit)(int, int, int));
+
+// Tick phases, in the order gametick() runs them
+void displayreset();
+void boulderstep();
+void deathcheck();
+void beamflight();
+void playermove();
+void momentumdecay();
+void crushcheck();
+void exitcheck();
+void trigger();
+void portopening();
+void portreset();
+void compose();
+void portview();
+void portmarks();
+void drawframe();
+
+// Presentation
+void makepalette();
