@@ -1,0 +1,47 @@
+// The headless test rig: the library started without a display, keys held by
+// writing the library's key array, and every sample play recorded.
+#pragma once
+
+#include "game.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+namespace rig {
+
+// Every sample played since the last reset, by sample index, in order.
+extern std::vector<int> plays;
+
+// Zeroes the whole game state, releases every key, forgets the plays, then
+// resets the given level as the game does after setting curlevel.
+void startlevel(int n);
+
+// Holds exactly the given keys (KEY_* codes); every other key is up.
+// A held key reads -1, as from the real keyboard driver.
+void hold(std::initializer_list<int> keys);
+void releaseall();
+
+// Opens a port directly, as the port opening phase would.
+void openporta(int x, int y, int dir);
+void openportb(int x, int y, int dir);
+
+// The pixel of the off-screen buffer, and the colour that code draws in.
+int pixel(int x, int y);
+int colour(int r, int g, int b);
+
+// Runs n game ticks (all fifteen phases).
+void run(int n);
+
+// Number of plays of one sample since the last reset.
+int playcount(int sample);
+
+} // namespace rig
+
+// Fixture that starts each test on a freshly reset level 0.
+class Headless : public ::testing::Test {
+protected:
+    void SetUp() override { rig::startlevel(0); }
+    void TearDown() override { rig::releaseall(); }
+};
