@@ -21,7 +21,7 @@ void makepalette()
 {
     struct Rgb { int r, g, b; };
     static constexpr Rgb colours[17] = {
-        {50, 50, 50},       // Empty: never drawn, the background shows
+        {0, 0, 0},          // Empty: never drawn, the background shows
         {255, 255, 255},    // Wall
         {0, 0, 0},          // Open
         {0, 255, 0},        // Player
