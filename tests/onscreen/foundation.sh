@@ -1,0 +1,60 @@
+# The program starts, shows level 0 as the headless drawing makes it, and ends
+# on Esc; without its sound files or a sound card it still plays; without a
+# display it stops with a message.
+. "$(dirname "$0")/rig.sh"
+
+start_xvfb
+
+# Level 0 at rest: the frame of its first tick.
+frame level0 0 -
+start_game "$GAMEDIR" ./game
+await level0
+pass "the screen shows level 0 as drawn headless"
+stop_game
+[ "$STATUS" = 0 ] || fail "Esc ended the game with status $STATUS, not 0"
+pass "Esc ends the game with status 0"
+check_messages
+
+# No wavs/ beside it: the samples are missing, and the shots that play
+# sounds (the shot and the port it opens) still work.
+mkdir "$WORK/nowavs"
+: >"$XMESSAGES"
+frame nowavs 0 - S -*3
+start_game "$WORK/nowavs" "$GAMEDIR/game"
+await level0
+hold s
+await nowavs
+expect_cell "$WORK/nowavs.png" 5 12 FF0000 "port A under the player"
+stop_game
+[ "$STATUS" = 0 ] || fail "without its sound files the game ended with status $STATUS, not 0"
+pass "without its sound files the game plays and ends with status 0"
+check_messages
+
+# No sound card: the sound driver is forced to ALSA, which has no card
+# under Xvfb. One message, then the game plays as before, silent.
+mkdir "$WORK/home"
+printf '[sound]\ndigi_card = ALSA\n' >"$WORK/home/.allegrorc"
+: >"$XMESSAGES"
+start_game "$GAMEDIR" env HOME="$WORK/home" ./game
+await level0
+hold s
+await nowavs
+stop_game
+[ "$STATUS" = 0 ] || fail "without sound the game ended with status $STATUS, not 0"
+if [ -s "$XMESSAGES" ]; then
+    [ "$(grep -c '^@@$' "$XMESSAGES")" = 1 ] || fail "more than one message: $(cat "$XMESSAGES")"
+    [ "$(sed -n 1p "$XMESSAGES")" = "Error initialising sound system" ] && [ -n "$(sed -n 2p "$XMESSAGES")" ] \
+        || fail "the sound message reads: $(cat "$XMESSAGES")"
+    pass "without sound the game says so once, plays and ends with status 0"
+else
+    pass "the sound card works here; the game plays and ends with status 0"
+fi
+
+# No display: a message, then status 255 (exit(-1)), not a crash.
+cleanup
+status=0
+out=$(cd "$GAMEDIR" && env -u DISPLAY PATH="$WORK/bin:$PATH" timeout -s TERM 20 ./game 2>&1 </dev/null) || status=$?
+[ "$status" = 255 ] || fail "without a display the game ended with status $status, not 255; it said: $out"
+printf '%s\n' "$out" | grep -v '^ALSA lib' | grep -q '[[:alpha:]]' \
+    || fail "without a display the game ended without a message"
+pass "without a display the game says so and ends with status 255"

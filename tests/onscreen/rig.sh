@@ -1,0 +1,275 @@
+# The on-screen rig, sourced by every on-screen test:
+#   . rig.sh GAMEDIR FRAMEDUMP LEVELGAME WORKDIR
+# GAMEDIR holds the game and its wavs/, FRAMEDUMP and LEVELGAME are the test
+# programs, WORKDIR is emptied and receives the screenshots, frames and logs
+# (kept after the test, to look at when it fails).
+#
+# The game runs on an Xvfb server of its own, keys come from xdotool and
+# screenshots from ImageMagick. Xvfb and the game are stopped on every exit.
+
+set -u
+
+if [ $# -lt 4 ]; then
+    echo "usage: $0 GAMEDIR FRAMEDUMP LEVELGAME WORKDIR" >&2
+    exit 2
+fi
+GAMEDIR=$1
+FRAMEDUMP=$2
+LEVELGAME=$3
+WORK=$4
+
+rm -rf "$WORK"
+mkdir -p "$WORK/bin"
+
+# Allegro shows its messages with xmessage, found through PATH, and waits for
+# the box to be closed. This stand-in records the text and answers "OK" (101)
+# at once, so a message never blocks a test.
+XMESSAGES=$WORK/xmessages.log
+: >"$XMESSAGES"
+cat >"$WORK/bin/xmessage" <<EOF
+#!/bin/sh
+for arg; do last=\$arg; done
+printf '%s\n@@\n' "\$last" >>"$XMESSAGES"
+exit 101
+EOF
+chmod +x "$WORK/bin/xmessage"
+
+XPID=
+GPID=
+GAMELOG=$WORK/game.log
+
+# Whether process $1 has ended: bash reaps its children by itself (and keeps
+# their status for "wait"); one not yet reaped is a zombie.
+gone()
+{
+    [ ! -e "/proc/$1/stat" ] || [ "$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)" = Z ]
+}
+
+# Sends SIGTERM to process $1, then SIGKILL if it has not ended in 3 s.
+terminate()
+{
+    kill -TERM "$1" 2>/dev/null || return 0
+    for _ in $(seq 30); do
+        gone "$1" && break
+        sleep 0.1
+    done
+    gone "$1" || kill -KILL "$1" 2>/dev/null
+    wait "$1" 2>/dev/null
+    return 0
+}
+
+# Stops the game (Esc while its screen is there, else SIGTERM, which the
+# library's handler turns into an abort) and the Xvfb.
+cleanup()
+{
+    if [ -n "$GPID" ] && [ -n "$XPID" ] && ! gone "$GPID" && ! gone "$XPID"; then
+        xdotool keydown Escape 2>/dev/null
+        for _ in $(seq 20); do
+            gone "$GPID" && break
+            sleep 0.1
+        done
+        xdotool keyup Escape 2>/dev/null
+    fi
+    [ -n "$GPID" ] && terminate "$GPID"
+    [ -n "$XPID" ] && terminate "$XPID"
+    GPID=
+    XPID=
+}
+trap cleanup EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
+
+fail()
+{
+    echo "FAIL: $*" >&2
+    if [ -n "$GPID" ] && gone "$GPID"; then
+        local status=0
+        wait "$GPID" || status=$?
+        echo "(the game had ended with status $status)" >&2
+        GPID=
+    fi
+    if [ -n "$XPID" ] && gone "$XPID"; then
+        echo "(the Xvfb had ended: $(cat "$WORK/xvfb.log"))" >&2
+    fi
+    if [ -s "$GAMELOG" ]; then
+        echo "--- game output:" >&2
+        grep -v '^ALSA lib' "$GAMELOG" >&2
+    fi
+    if [ -s "$XMESSAGES" ]; then
+        echo "--- messages:" >&2
+        cat "$XMESSAGES" >&2
+    fi
+    exit 1
+}
+
+pass()
+{
+    echo "ok: $*"
+}
+
+# Starts an Xvfb of its own on the first free display; it tells its display
+# number through a file descriptor once it accepts clients. Without -noreset
+# the server resets whenever its last client leaves, and a client that
+# connects meanwhile (the game starting while xdotool polls for its window)
+# is refused.
+start_xvfb()
+{
+    Xvfb -displayfd 3 -screen 0 800x600x24 -noreset 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    XPID=$!
+    for _ in $(seq 100); do
+        grep -q '^[0-9][0-9]*$' "$WORK/display" 2>/dev/null && break
+        gone "$XPID" && break
+        sleep 0.1
+    done
+    grep -q '^[0-9][0-9]*$' "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+    export DISPLAY=:$(cat "$WORK/display")
+}
+
+# start_game DIR PROGRAM [ARG...]: starts the program in directory DIR (the
+# game loads wavs/ from there) and waits for its window.
+start_game()
+{
+    local dir=$1
+    shift
+    : >"$GAMELOG"
+    (cd "$dir" && PATH="$WORK/bin:$PATH" exec "$@") >>"$GAMELOG" 2>&1 &
+    GPID=$!
+    for _ in $(seq 100); do
+        xdotool search --name . >/dev/null 2>&1 && return 0
+        gone "$GPID" && break
+        sleep 0.1
+    done
+    fail "no window from $*"
+}
+
+# stop_game: holds Esc until the game ends (at most 5 s) and sets STATUS to
+# its exit status ("running" if it did not end).
+stop_game()
+{
+    xdotool keydown Escape
+    for _ in $(seq 50); do
+        gone "$GPID" && break
+        sleep 0.1
+    done
+    xdotool keyup Escape
+    STATUS=running
+    gone "$GPID" || return 0
+    STATUS=0
+    wait "$GPID" || STATUS=$?
+    GPID=
+}
+
+# hold KEY...: holds the keys together for 0.25 s, long enough for two or
+# three ticks of the game to see them (X key names, e.g. s, Shift_L, Left),
+# then leaves them up for 0.2 s, so that a tick sees them up before the next
+# press (the beam fires once per press).
+hold()
+{
+    xdotool keydown "$@"
+    sleep 0.25
+    local keys=() k
+    for k; do keys=("$k" "${keys[@]}"); done
+    xdotool keyup "${keys[@]}"
+    sleep 0.2
+}
+
+# frame NAME LEVEL [STEP...]: the headless frame of a key timeline
+# (see framedump.cpp), saved as $WORK/NAME.bmp.
+frame()
+{
+    local name=$1
+    shift
+    "$FRAMEDUMP" "$1" "$WORK/$name.bmp" "${@:2}" >"$WORK/$name.trace" || fail "framedump $*"
+}
+
+# frames NAME LEVEL [STEP...]: the same, keeping the frame of every pass as
+# $WORK/NAME-P.bmp (P from 1).
+frames()
+{
+    local name=$1
+    shift
+    "$FRAMEDUMP" "$1" "$WORK/$name-%d.bmp" "${@:2}" >"$WORK/$name.trace" || fail "framedump $*"
+}
+
+# passof NAME TEXT: the first pass of timeline NAME whose trace line
+# contains TEXT (e.g. "beam 8 11"); empty if none.
+passof()
+{
+    grep -m1 -- "$2\( \|\$\)" "$WORK/$1.trace" | cut -d' ' -f2
+}
+
+shot()
+{
+    import -window root "$1" 2>/dev/null
+}
+
+# Number of pixels in which two pictures differ (empty on error).
+differ()
+{
+    compare -metric AE "$1" "$2" null: 2>&1 | sed 's/ .*//'
+}
+
+# await NAME [SECONDS]: takes screenshots ($WORK/NAME.png) until one equals
+# $WORK/NAME.bmp pixel for pixel, for at most SECONDS (default 10).
+await()
+{
+    local name=$1 limit=${2:-10} n
+    local end=$((SECONDS + limit))
+    while :; do
+        shot "$WORK/$name.png"
+        n=$(differ "$WORK/$name.png" "$WORK/$name.bmp")
+        [ "$n" = 0 ] && return 0
+        gone "$GPID" && fail "the game ended while waiting for frame $name"
+        [ $SECONDS -ge $end ] && fail "the screen never showed frame $name ($n pixels differ; see $WORK/$name.png)"
+        sleep 0.1
+    done
+}
+
+# cell PICTURE X Y: the colour (RRGGBB) of level cell (X, Y) in a picture,
+# or "mixed" when its 10 x 10 pixels are not all one colour.
+cell()
+{
+    local out
+    out=$(convert "$1" -crop "10x10+$((10 * $2 + 300))+$((10 * $3 + 200))" +repage \
+        -depth 8 -format '%k %[hex:p{0,0}]' info:)
+    case $out in
+        "1 "*) echo "${out#1 }" | cut -c1-6 ;;
+        *) echo mixed ;;
+    esac
+}
+
+# locate PICTURE RRGGBB: the level cell "X Y" that holds the colour, when
+# exactly one whole cell does; empty otherwise.
+locate()
+{
+    local box x y
+    box=$(convert "$1" -fill black +opaque "#$2" -format '%@' info: 2>/dev/null)
+    case $box in
+        10x10+*+*) ;;
+        *) return 0 ;;
+    esac
+    x=${box#10x10+}
+    y=${x#*+}
+    x=${x%+*}
+    [ $(((x - 300) % 10)) = 0 ] && [ $(((y - 200) % 10)) = 0 ] || return 0
+    echo "$(((x - 300) / 10)) $(((y - 200) / 10))"
+}
+
+# expect_cell PICTURE X Y RRGGBB WHAT
+expect_cell()
+{
+    local got
+    got=$(cell "$1" "$2" "$3")
+    [ "$got" = "$4" ] || fail "cell ($2,$3) is $got, not $4 ($5)"
+}
+
+# The messages the game showed: none, or the one about the sound (there is
+# no sound card under Xvfb, so that one may come).
+check_messages()
+{
+    [ -s "$XMESSAGES" ] || return 0
+    if [ "$(grep -c '^@@$' "$XMESSAGES")" != 1 ] \
+        || [ "$(head -n1 "$XMESSAGES")" != "Error initialising sound system" ]; then
+        fail "unexpected message: $(cat "$XMESSAGES")"
+    fi
+}
