@@ -19,13 +19,6 @@ void arm()
     rig::run(1);
 }
 
-void holdkeys(const std::vector<int>& keys)
-{
-    rig::releaseall();
-    for (int k : keys)
-        key[k] = -1;
-}
-
 // Cells of the display grid holding the code, after a tick's composition.
 int cellsdrawn(int code)
 {
@@ -82,7 +75,7 @@ TEST_F(Beam, FirstHeldKeyInOrderWSADFires)
             std::vector<int> keys = c.keys;
             if (shift)
                 keys.push_back(KEY_LSHIFT);
-            holdkeys(keys);
+            rig::hold(keys);
             canfire = true;
             shooting = false;
             scol = !shift;

@@ -16,15 +16,6 @@ struct Port {
     int x, y, dir;
 };
 
-// One pass of the main loop, without its wait for the timer.
-void pass()
-{
-    if (levelendtimer > 0)
-        countdown();
-    else
-        gametick();
-}
-
 void place(int x, int y)
 {
     px = x;
@@ -509,10 +500,10 @@ TEST_F(PlayerMove, ExitPauseLastsTwentyPassesThenTheNextLevelRuns)
 {
     place(9, 11);
     rig::hold({KEY_RIGHT});
-    pass();
+    gamepass();
     ASSERT_EQ(levelendtimer, 20);
     for (int n = 1; n <= 19; ++n) {
-        pass();
+        gamepass();
         SCOPED_TRACE(n);
         EXPECT_EQ(levelendtimer, 20 - n);
         EXPECT_EQ(curlevel, 0);
@@ -520,13 +511,13 @@ TEST_F(PlayerMove, ExitPauseLastsTwentyPassesThenTheNextLevelRuns)
         EXPECT_EQ(py, 11);
     }
     EXPECT_TRUE(playerdrawnat(10, 11));
-    pass();
+    gamepass();
     EXPECT_EQ(curlevel, 1);
     EXPECT_EQ(levelendtimer, 0);
     EXPECT_EQ(px, 5);    // level 1's Start cell
     EXPECT_EQ(py, 16);
     EXPECT_TRUE(playerdrawnat(10, 11));    // nothing drawn yet
-    pass();
+    gamepass();
     EXPECT_EQ(px, 6);
     EXPECT_EQ(py, 16);
     EXPECT_TRUE(playerdrawnat(6, 16));
@@ -542,7 +533,7 @@ TEST_F(PlayerMove, LastLevelNeverEnds)
     place(16, 11);
     rig::hold({KEY_RIGHT});
     for (int n = 0; n < 21; ++n)
-        pass();
+        gamepass();
     ASSERT_EQ(curlevel, 24);
     ASSERT_EQ(levelendtimer, 0);
     EXPECT_EQ(px, 9);
@@ -550,7 +541,7 @@ TEST_F(PlayerMove, LastLevelNeverEnds)
     int leftmost = px, rightmost = px;
     for (int n = 0; n < 100; ++n) {
         rig::hold({(n / 7) % 2 ? KEY_LEFT : KEY_RIGHT});
-        pass();
+        gamepass();
         ASSERT_EQ(levelendtimer, 0);
         ASSERT_EQ(curlevel, 24);
         leftmost = std::min(leftmost, px);

@@ -1,8 +1,6 @@
 #include "rig.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 namespace rig {
@@ -33,18 +31,9 @@ void startlevel(int n)
     initlevel();
 }
 
-void hold(std::initializer_list<int> keys)
-{
-    releaseall();
-    for (int k : keys)
-        key[k] = -1;
-}
+void hold(const std::vector<int>& keys) { holdonly(keys); }
 
-void releaseall()
-{
-    for (int k = 0; k < KEY_MAX; ++k)
-        key[k] = 0;
-}
+void releaseall() { holdonly({}); }
 
 void openporta(int x, int y, int dir)
 {
@@ -70,17 +59,10 @@ int playcount(int sample) { return int(std::count(plays.begin(), plays.end(), sa
 
 } // namespace rig
 
-// The library runs with no display, no timer thread and no keyboard driver;
-// the palette and the off-screen buffer are made as start-up makes them.
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
-        return 2;
-    set_color_depth(32);
-    makepalette();
-    buffer = create_bitmap(screenwidth, screenheight);
-    if (!buffer)
+    if (!startheadless())
         return 2;
     soundobserver = rig::record;
     return RUN_ALL_TESTS();

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "game.h"
+#include "headless.h"
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <vector>
 
 namespace rig {
@@ -20,7 +20,7 @@ void startlevel(int n);
 
 // Holds exactly the given keys (KEY_* codes); every other key is up.
 // A held key reads -1, as from the real keyboard driver.
-void hold(std::initializer_list<int> keys);
+void hold(const std::vector<int>& keys);
 void releaseall();
 
 // Opens a port directly, as the port opening phase would.

@@ -183,9 +183,7 @@ TEST_F(Headless, ClosingLevelNeverEnds)
         {KEY_W, KEY_LSHIFT}, {}, {KEY_S}, {KEY_E},
     };
     for (const auto& keys : moves) {
-        rig::releaseall();
-        for (int k : keys)
-            key[k] = -1;
+        rig::hold(keys);
         for (int i = 0; i < 8; ++i) {
             gametick();
             ASSERT_EQ(levelendtimer, 0);

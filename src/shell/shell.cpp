@@ -119,13 +119,18 @@ void gametick()
     drawframe();
 }
 
+void gamepass()
+{
+    if (levelendtimer > 0)
+        countdown();
+    else
+        gametick();
+}
+
 int mainloop()
 {
     while (!key[KEY_ESC]) {
-        if (levelendtimer > 0)
-            countdown();
-        else
-            gametick();
+        gamepass();
         waitfortick();
         blit(buffer, screen, 0, 0, 0, 0, screenwidth, screenheight);
     }

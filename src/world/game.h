@@ -104,6 +104,7 @@ void playsound(int index);                   // the one place a sample is played
 extern void (*soundobserver)(int index);     // if set, told of every sample play
 void countdown();
 void gametick();
+void gamepass();                          // countdown() while the pause runs, else gametick()
 int mainloop();                              // runs until Esc, then returns the exit status
 
 // Port exits, shared by the beam, the player and the boulder

@@ -15,11 +15,10 @@
 // "boulder X Y" while the level has a boulder and "beam X Y" while a beam
 // is in flight.
 #include "game.h"
+#include "headless.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -73,14 +72,6 @@ bool parsestep(const std::string& text, Step& step)
     return true;
 }
 
-void holdonly(const std::vector<int>& keys)
-{
-    for (int k = 0; k < KEY_MAX; ++k)
-        key[k] = 0;
-    for (int k : keys)
-        key[k] = -1;                           // a held key, as the keyboard driver reports it
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -110,12 +101,7 @@ int main(int argc, char** argv)
     if (steps.empty())
         steps.push_back(Step{{}, 1});
 
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
-        return 2;
-    set_color_depth(32);
-    makepalette();
-    buffer = create_bitmap(screenwidth, screenheight);
-    if (!buffer)
+    if (!startheadless())
         return 2;
 
     curlevel = int(lev);
@@ -125,10 +111,7 @@ int main(int argc, char** argv)
     for (const Step& step : steps) {
         holdonly(step.keys);
         for (int i = 0; i < step.count; ++i) {
-            if (levelendtimer > 0)
-                countdown();
-            else
-                gametick();
+            gamepass();
             ++pass;
             std::printf("pass %d level %d player %d %d", pass, curlevel, px, py);
             if (boulder)
