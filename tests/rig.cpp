@@ -26,14 +26,19 @@ void startlevel(int n)
     pax = pay = padir = paon = 0;
     pbx = pby = pbdir = pbon = 0;
     ::ticks = 0;
+    input = 0;
     levelendtimer = 0;
     std::memset(display, 0, sizeof display);
     initlevel();
 }
 
-void hold(const std::vector<int>& keys) { holdonly(keys); }
+void hold(const std::vector<int>& keys)
+{
+    holdonly(keys);
+    input = readkeys();
+}
 
-void releaseall() { holdonly({}); }
+void releaseall() { hold({}); }
 
 void openporta(int x, int y, int dir)
 {
@@ -51,8 +56,10 @@ int colour(int r, int g, int b) { return makecol(r, g, b); }
 
 void run(int n)
 {
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
+        input = readkeys();
         gametick();
+    }
 }
 
 int playcount(int sample) { return int(std::count(plays.begin(), plays.end(), sample)); }

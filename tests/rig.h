@@ -19,7 +19,8 @@ extern std::vector<int> plays;
 void startlevel(int n);
 
 // Holds exactly the given keys (KEY_* codes); every other key is up.
-// A held key reads -1, as from the real keyboard driver.
+// A held key reads -1, as from the real keyboard driver. The input snapshot
+// is taken at once, so a phase called on its own sees the keys too.
 void hold(const std::vector<int>& keys);
 void releaseall();
 
@@ -31,7 +32,7 @@ void openportb(int x, int y, int dir);
 int pixel(int x, int y);
 int colour(int r, int g, int b);
 
-// Runs n game ticks (all fifteen phases).
+// Runs n game ticks (every phase), each after a snapshot of the keys.
 void run(int n);
 
 // Number of plays of one sample since the last reset.

@@ -185,7 +185,7 @@ TEST_F(Headless, ClosingLevelNeverEnds)
     for (const auto& keys : moves) {
         rig::hold(keys);
         for (int i = 0; i < 8; ++i) {
-            gametick();
+            rig::run(1);
             ASSERT_EQ(levelendtimer, 0);
         }
     }

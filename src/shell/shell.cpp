@@ -7,8 +7,28 @@
 #include <mutex>
 
 void (*soundobserver)(int index);
+unsigned (*inputsource)() = readkeys;
+void (*inputobserver)(unsigned keys);
 
 namespace {
+
+// The keyboard keys behind the input bits, in bit order.
+constexpr int inputkeycodes[inputkeys] = {
+    KEY_LEFT, KEY_RIGHT, KEY_W, KEY_S, KEY_A, KEY_D, KEY_LSHIFT, KEY_E, KEY_R,
+};
+
+// Keys pressed since the last snapshot, set by the keyboard driver's thread:
+// a key pressed and released between two passes still counts in the next.
+std::atomic<unsigned> tapped;
+
+void latchkey(int scancode)
+{
+    if (scancode & 0x80)
+        return;                              // a release
+    for (int i = 0; i < inputkeys; ++i)
+        if (inputkeycodes[i] == scancode)
+            tapped |= 1u << i;
+}
 
 // The timer thread wakes the main loop through these instead of the loop
 // spinning on `ticks`.
@@ -41,6 +61,7 @@ void init()
 
     install_timer();
     install_keyboard();
+    keyboard_lowlevel_callback = latchkey;
     install_mouse();
     if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0)
         allegro_message("Error initialising sound system\n%s\n", allegro_error);
@@ -97,11 +118,23 @@ void countdown()
     }
 }
 
-// Every phase runs, whatever an earlier one did: after a death the rest of
-// the tick works on the reset level.
-void gametick()
+unsigned readkeys()
 {
-    displayreset();
+    unsigned keys = tapped.exchange(0);
+    for (int i = 0; i < inputkeys; ++i)
+        if (key[inputkeycodes[i]])
+            keys |= 1u << i;
+    return keys;
+}
+
+// Every phase runs, whatever an earlier one did: after a death the rest of
+// the tick works on the reset level. Without draw the display phases are
+// left out; nothing else reads what they write.
+void gametick(bool draw)
+{
+    restart();
+    if (draw)
+        displayreset();
     boulderstep();
     deathcheck();
     beamflight();
@@ -112,15 +145,20 @@ void gametick()
     trigger();
     portopening();
     portreset();
-    compose();
-    if (paon && pbon)
-        portview();
-    portmarks();
-    drawframe();
+    if (draw) {
+        compose();
+        if (paon && pbon)
+            portview();
+        portmarks();
+        drawframe();
+    }
 }
 
 void gamepass()
 {
+    input = inputsource();
+    if (inputobserver)
+        inputobserver(input);
     if (levelendtimer > 0)
         countdown();
     else

@@ -30,7 +30,7 @@ void beamflight()
 // tick has seen W, S, A and D all up.
 void trigger()
 {
-    const bool up = key[KEY_W], down = key[KEY_S], left = key[KEY_A], right = key[KEY_D];
+    const bool up = input & InW, down = input & InS, left = input & InA, right = input & InD;
     if (!up && !down && !left && !right) {
         canfire = true;
         return;
@@ -49,7 +49,7 @@ void trigger()
     } else {
         sx = px + 1; sy = py; sdir = Right;
     }
-    scol = key[KEY_LSHIFT] != 0;
+    scol = (input & InShift) != 0;
     playsound(SoundShoot);
 }
 
@@ -68,7 +68,7 @@ void portopening()
 
 void portreset()
 {
-    if (key[KEY_E]) {
+    if (input & InE) {
         paon = 0;
         pbon = 0;
     }

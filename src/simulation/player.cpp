@@ -72,9 +72,9 @@ void playermove()
         return;
     }
     fallstep();
-    if (key[KEY_RIGHT])
+    if (input & InRight)
         walk(+1);
-    if (key[KEY_LEFT])
+    if (input & InLeft)
         walk(-1);
 }
 

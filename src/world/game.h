@@ -29,6 +29,17 @@ enum {
     PortSeen = 10, WallSeen = 12, Boulder = 13
 };
 
+// The keys the game reads, as bits of the per-pass input snapshot. The
+// order is the order of the key names in demos.
+enum {
+    InLeft = 1 << 0, InRight = 1 << 1,                       // walk
+    InW = 1 << 2, InS = 1 << 3, InA = 1 << 4, InD = 1 << 5,  // fire up, down, left, right
+    InShift = 1 << 6,                                        // the beam opens port B
+    InE = 1 << 7,                                            // close both ports
+    InR = 1 << 8,                                            // restart the level
+};
+constexpr int inputkeys = 9;
+
 // Sample table indices.
 enum { SoundBoulderDrop = 0, SoundDead = 1, SoundFinish = 2, SoundPort = 3, SoundShoot = 4 };
 
@@ -70,6 +81,10 @@ extern bool scol;
 extern int pax, pay, padir, paon;
 extern int pbx, pby, pbdir, pbon;
 
+// Input: the keys held in the pass being run (In* bits), taken once at the
+// start of the pass. The tick's phases read keys only from here.
+extern unsigned input;
+
 // Pacing: timer ticks not yet consumed by the main loop (written by the timer
 // thread), and the passes of the level-end pause still to run.
 extern std::atomic<int> ticks;
@@ -102,9 +117,12 @@ void ticker();
 void waitfortick();                          // blocks until the timer has ticked, then clears ticks
 void playsound(int index);                   // the one place a sample is played
 extern void (*soundobserver)(int index);     // if set, told of every sample play
+unsigned readkeys();                         // the keys held now, and those tapped since the last call
+extern unsigned (*inputsource)();            // where gamepass() takes its input: readkeys() or a demo
+extern void (*inputobserver)(unsigned keys); // if set, told of every pass's input (recording)
 void countdown();
-void gametick();
-void gamepass();                          // countdown() while the pause runs, else gametick()
+void gametick(bool draw = true);             // without draw, only the phases that change the game state
+void gamepass();                             // takes the input, then countdown() while the pause runs, else gametick()
 int mainloop();                              // runs until Esc, then returns the exit status
 
 // Port exits, shared by the beam, the player and the boulder
@@ -115,6 +133,7 @@ bool bothportsopen();
 bool enterport(int x, int y, void (*exit)(int, int, int));
 
 // Tick phases, in the order gametick() runs them
+void restart();
 void displayreset();
 void boulderstep();
 void deathcheck();

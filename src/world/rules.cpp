@@ -51,6 +51,14 @@ void initlevel()
     levelendtimer = 0;
 }
 
+// R: the player gives up and starts the level again, without the death
+// sound. Held, it keeps the level at its start.
+void restart()
+{
+    if (input & InR)
+        initlevel();
+}
+
 void die()
 {
     initlevel();

@@ -17,6 +17,8 @@ bool scol;
 int pax, pay, padir, paon;
 int pbx, pby, pbdir, pbon;
 
+unsigned input;
+
 std::atomic<int> ticks;
 int levelendtimer;
 
