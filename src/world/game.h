@@ -9,6 +9,7 @@
 #include <allegro.h>
 
 #include <atomic>
+#include <string>
 
 // ---------------------------------------------------------------------------
 // Codes
@@ -121,6 +122,13 @@ unsigned readkeys();                         // the keys held now, and those tap
 extern unsigned (*inputsource)();            // where gamepass() takes its input: readkeys() or a demo
 extern void (*inputobserver)(unsigned keys); // if set, told of every pass's input (recording)
 void countdown();
+
+// Data files, found beside the program (the build tree), then in the data
+// directory of an installed game. NAME is relative, e.g. "wavs/port.wav".
+extern const char* const installeddatadir;  // fixed when the game is built
+std::string datafile(const char* name);      // the path to read, or "" if there is none
+std::string datafilefrom(const std::string& programdir, const char* name);  // the same, for a program in programdir
+SAMPLE* loadsample(const char* name);        // null, and one line on stderr, if missing or unreadable
 void gametick(bool draw = true);             // without draw, only the phases that change the game state
 void gamepass();                             // takes the input, then countdown() while the pause runs, else gametick()
 int mainloop();                              // runs until Esc, then returns the exit status
