@@ -193,7 +193,7 @@ void init()
     install_int_ex(ticker, BPS_TO_TIMER(10));
 
     for (int i = 0; i < 5; ++i)
-        sound[i] = load_wav(samplefiles[i]);
+        sound[i] = loadsample(samplefiles[i]);
     makepalette();
     buffer = create_bitmap(screenwidth, screenheight);
 

@@ -15,19 +15,24 @@ stop_game
 pass "Esc ends the game with status 0"
 check_messages
 
-# No wavs/ beside it: the samples are missing, and the shots that play
-# sounds (the shot and the port it opens) still work.
+# A copy of the program with no wavs/ beside it and no installed data: the
+# samples are missing, it names each of them once on standard error, and the
+# shots that play sounds (the shot and the port it opens) still work.
 mkdir "$WORK/nowavs"
+cp "$GAMEDIR/game" "$WORK/nowavs/game"
 : >"$XMESSAGES"
 frame nowavs 0 - S -*3
-start_game "$WORK/nowavs" "$GAMEDIR/game"
+start_game "$WORK/nowavs" ./game
 await level0
 hold s
 await nowavs
 expect_cell "$WORK/nowavs.png" 5 12 FF0000 "port A under the player"
 stop_game
 [ "$STATUS" = 0 ] || fail "without its sound files the game ended with status $STATUS, not 0"
-pass "without its sound files the game plays and ends with status 0"
+missing=$(grep '^ports: sound file' "$GAMELOG" | cut -d' ' -f4 | sort | tr '\n' ' ')
+[ "$missing" = "wavs/boulderdrop.wav wavs/dead.wav wavs/finish.wav wavs/port.wav wavs/shoot.wav " ] \
+    || fail "without its sound files the game named: '$missing'"
+pass "without its sound files the game names each once, plays and ends with status 0"
 check_messages
 
 # No sound card: the sound driver is forced to ALSA, which has no card

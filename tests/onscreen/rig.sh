@@ -126,7 +126,8 @@ start_xvfb()
 }
 
 # start_game DIR PROGRAM [ARG...]: starts the program in directory DIR (the
-# game loads wavs/ from there) and waits for its window.
+# game finds its wavs/ beside itself, whatever DIR is) and waits for its
+# window.
 start_game()
 {
     local dir=$1
