@@ -69,31 +69,12 @@ constexpr bool blank(char c) { return c == ' ' || c == '\t'; }
 
 constexpr bool onborder(int x, int y) { return x == 0 || y == 0 || x == levelsize - 1 || y == levelsize - 1; }
 
-constexpr int stepx[4] = {0, 0, -1, 1};  // Up, Down, Left, Right
-constexpr int stepy[4] = {-1, 1, 0, 0};
 constexpr const char* leaks[4] = {
     "no Wall above this cell: a beam going up would leave the grid",
     "no Wall below this cell: a beam going down would leave the grid",
     "no Wall left of this cell: a beam going left would leave the grid",
     "no Wall right of this cell: a beam going right would leave the grid",
 };
-
-// Follows a beam from (x, y) in direction d, through everything but Wall.
-// Gives the last cell before the Wall (the exit cell of a port that this
-// beam opens; (x, y) itself when the Wall is next to it), or x = -1 when the
-// beam leaves the grid first.
-struct Cell { int x, y; };
-constexpr Cell beamfrom(const int (&cell)[levelsize][levelsize], int x, int y, int d)
-{
-    for (;;) {
-        const int nx = x + stepx[d], ny = y + stepy[d];
-        if (nx < 0 || ny < 0 || nx >= levelsize || ny >= levelsize)
-            return {-1, -1};
-        if (cell[ny][nx] == Wall)
-            return {x, y};
-        x = nx, y = ny;
-    }
-}
 
 // Every cell the player or the boulder can ever stand on must lie off the
 // border (the rules look at its four neighbours), and from it a beam in each
@@ -105,6 +86,21 @@ constexpr Cell beamfrom(const int (&cell)[levelsize][levelsize], int x, int y, i
 // Reports the first offending cell in file order, if any.
 constexpr void closedbywalls(const int (&cell)[levelsize][levelsize], const int (&rowline)[levelsize], Output& out)
 {
+    // stop[d][y][x]: where a beam from (x, y) in direction d ends, as the
+    // coordinate along its way of the last cell before the Wall ((x, y)
+    // itself when the Wall is next to it), or -1 when it leaves the grid.
+    int stop[4][levelsize][levelsize]{};
+    constexpr int last = levelsize - 1;
+    for (int a = 0; a < levelsize; ++a)
+        for (int b = 0; b < levelsize; ++b) {
+            const int up = a, down = last - a, left = a, right = last - a;
+            stop[Up][up][b] = up == 0 ? -1 : cell[up - 1][b] == Wall ? up : stop[Up][up - 1][b];
+            stop[Down][down][b] = down == last ? -1 : cell[down + 1][b] == Wall ? down : stop[Down][down + 1][b];
+            stop[Left][b][left] = left == 0 ? -1 : cell[b][left - 1] == Wall ? left : stop[Left][b][left - 1];
+            stop[Right][b][right] =
+                right == last ? -1 : cell[b][right + 1] == Wall ? right : stop[Right][b][right + 1];
+        }
+
     bool reach[levelsize][levelsize]{};
     int workx[levelsize * levelsize]{}, worky[levelsize * levelsize]{};
     int work = 0;
@@ -120,10 +116,13 @@ constexpr void closedbywalls(const int (&cell)[levelsize][levelsize], const int 
         if (onborder(x, y))
             continue;  // reported below
         for (int d = 0; d < 4; ++d) {
-            const Cell e = beamfrom(cell, x, y, d);
-            if (e.x >= 0 && !reach[e.y][e.x]) {
-                reach[e.y][e.x] = true;
-                workx[work] = e.x, worky[work] = e.y, ++work;
+            const int end = stop[d][y][x];
+            if (end < 0)
+                continue;  // reported below
+            const int ex = d == Left || d == Right ? end : x, ey = d == Up || d == Down ? end : y;
+            if (!reach[ey][ex]) {
+                reach[ey][ex] = true;
+                workx[work] = ex, worky[work] = ey, ++work;
             }
         }
     }
@@ -138,7 +137,7 @@ constexpr void closedbywalls(const int (&cell)[levelsize][levelsize], const int 
                 return;
             }
             for (int d = 0; d < 4; ++d)
-                if (beamfrom(cell, x, y, d).x < 0) {
+                if (stop[d][y][x] < 0) {
                     report(out, rowline[y], x + 2, leaks[d]);
                     return;
                 }
