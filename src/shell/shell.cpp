@@ -120,10 +120,8 @@ int prepare(int argc, char** argv)
     const int status = parseoptions(argc, argv, options, stdout, stderr);
     if (status >= 0)
         return status;
-    if (options.levels) {
-        std::fprintf(stderr, "%s: --levels: level sets from files are not supported yet\n", gamename);
+    if (options.levels && !loadlevelset(options.levels, stderr))
         return 2;
-    }
     if (options.level > lastlevel) {
         std::fprintf(stderr, "%s: there is no level %d (the levels are 0 to %d)\nTry '%s --help' for more information.\n",
                      argv[0], options.level, lastlevel, argv[0]);
