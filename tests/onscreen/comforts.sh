@@ -41,9 +41,9 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ -n "$id" ] || fail "no window titled Ports (windows: $(xdotool search --name . getwindowname %@ 2>&1))"
+await scaled
 size=$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: //p')
 [ "$size" = 1600x1200 ] || fail "the window is $size, not 1600x1200"
-await scaled
 pass "--windowed --scale 2 shows a 1600x1200 window titled Ports, level 0 with every pixel doubled"
 stop_game
 [ "$STATUS" = 0 ] || fail "Esc ended the scaled game with status $STATUS"

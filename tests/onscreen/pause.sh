@@ -7,6 +7,12 @@ start_xvfb
 # do nothing after it; Esc still ends the game.
 frames cycle 6 '-*40'
 start_game "$GAMEDIR" ./game --level 6
+# The keyboard is there once the game draws its passes.
+end=$((SECONDS + 10))
+while shot "$WORK/first.png" && [ -z "$(locate "$WORK/first.png" 5D280B)" ]; do
+    [ $SECONDS -lt $end ] || fail "the game never showed the boulder"
+    sleep 0.1
+done
 xdotool keydown p keyup p
 # Paused once two screenshots half a second apart are the same.
 end=$((SECONDS + 10))
