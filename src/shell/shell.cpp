@@ -89,15 +89,14 @@ void levelcompleted()
     cannotsave = !saveprogress(progresspath(), curlevel + 1, stderr);
 }
 
-// M and P, which change nothing in the game's state. A replay ignores them.
+} // namespace
+
 bool pausedafterkeys(bool paused)
 {
     if (takemutepresses() % 2)
         muted = !muted;
     return takepausepresses() % 2 ? !paused : paused;
 }
-
-} // namespace
 
 void keyevent(int scancode)
 {
@@ -301,6 +300,7 @@ int mainloop()
         if (!replaying)
             paused = pausedafterkeys(paused);
         if (paused) {
+            readkeys();                  // a key tapped during the pause does not act after it
             waitfortick();
             continue;
         }

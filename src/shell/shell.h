@@ -104,4 +104,9 @@ void keyevent(int scancode);
 int takemutepresses();
 int takepausepresses();
 
+// Applies the presses of M and P since the last call: each M turns the
+// sound on or off, each P pauses or resumes. Returns whether the game is
+// paused afterwards. A replay does not call it.
+bool pausedafterkeys(bool paused);
+
 extern bool muted;                      // no sample is played while set
