@@ -4,9 +4,9 @@
 # finds its sounds (it names each one it misses on standard error, and only
 # those). The build tree's game finds its own from anywhere too.
 #
-#   install.sh GAMEDIR FRAMEDUMP LEVELGAME WORKDIR CMAKE
+#   install.sh GAMEDIR FRAMEDUMP WORKDIR CMAKE
 . "$(dirname "$0")/rig.sh"
-CMAKE=$5
+CMAKE=$4
 
 PREFIX=$WORK/prefix
 "$CMAKE" --install "$GAMEDIR" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 \
