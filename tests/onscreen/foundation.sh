@@ -33,7 +33,7 @@ missing=$(grep '^ports: sound file' "$GAMELOG" | cut -d' ' -f4 | sort | tr '\n' 
 [ "$missing" = "wavs/boulderdrop.wav wavs/dead.wav wavs/finish.wav wavs/port.wav wavs/shoot.wav " ] \
     || fail "without its sound files the game named: '$missing'"
 pass "without its sound files the game names each once, plays and ends with status 0"
-check_messages
+check_messages '^ports: sound file'
 
 # No sound card: the sound driver is forced to ALSA through the library's
 # configuration file. Where ALSA has no card (as under Xvfb here), the game

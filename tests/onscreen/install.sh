@@ -74,7 +74,7 @@ play()
     await level0
     stop_game
     [ "$STATUS" = 0 ] || fail "$2 ended with status $STATUS, not 0"
-    check_messages
+    check_messages '^ports: sound file'
 }
 
 start_xvfb

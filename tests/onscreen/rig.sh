@@ -269,14 +269,16 @@ expect_cell()
     [ "$got" = "$4" ] || fail "cell ($2,$3) is $got, not $4 ($5)"
 }
 
-# What the game said besides its work: no message box, and on its standard
-# error at most the one line about the sound (there is no sound card under
-# Xvfb, so that one may come).
+# check_messages [PATTERN]: what the game said besides its work: no message
+# box, and on its standard error at most the one line about the sound (there
+# is no sound card under Xvfb, so that one may come), besides lines matching
+# PATTERN, which the caller has checked.
 check_messages()
 {
     [ -s "$XMESSAGES" ] && fail "unexpected message box: $(cat "$XMESSAGES")"
-    local other
-    other=$(grep -v -e '^Error initialising sound system' -e '^No sound device found' "$GAMELOG")
+    local said other
+    if [ $# -gt 0 ]; then said=$(grep -v -e "$1" "$GAMELOG"); else said=$(cat "$GAMELOG"); fi
+    other=$(printf '%s\n' "$said" | grep -v -e '^Error initialising sound system' -e '^No sound device found' -e '^$')
     [ -z "$other" ] || fail "unexpected lines on the game's standard error: $other"
-    [ "$(wc -l <"$GAMELOG")" -le 1 ] || fail "more than one line about the sound: $(cat "$GAMELOG")"
+    [ "$(printf '%s\n' "$said" | grep -c .)" -le 1 ] || fail "more than one line about the sound: $(cat "$GAMELOG")"
 }
