@@ -1,0 +1,546 @@
+// solve: finds the shortest walkthrough of each level by a breadth-first
+// search over the game's exact states, stepping them with the game's own tick
+// phases, and writes each walkthrough as a demo.
+//
+// A state is every variable the tick reads, packed into one 64-bit word;
+// variables read only behind a flag that is off are stored as 0, so states
+// with equal futures are one state. The display is not state. A death goes
+// back to the level's start inside the tick, as in the game.
+#include "game.h"
+
+#include <getopt.h>
+#include <sys/resource.h>
+
+#include <ctime>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// State encoding
+// ---------------------------------------------------------------------------
+//
+// bits  0- 8 player cell (y * 20 + x)    bits 29    port A open
+// bits  9-12 pm                          bits 30-38 port A cell  (0 when closed)
+// bits 13-14 pmdir                       bits 39-40 port A dir   (0 when closed)
+// bit  15    canfire                     bit  41    port B open
+// bit  16    shooting                    bits 42-50 port B cell  (0 when closed)
+// bits 17-25 beam cell (0 when no beam)  bits 51-52 port B dir   (0 when closed)
+// bits 26-27 beam dir  (0 when no beam)  bits 53-61 boulder cell (0 without one)
+// bit  28    scol      (0 when no beam)
+// levelendtimer is always 0 in a stored state: the search stops at the exit.
+
+using State = uint64_t;
+constexpr State none = ~State(0);   // never a state: bits 62 and 63 are always 0
+
+int cellx[levelsize * levelsize], celly[levelsize * levelsize];
+
+[[noreturn]] void outside(const char* what)
+{
+    std::fprintf(stderr, "solve: level %d: %s left the 20 x 20 grid\n", curlevel, what);
+    std::exit(1);
+}
+
+inline State cell(int x, int y, const char* what)
+{
+    if (static_cast<unsigned>(x) >= levelsize || static_cast<unsigned>(y) >= levelsize)
+        outside(what);
+    return static_cast<State>(y * levelsize + x);
+}
+
+State encode()
+{
+    State k = cell(px, py, "the player") | State(pm) << 9 | State(pmdir) << 13 | State(canfire) << 15;
+    if (shooting)
+        k |= State(1) << 16 | cell(sx, sy, "the beam") << 17 | State(sdir) << 26 | State(scol) << 28;
+    if (paon)
+        k |= State(1) << 29 | cell(pax, pay, "port A") << 30 | State(padir) << 39;
+    if (pbon)
+        k |= State(1) << 41 | cell(pbx, pby, "port B") << 42 | State(pbdir) << 51;
+    if (boulder)
+        k |= cell(bx, by, "the boulder") << 53;
+    return k;
+}
+
+// The level's constants (boulder, bsx, bsy, bdir, curlevel) are left as the
+// level reset set them.
+void decode(State k)
+{
+    int c = k & 511;
+    px = cellx[c]; py = celly[c];
+    pm = (k >> 9) & 15;
+    pmdir = (k >> 13) & 3;
+    canfire = (k >> 15) & 1;
+    shooting = (k >> 16) & 1;
+    c = (k >> 17) & 511;
+    sx = cellx[c]; sy = celly[c];
+    sdir = (k >> 26) & 3;
+    scol = (k >> 28) & 1;
+    paon = (k >> 29) & 1;
+    c = (k >> 30) & 511;
+    pax = cellx[c]; pay = celly[c];
+    padir = (k >> 39) & 3;
+    pbon = (k >> 41) & 1;
+    c = (k >> 42) & 511;
+    pbx = cellx[c]; pby = celly[c];
+    pbdir = (k >> 51) & 3;
+    if (boulder) {
+        c = (k >> 53) & 511;
+        bx = cellx[c]; by = celly[c];
+    }
+    levelendtimer = 0;
+}
+
+// ---------------------------------------------------------------------------
+// The visited set: open addressing on the packed states, linear probing.
+// ---------------------------------------------------------------------------
+
+inline uint64_t mix(uint64_t k)
+{
+    k ^= k >> 33;
+    k *= 0xff51afd7ed558ccdULL;
+    k ^= k >> 33;
+    k *= 0xc4ceb9fe1a85ec53ULL;
+    k ^= k >> 33;
+    return k;
+}
+
+struct StateSet {
+    std::vector<State> slots;
+    size_t mask = 0, count = 0;
+
+    void clear(size_t capacity)
+    {
+        slots.assign(0, none);
+        slots.shrink_to_fit();
+        slots.assign(capacity, none);
+        mask = capacity - 1;
+        count = 0;
+    }
+
+    bool insert(State k)
+    {
+        reserve(1);
+        return insert(k, mix(k));
+    }
+
+    // Room for n more without growing in between, so that slots fetched
+    // ahead stay valid.
+    void reserve(size_t n)
+    {
+        while ((count + n) * 10 > slots.size() * 7)
+            grow();
+    }
+
+    void prefetch(uint64_t hash) const { __builtin_prefetch(&slots[hash & mask]); }
+
+    // True if k was not there before. Call reserve() first.
+    bool insert(State k, uint64_t hash)
+    {
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            if (slots[i] == k)
+                return false;
+            if (slots[i] == none) {
+                slots[i] = k;
+                ++count;
+                return true;
+            }
+        }
+    }
+
+    void grow()
+    {
+        std::vector<State> old(slots.size() * 2, none);
+        old.swap(slots);
+        mask = slots.size() - 1;
+        for (State k : old)
+            if (k != none)
+                for (size_t i = mix(k) & mask;; i = (i + 1) & mask)
+                    if (slots[i] == none) {
+                        slots[i] = k;
+                        break;
+                    }
+    }
+};
+
+// ---------------------------------------------------------------------------
+// One pass from a state, for every input that can matter
+// ---------------------------------------------------------------------------
+
+// The player's keys: Left and Right together walk right, then left.
+constexpr unsigned walkkeys[4] = {0, InLeft, InRight, InLeft | InRight};
+// The fire keys when the latch is set: W beats S beats A beats D, so one key
+// stands for each direction; Left Shift matters only with a shot.
+constexpr unsigned firekeys[9] = {
+    0, InW, InS, InA, InD, InW | InShift, InS | InShift, InA | InShift, InD | InShift,
+};
+
+struct Child {
+    State state;
+    unsigned keys;
+};
+constexpr int maxchildren = 4 * 9 * 2;
+
+// Runs the tick's state phases from s once per input class and hands each
+// resulting state to emit. Returns the keys of a pass that reaches the exit
+// from s, or -1. R is never tried: it only leads back to the start state,
+// which is nearer the start than anything.
+template <class Emit>
+int expand(State s, Emit&& emit)
+{
+    decode(s);
+    input = 0;
+    // Phases 2 to 4 do not read the keys: run them once.
+    boulderstep();
+    deathcheck();
+    beamflight();
+    const State early = encode();
+
+    State walked[4];
+    int nwalked = 0;
+    for (unsigned w : walkkeys) {
+        if (w != 0)
+            decode(early);
+        input = w;
+        playermove();
+        momentumdecay();
+        crushcheck();
+        exitcheck();
+        if (levelendtimer > 0)
+            return static_cast<int>(w);
+        const State mid = encode();
+        bool seen = false;
+        for (int i = 0; i < nwalked; ++i)
+            seen |= walked[i] == mid;
+        if (seen)
+            continue;
+        walked[nwalked++] = mid;
+
+        // Without the latch a held fire key does nothing at all, and all keys
+        // up set the latch: two classes.
+        const int nfire = canfire ? 9 : 2;
+        for (int f = 0; f < nfire; ++f) {
+            if (f != 0)
+                decode(mid);
+            input = w | firekeys[f];
+            trigger();
+            portopening();
+            const State fired = encode();
+            emit(Child{fired, input});
+            // E closes whatever port is open; with none open it does nothing.
+            if (paon || pbon) {
+                input |= InE;
+                portreset();
+                emit(Child{encode(), input});
+            }
+        }
+    }
+    return -1;
+}
+
+// ---------------------------------------------------------------------------
+// The search
+// ---------------------------------------------------------------------------
+
+enum class Verdict { Solvable, NotSolvable, Unknown };
+
+struct Result {
+    Verdict verdict = Verdict::Unknown;
+    std::vector<unsigned> walkthrough;    // keys per pass, the last pass reaches the exit
+    size_t states = 0;
+    double seconds = 0;
+    int depth = 0;                        // passes fully examined when unknown
+};
+
+// Processor time of this process: the machine is shared, and the figures
+// should not depend on who else is busy.
+double now()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
+
+void startlevel(int n)
+{
+    curlevel = n;
+    initlevel();
+}
+
+// Breadth-first, layer by layer. Every state keeps the index of the state it
+// came from and the keys of that pass, so the walkthrough is read backwards.
+Result breadthfirst(int n, double budget, StateSet& seen)
+{
+    Result r;
+    const double t0 = now();
+    startlevel(n);
+    const State start = encode();
+
+    std::vector<State> states{start};
+    std::vector<uint32_t> parent{0};
+    std::vector<uint16_t> how{0};
+    seen.clear(size_t(1) << 20);
+    seen.insert(start);
+
+    size_t layerbegin = 0, layerend = 1;
+    int depth = 0;
+    int goalkeys = -1;
+    size_t goalparent = 0;
+    size_t sincecheck = 0;
+    bool outoftime = false;
+    Child children[maxchildren];
+    uint64_t hashes[maxchildren];
+
+    while (layerbegin < layerend && goalkeys < 0 && !outoftime) {
+        for (size_t i = layerbegin; i < layerend; ++i) {
+            const uint32_t from = static_cast<uint32_t>(i);
+            int nchildren = 0;
+            goalkeys = expand(states[i], [&](const Child& c) { children[nchildren++] = c; });
+            if (goalkeys >= 0) {
+                goalparent = i;
+                break;
+            }
+            // The set's slots are far apart in memory: fetch them all first.
+            seen.reserve(nchildren);
+            for (int c = 0; c < nchildren; ++c) {
+                hashes[c] = mix(children[c].state);
+                seen.prefetch(hashes[c]);
+            }
+            for (int c = 0; c < nchildren; ++c)
+                if (seen.insert(children[c].state, hashes[c])) {
+                    states.push_back(children[c].state);
+                    parent.push_back(from);
+                    how.push_back(static_cast<uint16_t>(children[c].keys));
+                }
+            if (++sincecheck == 4096) {
+                sincecheck = 0;
+                if (now() - t0 > budget) {
+                    outoftime = true;
+                    break;
+                }
+            }
+        }
+        if (goalkeys >= 0 || outoftime)
+            break;
+        layerbegin = layerend;
+        layerend = states.size();
+        ++depth;
+    }
+
+    r.states = states.size();
+    r.depth = depth;
+    if (goalkeys >= 0) {
+        r.verdict = Verdict::Solvable;
+        r.walkthrough.push_back(static_cast<unsigned>(goalkeys));
+        for (size_t i = goalparent; i != 0; i = parent[i])
+            r.walkthrough.push_back(how[i]);
+        std::vector<unsigned> forward(r.walkthrough.rbegin(), r.walkthrough.rend());
+        r.walkthrough.swap(forward);
+    } else if (!outoftime) {
+        r.verdict = Verdict::NotSolvable;
+    }
+    r.seconds = now() - t0;
+    return r;
+}
+
+// ---------------------------------------------------------------------------
+// Checking a walkthrough with the game's own pass, and writing it as a demo
+// ---------------------------------------------------------------------------
+
+// True if the walkthrough, replayed from the level's start, reaches the exit
+// on its last pass and not before.
+bool replays(int n, const std::vector<unsigned>& walkthrough)
+{
+    startlevel(n);
+    for (size_t i = 0; i < walkthrough.size(); ++i) {
+        input = walkthrough[i];
+        if (levelendtimer > 0)
+            return false;
+        gametick(false);
+        if ((levelendtimer > 0) != (i + 1 == walkthrough.size()))
+            return false;
+    }
+    return levelendtimer == levelendpause;
+}
+
+constexpr const char* keynames[inputkeys] = {"LEFT", "RIGHT", "W", "S", "A", "D", "LSHIFT", "E", "R"};
+
+std::string token(unsigned keys)
+{
+    if (keys == 0)
+        return "-";
+    std::string t;
+    for (int i = 0; i < inputkeys; ++i)
+        if (keys & (1u << i)) {
+            if (!t.empty())
+                t += '+';
+            t += keynames[i];
+        }
+    return t;
+}
+
+// Written to a temporary file first, then renamed over the old demo.
+bool writedemo(const std::string& path, int n, const std::vector<unsigned>& walkthrough, const std::string& comment)
+{
+    const std::string temp = path + ".tmp";
+    FILE* f = std::fopen(temp.c_str(), "w");
+    if (!f) {
+        std::perror(temp.c_str());
+        return false;
+    }
+    std::fprintf(f, "ports-demo 1\nlevel %d\n# %s\n", n, comment.c_str());
+    int online = 0;
+    for (size_t i = 0; i < walkthrough.size();) {
+        size_t j = i;
+        while (j < walkthrough.size() && walkthrough[j] == walkthrough[i])
+            ++j;
+        std::string t = token(walkthrough[i]);
+        if (j - i > 1)
+            t += '*' + std::to_string(j - i);
+        std::fprintf(f, "%s%s", online ? " " : "", t.c_str());
+        if (++online == 20) {
+            std::fputc('\n', f);
+            online = 0;
+        }
+        i = j;
+    }
+    if (online)
+        std::fputc('\n', f);
+    const bool ok = std::fflush(f) == 0 && !std::ferror(f);
+    if (std::fclose(f) != 0 || !ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::perror(path.c_str());
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+long peakkilobytes()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+void usage(FILE* to)
+{
+    std::fprintf(to,
+        "Usage: solve [--levels FILE] [--level N] [--budget SECONDS] [--out DIR]\n"
+        "Searches every level with an exit (or level N only) for its shortest walkthrough\n"
+        "and writes each one found as the demo DIR/levelNN.demo.\n"
+        "\n"
+        "  --levels FILE     search the level set in FILE instead of the built-in levels\n"
+        "  --level N         search level N only\n"
+        "  --budget SECONDS  give up on a level after this long (default 300)\n"
+        "  --out DIR         where the demos go (default: the current directory)\n"
+        "  --help            show this text\n"
+        "\n"
+        "Per level it prints: solvable (with the walkthrough's length in passes),\n"
+        "not solvable (every reachable state examined) or unknown (budget spent),\n"
+        "the states examined and the seconds taken.\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int only = -1;
+    double budget = 300;
+    std::string out = ".";
+    const char* levelsfile = nullptr;
+
+    static const option options[] = {
+        {"levels", required_argument, nullptr, 'f'},
+        {"level", required_argument, nullptr, 'l'},
+        {"budget", required_argument, nullptr, 'b'},
+        {"out", required_argument, nullptr, 'o'},
+        {"help", no_argument, nullptr, 'h'},
+        {nullptr, 0, nullptr, 0},
+    };
+    for (int c; (c = getopt_long(argc, argv, "", options, nullptr)) != -1;) {
+        char* end = nullptr;
+        switch (c) {
+        case 'f':
+            levelsfile = optarg;
+            break;
+        case 'l':
+            only = static_cast<int>(std::strtol(optarg, &end, 10));
+            if (*optarg == '\0' || *end != '\0' || only < 0 || only >= lastlevel) {
+                std::fprintf(stderr, "solve: --level wants a level with an exit, 0 to %d\n", lastlevel - 1);
+                return 2;
+            }
+            break;
+        case 'b':
+            budget = std::strtod(optarg, &end);
+            if (*optarg == '\0' || *end != '\0' || !(budget > 0)) {
+                std::fprintf(stderr, "solve: --budget wants a positive number of seconds\n");
+                return 2;
+            }
+            break;
+        case 'o':
+            out = optarg;
+            break;
+        case 'h':
+            usage(stdout);
+            return 0;
+        default:
+            usage(stderr);
+            return 2;
+        }
+    }
+    if (optind != argc) {
+        usage(stderr);
+        return 2;
+    }
+    if (levelsfile) {
+        std::fprintf(stderr, "solve: %s: level files are not read by this build yet\n", levelsfile);
+        return 2;
+    }
+
+    for (int c = 0; c < levelsize * levelsize; ++c) {
+        cellx[c] = c % levelsize;
+        celly[c] = c / levelsize;
+    }
+
+    std::printf("%-5s  %-12s  %6s  %12s  %8s  %10s\n", "level", "verdict", "passes", "states", "seconds", "states/s");
+    StateSet seen;
+    const int first = only >= 0 ? only : 0;
+    const int last = only >= 0 ? only : lastlevel - 1;
+    int status = 0;
+    double total = 0;
+    size_t totalstates = 0;
+    for (int n = first; n <= last; ++n) {
+        const Result r = breadthfirst(n, budget, seen);
+        total += r.seconds;
+        totalstates += r.states;
+        const char* verdict = r.verdict == Verdict::Solvable ? "solvable"
+                            : r.verdict == Verdict::NotSolvable ? "not solvable" : "unknown";
+        std::string passes = r.verdict == Verdict::Solvable ? std::to_string(r.walkthrough.size())
+                           : r.verdict == Verdict::Unknown ? ">" + std::to_string(r.depth) : "-";
+        std::printf("%-5d  %-12s  %6s  %12zu  %8.2f  %10.0f\n", n, verdict, passes.c_str(), r.states, r.seconds,
+                    r.states / (r.seconds > 0 ? r.seconds : 1e-9));
+        std::fflush(stdout);
+        if (r.verdict != Verdict::Solvable) {
+            status = 1;
+            continue;
+        }
+        if (!replays(n, r.walkthrough)) {
+            std::fprintf(stderr, "solve: level %d: the walkthrough does not replay to the exit\n", n);
+            return 1;
+        }
+        char name[32];
+        std::snprintf(name, sizeof name, "/level%02d.demo", n);
+        const std::string comment = "shortest walkthrough: " + std::to_string(r.walkthrough.size()) +
+                                    " passes, found by breadth-first search";
+        if (!writedemo(out + name, n, r.walkthrough, comment))
+            return 1;
+    }
+    std::printf("total  %.2f s, %zu states, %.0f states/s, peak memory %ld MB\n", total, totalstates,
+                totalstates / (total > 0 ? total : 1e-9), peakkilobytes() / 1024);
+    return status;
+}
