@@ -9,9 +9,11 @@
 #include "game.h"
 
 #include <getopt.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 
 #include <ctime>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -96,6 +98,25 @@ void decode(State k)
     levelendtimer = 0;
 }
 
+// Ports A and B are mirror images: swapping their cells, directions and open
+// flags, the colour of the beam in flight and Left Shift in every later input
+// gives a state with the same future, up to that swap. Only ports on one
+// cell tell them apart (port A's cell is tested first), so those stay as
+// they are. The search keeps one of each pair: the one whose port A field is
+// the smaller.
+constexpr State portafield = State(0xfff) << 29, portbfield = State(0xfff) << 41;
+
+inline State canonical(State k)
+{
+    const State a = (k >> 29) & 0xfff, b = (k >> 41) & 0xfff;
+    if (a <= b || (a & b & 1 && ((a ^ b) & 0x3fe) == 0))
+        return k;
+    k = (k & ~(portafield | portbfield)) | b << 29 | a << 41;
+    if (k & State(1) << 16)
+        k ^= State(1) << 28;
+    return k;
+}
+
 // ---------------------------------------------------------------------------
 // The visited set: open addressing on the packed states, linear probing.
 // ---------------------------------------------------------------------------
@@ -110,15 +131,52 @@ inline uint64_t mix(uint64_t k)
     return k;
 }
 
+// A big array of words that start as `none`, from mmap so that the kernel
+// can back it with huge pages: the set is read at random, and with small
+// pages the address translation costs as much as the read.
+struct Slots {
+    State* p = nullptr;
+    size_t n = 0;
+
+    explicit Slots(size_t count = 0) : n(count)
+    {
+        if (n == 0)
+            return;
+        void* m = mmap(nullptr, n * sizeof(State), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m == MAP_FAILED) {
+            std::perror("solve: mmap");
+            std::exit(1);
+        }
+        madvise(m, n * sizeof(State), MADV_HUGEPAGE);
+        p = static_cast<State*>(m);
+        std::fill(p, p + n, none);
+    }
+    Slots(const Slots&) = delete;
+    Slots& operator=(const Slots&) = delete;
+    ~Slots() { release(); }
+    void release()
+    {
+        if (p)
+            munmap(p, n * sizeof(State));
+        p = nullptr;
+        n = 0;
+    }
+    void swap(Slots& o)
+    {
+        std::swap(p, o.p);
+        std::swap(n, o.n);
+    }
+};
+
 struct StateSet {
-    std::vector<State> slots;
+    Slots slots;
     size_t mask = 0, count = 0;
 
     void clear(size_t capacity)
     {
-        slots.assign(0, none);
-        slots.shrink_to_fit();
-        slots.assign(capacity, none);
+        slots.release();
+        Slots fresh(capacity);
+        slots.swap(fresh);
         mask = capacity - 1;
         count = 0;
     }
@@ -133,20 +191,20 @@ struct StateSet {
     // ahead stay valid.
     void reserve(size_t n)
     {
-        while ((count + n) * 10 > slots.size() * 7)
+        while ((count + n) * 4 > slots.n * 3)
             grow();
     }
 
-    void prefetch(uint64_t hash) const { __builtin_prefetch(&slots[hash & mask]); }
+    void prefetch(uint64_t hash) const { __builtin_prefetch(&slots.p[hash & mask]); }
 
     // True if k was not there before. Call reserve() first.
     bool insert(State k, uint64_t hash)
     {
         for (size_t i = hash & mask;; i = (i + 1) & mask) {
-            if (slots[i] == k)
+            if (slots.p[i] == k)
                 return false;
-            if (slots[i] == none) {
-                slots[i] = k;
+            if (slots.p[i] == none) {
+                slots.p[i] = k;
                 ++count;
                 return true;
             }
@@ -155,16 +213,18 @@ struct StateSet {
 
     void grow()
     {
-        std::vector<State> old(slots.size() * 2, none);
+        Slots old(slots.n * 2);
         old.swap(slots);
-        mask = slots.size() - 1;
-        for (State k : old)
+        mask = slots.n - 1;
+        for (size_t j = 0; j < old.n; ++j) {
+            const State k = old.p[j];
             if (k != none)
                 for (size_t i = mix(k) & mask;; i = (i + 1) & mask)
-                    if (slots[i] == none) {
-                        slots[i] = k;
+                    if (slots.p[i] == none) {
+                        slots.p[i] = k;
                         break;
                     }
+        }
     }
 };
 
@@ -221,9 +281,11 @@ int expand(State s, Emit&& emit)
             continue;
         walked[nwalked++] = mid;
 
-        // Without the latch a held fire key does nothing at all, and all keys
-        // up set the latch: two classes.
-        const int nfire = canfire ? 9 : 2;
+        // Without the latch a held fire key does nothing, and all fire keys up
+        // set it. The state with the latch set is never worse than the same
+        // state without it (it can always choose not to fire), so only the
+        // keys up are tried.
+        const int nfire = canfire ? 9 : 1;
         for (int f = 0; f < nfire; ++f) {
             if (f != 0)
                 decode(mid);
@@ -272,42 +334,73 @@ void startlevel(int n)
     initlevel();
 }
 
+// The keys of each pass of a walkthrough along a chain of stored states
+// (each the canonical form of a successor of the one before), found again by
+// stepping the real states: a stored state may be the mirror image of the
+// one the game is in, and then Left Shift is the other way round.
+std::vector<unsigned> keysalong(const std::vector<State>& chain, int n)
+{
+    std::vector<unsigned> keys;
+    startlevel(n);
+    State at = encode();
+    for (size_t i = 1; i < chain.size(); ++i) {
+        Child next{none, 0};
+        expand(at, [&](const Child& c) {
+            if (next.state == none && canonical(c.state) == chain[i])
+                next = c;
+        });
+        if (next.state == none) {
+            std::fprintf(stderr, "solve: level %d: lost the walkthrough at pass %zu\n", n, i);
+            std::exit(1);
+        }
+        keys.push_back(next.keys);
+        at = next.state;
+    }
+    const int last = expand(at, [](const Child&) {});
+    if (last < 0) {
+        std::fprintf(stderr, "solve: level %d: the walkthrough misses the exit\n", n);
+        std::exit(1);
+    }
+    keys.push_back(static_cast<unsigned>(last));
+    return keys;
+}
+
 // Breadth-first, layer by layer. Every state keeps the index of the state it
-// came from and the keys of that pass, so the walkthrough is read backwards.
+// came from, so the walkthrough is read backwards.
 Result breadthfirst(int n, double budget, StateSet& seen)
 {
     Result r;
     const double t0 = now();
     startlevel(n);
-    const State start = encode();
+    const State start = canonical(encode());
 
     std::vector<State> states{start};
     std::vector<uint32_t> parent{0};
-    std::vector<uint16_t> how{0};
     seen.clear(size_t(1) << 20);
     seen.insert(start);
 
     size_t layerbegin = 0, layerend = 1;
     int depth = 0;
-    int goalkeys = -1;
-    size_t goalparent = 0;
+    bool found = false;
+    size_t goal = 0;
     size_t sincecheck = 0;
     bool outoftime = false;
     Child children[maxchildren];
     uint64_t hashes[maxchildren];
 
-    while (layerbegin < layerend && goalkeys < 0 && !outoftime) {
+    while (layerbegin < layerend && !found && !outoftime) {
         for (size_t i = layerbegin; i < layerend; ++i) {
             const uint32_t from = static_cast<uint32_t>(i);
             int nchildren = 0;
-            goalkeys = expand(states[i], [&](const Child& c) { children[nchildren++] = c; });
-            if (goalkeys >= 0) {
-                goalparent = i;
+            if (expand(states[i], [&](const Child& c) { children[nchildren++] = c; }) >= 0) {
+                found = true;
+                goal = i;
                 break;
             }
-            // The set's slots are far apart in memory: fetch them all first.
+            // The set's slots are far apart in memory: ask for them all first.
             seen.reserve(nchildren);
             for (int c = 0; c < nchildren; ++c) {
+                children[c].state = canonical(children[c].state);
                 hashes[c] = mix(children[c].state);
                 seen.prefetch(hashes[c]);
             }
@@ -315,7 +408,6 @@ Result breadthfirst(int n, double budget, StateSet& seen)
                 if (seen.insert(children[c].state, hashes[c])) {
                     states.push_back(children[c].state);
                     parent.push_back(from);
-                    how.push_back(static_cast<uint16_t>(children[c].keys));
                 }
             if (++sincecheck == 4096) {
                 sincecheck = 0;
@@ -325,7 +417,7 @@ Result breadthfirst(int n, double budget, StateSet& seen)
                 }
             }
         }
-        if (goalkeys >= 0 || outoftime)
+        if (found || outoftime)
             break;
         layerbegin = layerend;
         layerend = states.size();
@@ -334,13 +426,16 @@ Result breadthfirst(int n, double budget, StateSet& seen)
 
     r.states = states.size();
     r.depth = depth;
-    if (goalkeys >= 0) {
+    if (found) {
         r.verdict = Verdict::Solvable;
-        r.walkthrough.push_back(static_cast<unsigned>(goalkeys));
-        for (size_t i = goalparent; i != 0; i = parent[i])
-            r.walkthrough.push_back(how[i]);
-        std::vector<unsigned> forward(r.walkthrough.rbegin(), r.walkthrough.rend());
-        r.walkthrough.swap(forward);
+        std::vector<State> chain;
+        for (size_t i = goal;; i = parent[i]) {
+            chain.push_back(states[i]);
+            if (i == 0)
+                break;
+        }
+        std::reverse(chain.begin(), chain.end());
+        r.walkthrough = keysalong(chain, n);
     } else if (!outoftime) {
         r.verdict = Verdict::NotSolvable;
     }
