@@ -250,7 +250,9 @@ constexpr int maxchildren = 4 * 9 * 2;
 // resulting state to emit. Returns the keys of a pass that reaches the exit
 // from s, or -1. R is never tried: it only leads back to the start state,
 // which is nearer the start than anything.
-template <class Emit>
+//
+// With goalonly, only the exit is looked for: no state is handed on.
+template <bool goalonly = false, class Emit>
 int expand(State s, Emit&& emit)
 {
     decode(s);
@@ -273,6 +275,8 @@ int expand(State s, Emit&& emit)
         exitcheck();
         if (levelendtimer > 0)
             return static_cast<int>(w);
+        if (goalonly)
+            continue;
         const State mid = encode();
         bool seen = false;
         for (int i = 0; i < nwalked; ++i)
@@ -316,7 +320,7 @@ struct Result {
     std::vector<unsigned> walkthrough;    // keys per pass, the last pass reaches the exit
     size_t states = 0;
     double seconds = 0;
-    int depth = 0;                        // passes fully examined when unknown
+    int depth = 0;                        // when unknown: no walkthrough is this short
 };
 
 // Processor time of this process: the machine is shared, and the figures
@@ -389,14 +393,21 @@ Result breadthfirst(int n, double budget, StateSet& seen)
     uint64_t hashes[maxchildren];
 
     while (layerbegin < layerend && !found && !outoftime) {
+        // Whether a state of this layer reaches the exit in one pass is found
+        // with a fraction of the work of handing on all its successors: ask
+        // that of the whole layer first, and the layer before the exit is
+        // never expanded.
+        for (size_t i = layerbegin; i < layerend && !found; ++i)
+            if (expand<true>(states[i], [](const Child&) {}) >= 0) {
+                found = true;
+                goal = i;
+            }
+        if (found)
+            break;
         for (size_t i = layerbegin; i < layerend; ++i) {
             const uint32_t from = static_cast<uint32_t>(i);
             int nchildren = 0;
-            if (expand(states[i], [&](const Child& c) { children[nchildren++] = c; }) >= 0) {
-                found = true;
-                goal = i;
-                break;
-            }
+            expand(states[i], [&](const Child& c) { children[nchildren++] = c; });
             // The set's slots are far apart in memory: ask for them all first.
             seen.reserve(nchildren);
             for (int c = 0; c < nchildren; ++c) {
@@ -425,7 +436,7 @@ Result breadthfirst(int n, double budget, StateSet& seen)
     }
 
     r.states = states.size();
-    r.depth = depth;
+    r.depth = depth + 1;    // no walkthrough of this many passes or fewer, unless found
     if (found) {
         r.verdict = Verdict::Solvable;
         std::vector<State> chain;
@@ -438,6 +449,141 @@ Result breadthfirst(int n, double budget, StateSet& seen)
         r.walkthrough = keysalong(chain, n);
     } else if (!outoftime) {
         r.verdict = Verdict::NotSolvable;
+    }
+    r.seconds = now() - t0;
+    return r;
+}
+
+// ---------------------------------------------------------------------------
+// Best-first, when the breadth-first search runs out of time
+// ---------------------------------------------------------------------------
+
+// Passes from each cell to the exit if the player could step to any of the
+// eight neighbouring cells it can stand in, one per pass. Far more than the
+// true distance is possible, so this only ranks states; it proves nothing.
+std::vector<int> exitdistance()
+{
+    constexpr int far = 60;
+    std::vector<int> d(levelsize * levelsize, far);
+    std::vector<int> queue;
+    for (int c = 0; c < levelsize * levelsize; ++c)
+        if (level[curlevel][celly[c]][cellx[c]] == Exit) {
+            d[c] = 0;
+            queue.push_back(c);
+        }
+    for (size_t q = 0; q < queue.size(); ++q) {
+        const int c = queue[q];
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int x = cellx[c] + dx, y = celly[c] + dy;
+                if (x < 0 || y < 0 || x >= levelsize || y >= levelsize)
+                    continue;
+                const int e = y * levelsize + x;
+                // From e the player steps into c, which must hold it; e itself
+                // may be any cell a port puts the player in.
+                if (d[e] == far && canmove(cellx[c], celly[c])) {
+                    d[e] = d[c] + 1;
+                    queue.push_back(e);
+                }
+            }
+    }
+    return d;
+}
+
+constexpr int stepx[4] = {0, 0, -1, +1}, stepy[4] = {-1, +1, 0, 0};
+
+// The exit cell of the port in a 12-bit port field.
+inline int portexit(State field)
+{
+    const int c = (field >> 1) & 511, d = (field >> 10) & 3;
+    return (celly[c] - stepy[d]) * levelsize + cellx[c] - stepx[d];
+}
+
+// How far the state looks from the exit: the player's distance, or one pass
+// more than the distance from a port's exit cell while both ports are open.
+inline int estimate(State k, const std::vector<int>& d)
+{
+    int h = d[k & 511];
+    const State a = (k >> 29) & 0xfff, b = (k >> 41) & 0xfff;
+    if (a & b & 1)
+        h = std::min(h, 1 + std::min(d[portexit(a)], d[portexit(b)]));
+    return h;
+}
+
+// Weighted best-first: states in order of passes so far plus twice the
+// estimate, the newest first among equals. The first walkthrough found is
+// kept; it may not be the shortest.
+Result bestfirst(int n, double budget, StateSet& seen)
+{
+    Result r;
+    const double t0 = now();
+    startlevel(n);
+    const std::vector<int> d = exitdistance();
+    constexpr int weight = 2;
+    const State start = canonical(encode());
+
+    std::vector<State> states{start};
+    std::vector<uint32_t> parent{0};
+    std::vector<uint16_t> passes{0};
+    std::vector<std::vector<uint32_t>> open(1);
+    auto push = [&](uint32_t i) {
+        const size_t f = passes[i] + weight * estimate(states[i], d);
+        if (open.size() <= f)
+            open.resize(f + 1);
+        open[f].push_back(i);
+    };
+    seen.clear(size_t(1) << 20);
+    seen.insert(start);
+    push(0);
+
+    bool found = false;
+    size_t goal = 0, sincecheck = 0, f = 0;
+    Child children[maxchildren];
+    uint64_t hashes[maxchildren];
+    while (!found) {
+        while (f < open.size() && open[f].empty())
+            ++f;
+        if (f == open.size())
+            break;
+        const uint32_t i = open[f].back();
+        open[f].pop_back();
+        int nchildren = 0;
+        if (expand(states[i], [&](const Child& c) { children[nchildren++] = c; }) >= 0) {
+            found = true;
+            goal = i;
+            break;
+        }
+        seen.reserve(nchildren);
+        for (int c = 0; c < nchildren; ++c) {
+            children[c].state = canonical(children[c].state);
+            hashes[c] = mix(children[c].state);
+            seen.prefetch(hashes[c]);
+        }
+        for (int c = 0; c < nchildren; ++c)
+            if (seen.insert(children[c].state, hashes[c])) {
+                states.push_back(children[c].state);
+                parent.push_back(i);
+                passes.push_back(static_cast<uint16_t>(passes[i] + 1));
+                push(static_cast<uint32_t>(states.size() - 1));
+                f = std::min<size_t>(f, passes.back() + weight * estimate(states.back(), d));
+            }
+        if (++sincecheck == 4096) {
+            sincecheck = 0;
+            if (now() - t0 > budget)
+                break;
+        }
+    }
+    r.states = states.size();
+    if (found) {
+        r.verdict = Verdict::Solvable;
+        std::vector<State> chain;
+        for (size_t i = goal;; i = parent[i]) {
+            chain.push_back(states[i]);
+            if (i == 0)
+                break;
+        }
+        std::reverse(chain.begin(), chain.end());
+        r.walkthrough = keysalong(chain, n);
     }
     r.seconds = now() - t0;
     return r;
@@ -602,7 +748,8 @@ int main(int argc, char** argv)
         celly[c] = c / levelsize;
     }
 
-    std::printf("%-5s  %-12s  %6s  %12s  %8s  %10s\n", "level", "verdict", "passes", "states", "seconds", "states/s");
+    std::printf("%-5s  %-12s  %6s  %-19s  %11s  %8s  %9s\n", "level", "verdict", "passes", "shortest",
+                "states", "seconds", "states/s");
     StateSet seen;
     const int first = only >= 0 ? only : 0;
     const int last = only >= 0 ? only : lastlevel - 1;
@@ -610,15 +757,27 @@ int main(int argc, char** argv)
     double total = 0;
     size_t totalstates = 0;
     for (int n = first; n <= last; ++n) {
-        const Result r = breadthfirst(n, budget, seen);
+        Result r = breadthfirst(n, budget, seen);
+        const bool proven = r.verdict == Verdict::Solvable;
+        const int bound = r.depth + 1;
+        if (r.verdict == Verdict::Unknown) {
+            // Out of time: rank the states instead, for some walkthrough.
+            const Result b = bestfirst(n, budget, seen);
+            r.verdict = b.verdict;
+            r.walkthrough = b.walkthrough;
+            r.states += b.states;
+            r.seconds += b.seconds;
+        }
         total += r.seconds;
         totalstates += r.states;
         const char* verdict = r.verdict == Verdict::Solvable ? "solvable"
                             : r.verdict == Verdict::NotSolvable ? "not solvable" : "unknown";
-        std::string passes = r.verdict == Verdict::Solvable ? std::to_string(r.walkthrough.size())
-                           : r.verdict == Verdict::Unknown ? ">" + std::to_string(r.depth) : "-";
-        std::printf("%-5d  %-12s  %6s  %12zu  %8.2f  %10.0f\n", n, verdict, passes.c_str(), r.states, r.seconds,
-                    r.states / (r.seconds > 0 ? r.seconds : 1e-9));
+        const std::string passes = r.verdict == Verdict::Solvable ? std::to_string(r.walkthrough.size()) : "-";
+        const std::string shortest = proven ? "yes"
+                                   : r.verdict == Verdict::NotSolvable ? "-"
+                                   : "not proven (>= " + std::to_string(bound) + ")";
+        std::printf("%-5d  %-12s  %6s  %-19s  %11zu  %8.2f  %9.0f\n", n, verdict, passes.c_str(), shortest.c_str(),
+                    r.states, r.seconds, r.states / (r.seconds > 0 ? r.seconds : 1e-9));
         std::fflush(stdout);
         if (r.verdict != Verdict::Solvable) {
             status = 1;
@@ -630,8 +789,9 @@ int main(int argc, char** argv)
         }
         char name[32];
         std::snprintf(name, sizeof name, "/level%02d.demo", n);
-        const std::string comment = "shortest walkthrough: " + std::to_string(r.walkthrough.size()) +
-                                    " passes, found by breadth-first search";
+        const std::string comment = std::to_string(r.walkthrough.size()) + " passes, " +
+            (proven ? "the shortest (breadth-first search)"
+                    : "found by best-first search; none is shorter than " + std::to_string(bound));
         if (!writedemo(out + name, n, r.walkthrough, comment))
             return 1;
     }

@@ -1,0 +1,140 @@
+// The walkthroughs of the built-in levels, replayed through the game's own
+// pass: each reaches its level's exit on its last pass and not before, and
+// the whole game played from them ends on the closing screen.
+#include "rig.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Walkthrough {
+    int level = -1;
+    std::vector<unsigned> passes;
+};
+
+// Enough of the demo format for the fixtures: header, tokens, "*N" counts,
+// comments. Any fault fails the test with the file and line.
+Walkthrough readwalkthrough(const std::string& path)
+{
+    static const char* const names[] = {"LEFT", "RIGHT", "W", "S", "A", "D", "LSHIFT", "E", "R"};
+    Walkthrough w;
+    std::ifstream in(path);
+    if (!in) {
+        ADD_FAILURE() << path << ": cannot be read";
+        return w;
+    }
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        const std::string where = path + ":" + std::to_string(number) + ": ";
+        if (number == 1) {
+            if (line != "ports-demo 1")
+                ADD_FAILURE() << where << "not a demo";
+            continue;
+        }
+        if (number == 2) {
+            if (std::sscanf(line.c_str(), "level %d", &w.level) != 1)
+                ADD_FAILURE() << where << "no level line";
+            continue;
+        }
+        line = line.substr(0, line.find('#'));
+        std::istringstream tokens(line);
+        for (std::string token; tokens >> token;) {
+            int count = 1;
+            const size_t star = token.find('*');
+            if (star != std::string::npos) {
+                count = std::atoi(token.c_str() + star + 1);
+                token.erase(star);
+            }
+            unsigned keys = 0;
+            if (token != "-") {
+                std::istringstream parts(token);
+                for (std::string name; std::getline(parts, name, '+');) {
+                    int bit = -1;
+                    for (int i = 0; i < 9; ++i)
+                        if (name == names[i])
+                            bit = i;
+                    if (bit < 0) {
+                        ADD_FAILURE() << where << "unknown key " << name;
+                        return w;
+                    }
+                    keys |= 1u << bit;
+                }
+            }
+            if (count < 1) {
+                ADD_FAILURE() << where << "bad count";
+                return w;
+            }
+            w.passes.insert(w.passes.end(), count, keys);
+        }
+    }
+    return w;
+}
+
+std::string demopath(const std::string& name) { return std::string(DEMO_DIR) + "/" + name; }
+
+// The passes of the demo being replayed, fed to the game's pass.
+const std::vector<unsigned>* replaying;
+size_t nextpass;
+unsigned demoinput() { return (*replaying)[nextpass++]; }
+
+class WalkthroughTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(startheadless()); }
+    void TearDown() override { inputsource = readkeys; }
+
+    // Resets level n as at start-up and readies the passes for gamepass().
+    void start(const Walkthrough& w)
+    {
+        rig::startlevel(w.level);
+        replaying = &w.passes;
+        nextpass = 0;
+        inputsource = demoinput;
+    }
+};
+
+TEST_F(WalkthroughTest, EachLevelsWalkthroughReachesTheExitOnItsLastPass)
+{
+    for (int n = 0; n <= 23; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "level%02d.demo", n);
+        SCOPED_TRACE(name);
+        const Walkthrough w = readwalkthrough(demopath(name));
+        ASSERT_EQ(w.level, n);
+        ASSERT_FALSE(w.passes.empty());
+        start(w);
+        for (size_t i = 0; i + 1 < w.passes.size(); ++i) {
+            gamepass();
+            ASSERT_EQ(levelendtimer, 0) << "the exit is reached at pass " << i + 1 << " of " << w.passes.size();
+            ASSERT_EQ(curlevel, n);
+        }
+        gamepass();
+        EXPECT_EQ(levelendtimer, 20) << "the last pass does not reach the exit";
+        EXPECT_EQ(curlevel, n);
+    }
+}
+
+// The joined walkthroughs with the 20 passes of each pause between them:
+// every level is played in turn, and the last pass starts the closing screen.
+TEST_F(WalkthroughTest, TheFullGameDemoPlaysFromTheFirstLevelToTheClosingScreen)
+{
+    const Walkthrough w = readwalkthrough(demopath("fullgame.demo"));
+    ASSERT_EQ(w.level, 0);
+    start(w);
+    int reached = 0;
+    for (size_t i = 0; i < w.passes.size(); ++i) {
+        gamepass();
+        if (curlevel != reached) {
+            ASSERT_EQ(curlevel, reached + 1) << "at pass " << i + 1;
+            reached = curlevel;
+            ASSERT_TRUE(curlevel < 24 || i + 1 == w.passes.size()) << "the closing screen comes early";
+        }
+    }
+    EXPECT_EQ(curlevel, 24);
+}
+
+} // namespace
