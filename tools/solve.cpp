@@ -676,8 +676,10 @@ void usage(FILE* to)
         "and writes each one found as the demo DIR/levelNN.demo.\n"
         "\n"
         "  --levels FILE     search the level set in FILE instead of the built-in levels\n"
+        "                    (refused until level files can be loaded)\n"
         "  --level N         search level N only\n"
-        "  --budget SECONDS  give up on a level after this long (default 300)\n"
+        "  --budget SECONDS  processor seconds for a level's breadth-first search, and as\n"
+        "                    many again for the best-first search after it (default 120)\n"
         "  --out DIR         where the demos go (default: the current directory)\n"
         "  --help            show this text\n"
         "\n"
@@ -691,7 +693,7 @@ void usage(FILE* to)
 int main(int argc, char** argv)
 {
     int only = -1;
-    double budget = 300;
+    double budget = 120;
     std::string out = ".";
     const char* levelsfile = nullptr;
 
@@ -758,15 +760,19 @@ int main(int argc, char** argv)
     size_t totalstates = 0;
     for (int n = first; n <= last; ++n) {
         Result r = breadthfirst(n, budget, seen);
-        const bool proven = r.verdict == Verdict::Solvable;
+        const bool bybreadth = r.verdict == Verdict::Solvable;
+        bool proven = bybreadth;
         const int bound = r.depth + 1;
         if (r.verdict == Verdict::Unknown) {
-            // Out of time: rank the states instead, for some walkthrough.
+            // Out of time: rank the states instead, for some walkthrough. It is
+            // the shortest after all if the breadth-first search ruled out
+            // every shorter one.
             const Result b = bestfirst(n, budget, seen);
             r.verdict = b.verdict;
             r.walkthrough = b.walkthrough;
             r.states += b.states;
             r.seconds += b.seconds;
+            proven = r.verdict == Verdict::Solvable && static_cast<int>(r.walkthrough.size()) == bound;
         }
         total += r.seconds;
         totalstates += r.states;
@@ -790,8 +796,9 @@ int main(int argc, char** argv)
         char name[32];
         std::snprintf(name, sizeof name, "/level%02d.demo", n);
         const std::string comment = std::to_string(r.walkthrough.size()) + " passes, " +
-            (proven ? "the shortest (breadth-first search)"
-                    : "found by best-first search; none is shorter than " + std::to_string(bound));
+            (proven ? "the shortest" : "maybe not the shortest") + ", found by " +
+            (bybreadth ? "breadth-first search"
+                       : "best-first search; none is shorter than " + std::to_string(bound) + " passes");
         if (!writedemo(out + name, n, r.walkthrough, comment))
             return 1;
     }
