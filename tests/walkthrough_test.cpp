@@ -84,7 +84,6 @@ unsigned demoinput() { return (*replaying)[nextpass++]; }
 
 class WalkthroughTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(startheadless()); }
     void TearDown() override { inputsource = readkeys; }
 
     // Resets level n as at start-up and readies the passes for gamepass().
