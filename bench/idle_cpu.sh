@@ -13,7 +13,7 @@ SECONDS_MEASURED=10
 
 if [ ! -f "$BUILD/CMakeCache.txt" ]; then
     if [ "$BUILD" = build ]; then
-        tools/setup
+        tools/setup test
     else
         cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     fi

@@ -2,76 +2,22 @@
 // pass: each reaches its level's exit on its last pass and not before, and
 // the whole game played from them ends on the closing screen.
 #include "rig.h"
+#include "shell.h"
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct Walkthrough {
-    int level = -1;
-    std::vector<unsigned> passes;
-};
+using Walkthrough = Demo;
 
-// Enough of the demo format for the fixtures: header, tokens, "*N" counts,
-// comments. Any fault fails the test with the file and line.
+// A walkthrough read with the game's demo reader; a fault fails the test.
 Walkthrough readwalkthrough(const std::string& path)
 {
-    static const char* const names[] = {"LEFT", "RIGHT", "W", "S", "A", "D", "LSHIFT", "E", "R"};
     Walkthrough w;
-    std::ifstream in(path);
-    if (!in) {
-        ADD_FAILURE() << path << ": cannot be read";
-        return w;
-    }
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        const std::string where = path + ":" + std::to_string(number) + ": ";
-        if (number == 1) {
-            if (line != "ports-demo 1")
-                ADD_FAILURE() << where << "not a demo";
-            continue;
-        }
-        if (number == 2) {
-            if (std::sscanf(line.c_str(), "level %d", &w.level) != 1)
-                ADD_FAILURE() << where << "no level line";
-            continue;
-        }
-        line = line.substr(0, line.find('#'));
-        std::istringstream tokens(line);
-        for (std::string token; tokens >> token;) {
-            int count = 1;
-            const size_t star = token.find('*');
-            if (star != std::string::npos) {
-                count = std::atoi(token.c_str() + star + 1);
-                token.erase(star);
-            }
-            unsigned keys = 0;
-            if (token != "-") {
-                std::istringstream parts(token);
-                for (std::string name; std::getline(parts, name, '+');) {
-                    int bit = -1;
-                    for (int i = 0; i < 9; ++i)
-                        if (name == names[i])
-                            bit = i;
-                    if (bit < 0) {
-                        ADD_FAILURE() << where << "unknown key " << name;
-                        return w;
-                    }
-                    keys |= 1u << bit;
-                }
-            }
-            if (count < 1) {
-                ADD_FAILURE() << where << "bad count";
-                return w;
-            }
-            w.passes.insert(w.passes.end(), count, keys);
-        }
-    }
+    std::string error;
+    if (!readdemo(path.c_str(), w, error))
+        ADD_FAILURE() << error;
     return w;
 }
 

@@ -7,6 +7,7 @@
 // with equal futures are one state. The display is not state. A death goes
 // back to the level's start inside the tick, as in the game.
 #include "game.h"
+#include "shell.h"
 
 #include <getopt.h>
 #include <sys/mman.h>
@@ -609,57 +610,6 @@ bool replays(int n, const std::vector<unsigned>& walkthrough)
     return levelendtimer == levelendpause;
 }
 
-constexpr const char* keynames[inputkeys] = {"LEFT", "RIGHT", "W", "S", "A", "D", "LSHIFT", "E", "R"};
-
-std::string token(unsigned keys)
-{
-    if (keys == 0)
-        return "-";
-    std::string t;
-    for (int i = 0; i < inputkeys; ++i)
-        if (keys & (1u << i)) {
-            if (!t.empty())
-                t += '+';
-            t += keynames[i];
-        }
-    return t;
-}
-
-// Written to a temporary file first, then renamed over the old demo.
-bool writedemo(const std::string& path, int n, const std::vector<unsigned>& walkthrough, const std::string& comment)
-{
-    const std::string temp = path + ".tmp";
-    FILE* f = std::fopen(temp.c_str(), "w");
-    if (!f) {
-        std::perror(temp.c_str());
-        return false;
-    }
-    std::fprintf(f, "ports-demo 1\nlevel %d\n# %s\n", n, comment.c_str());
-    int online = 0;
-    for (size_t i = 0; i < walkthrough.size();) {
-        size_t j = i;
-        while (j < walkthrough.size() && walkthrough[j] == walkthrough[i])
-            ++j;
-        std::string t = token(walkthrough[i]);
-        if (j - i > 1)
-            t += '*' + std::to_string(j - i);
-        std::fprintf(f, "%s%s", online ? " " : "", t.c_str());
-        if (++online == 20) {
-            std::fputc('\n', f);
-            online = 0;
-        }
-        i = j;
-    }
-    if (online)
-        std::fputc('\n', f);
-    const bool ok = std::fflush(f) == 0 && !std::ferror(f);
-    if (std::fclose(f) != 0 || !ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::perror(path.c_str());
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
-}
 
 long peakkilobytes()
 {
@@ -740,10 +690,8 @@ int main(int argc, char** argv)
         usage(stderr);
         return 2;
     }
-    if (levelsfile) {
-        std::fprintf(stderr, "solve: %s: level files are not read by this build yet\n", levelsfile);
+    if (levelsfile && !loadlevelset(levelsfile, stderr))
         return 2;
-    }
 
     for (int c = 0; c < levelsize * levelsize; ++c) {
         cellx[c] = c % levelsize;
@@ -799,8 +747,15 @@ int main(int argc, char** argv)
             (proven ? "the shortest" : "maybe not the shortest") + ", found by " +
             (bybreadth ? "breadth-first search"
                        : "best-first search; none is shorter than " + std::to_string(bound) + " passes");
-        if (!writedemo(out + name, n, r.walkthrough, comment))
+        Demo demo;
+        demo.level = n;
+        demo.passes = r.walkthrough;
+        demo.comment = comment;
+        std::string error;
+        if (!writedemo((out + name).c_str(), demo, error)) {
+            std::fprintf(stderr, "solve: %s\n", error.c_str());
             return 1;
+        }
     }
     std::printf("total  %.2f s, %zu states, %.0f states/s, peak memory %ld MB\n", total, totalstates,
                 totalstates / (total > 0 ? total : 1e-9), peakkilobytes() / 1024);
