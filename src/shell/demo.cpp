@@ -148,6 +148,8 @@ bool readdemo(const char* path, Demo& demo, std::string& error)
 std::string formatdemo(const Demo& demo)
 {
     std::string text = "ports-demo 1\nlevel " + std::to_string(demo.level) + "\n";
+    if (!demo.comment.empty())
+        text += "# " + demo.comment + "\n";
     int onthisline = 0;
     const size_t n = demo.passes.size();
     for (size_t i = 0; i < n;) {

@@ -46,6 +46,7 @@ int prepare(int argc, char** argv);
 struct Demo {
     int level = 0;                      // the level the demo starts on
     std::vector<unsigned> passes;       // In* bits of each pass
+    std::string comment;                // written as a comment line after the header; not read back
 };
 
 // Reads a demo from text; name is the file's name for messages. On failure

@@ -1,0 +1,85 @@
+// The walkthroughs of the built-in levels, replayed through the game's own
+// pass: each reaches its level's exit on its last pass and not before, and
+// the whole game played from them ends on the closing screen.
+#include "rig.h"
+#include "shell.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Walkthrough = Demo;
+
+// A walkthrough read with the game's demo reader; a fault fails the test.
+Walkthrough readwalkthrough(const std::string& path)
+{
+    Walkthrough w;
+    std::string error;
+    if (!readdemo(path.c_str(), w, error))
+        ADD_FAILURE() << error;
+    return w;
+}
+
+std::string demopath(const std::string& name) { return std::string(DEMO_DIR) + "/" + name; }
+
+// The passes of the demo being replayed, fed to the game's pass.
+const std::vector<unsigned>* replaying;
+size_t nextpass;
+unsigned demoinput() { return (*replaying)[nextpass++]; }
+
+class WalkthroughTest : public ::testing::Test {
+protected:
+    void TearDown() override { inputsource = readkeys; }
+
+    // Resets level n as at start-up and readies the passes for gamepass().
+    void start(const Walkthrough& w)
+    {
+        rig::startlevel(w.level);
+        replaying = &w.passes;
+        nextpass = 0;
+        inputsource = demoinput;
+    }
+};
+
+TEST_F(WalkthroughTest, EachLevelsWalkthroughReachesTheExitOnItsLastPass)
+{
+    for (int n = 0; n <= 23; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "level%02d.demo", n);
+        SCOPED_TRACE(name);
+        const Walkthrough w = readwalkthrough(demopath(name));
+        ASSERT_EQ(w.level, n);
+        ASSERT_FALSE(w.passes.empty());
+        start(w);
+        for (size_t i = 0; i + 1 < w.passes.size(); ++i) {
+            gamepass();
+            ASSERT_EQ(levelendtimer, 0) << "the exit is reached at pass " << i + 1 << " of " << w.passes.size();
+            ASSERT_EQ(curlevel, n);
+        }
+        gamepass();
+        EXPECT_EQ(levelendtimer, 20) << "the last pass does not reach the exit";
+        EXPECT_EQ(curlevel, n);
+    }
+}
+
+// The joined walkthroughs with the 20 passes of each pause between them:
+// every level is played in turn, and the last pass starts the closing screen.
+TEST_F(WalkthroughTest, TheFullGameDemoPlaysFromTheFirstLevelToTheClosingScreen)
+{
+    const Walkthrough w = readwalkthrough(demopath("fullgame.demo"));
+    ASSERT_EQ(w.level, 0);
+    start(w);
+    int reached = 0;
+    for (size_t i = 0; i < w.passes.size(); ++i) {
+        gamepass();
+        if (curlevel != reached) {
+            ASSERT_EQ(curlevel, reached + 1) << "at pass " << i + 1;
+            reached = curlevel;
+            ASSERT_TRUE(curlevel < 24 || i + 1 == w.passes.size()) << "the closing screen comes early";
+        }
+    }
+    EXPECT_EQ(curlevel, 24);
+}
+
+} // namespace
