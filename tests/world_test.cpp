@@ -389,7 +389,7 @@ namespace {
 struct Seen { int sample, px, py, paon, pm; bool shooting; };
 std::vector<Seen> seen;
 
-void watch(int sample)
+void watch(int sample, SAMPLE*, int, int, int, int)
 {
     seen.push_back({sample, px, py, paon, pm, shooting});
     rig::plays.push_back(sample);
@@ -397,7 +397,7 @@ void watch(int sample)
 
 // Puts a watching observer in place for one test.
 struct Watch {
-    void (*saved)(int);
+    void (*saved)(int, SAMPLE*, int, int, int, int);
     Watch() : saved(soundobserver) { seen.clear(), soundobserver = watch; }
     ~Watch() { soundobserver = saved; }
 };
