@@ -138,7 +138,7 @@ TEST(LevelSet, WholeTableHoldsOnlyTheNineTilesInTheirCounts)
         total += n;
     }
     // Nothing else: the nine counts cover all 10,000 cells.
-    EXPECT_EQ(total, levelcount * levelsize * levelsize);
+    EXPECT_EQ(total, 25 * 20 * 20);
 }
 
 TEST(LevelSet, BorderIsOnlyVoidOrWall)
