@@ -38,7 +38,6 @@ int red() { return rig::colour(255, 0, 0); }
 int blue() { return rig::colour(0, 0, 255); }
 int white() { return rig::colour(255, 255, 255); }
 int green() { return rig::colour(0, 255, 0); }
-int brown() { return rig::colour(93, 40, 11); }
 
 // A beam in flight put down by hand.
 void flying(int x, int y, int dir, bool portb)
@@ -611,83 +610,58 @@ TEST_F(Beam, PlayerHidesTheBeamOnItsCell)
 // The boulder stops the beam
 // ---------------------------------------------------------------------------
 
-// Level 6: the boulder falls down the shaft at x = 15 (y 7 to 12) from its
-// spawner at (15, 6).
-class BeamBoulder : public Beam {
-protected:
-    void SetUp() override
-    {
-        Beam::SetUp();
+// The beam flight sees the boulder where this tick's boulder step left it,
+// before and after the beam's move. Level 6: the boulder falls down the shaft
+// x = 15 (y 7 to 12) from its spawner (15, 6), one cell per tick; in the
+// corner (4, 12) it is stuck and goes back to the spawner.
+TEST_F(Beam, BoulderStopsTheBeam)
+{
+    struct Cell {
+        int x, y;
+    };
+    struct Case {
+        const char* what;
+        bool leftover;         // level 0, with the boulder cell left from level 6
+        Cell boulder;
+        Cell beam;
+        int dir;
+        bool ports;            // A in the room's right wall, B in the shaft's left wall
+        bool flies;
+        Cell after;
+    };
+    const Case cases[] = {
+        {"the boulder falls onto the beam's cell", false, {15, 8}, {15, 9}, Up, false, false, {15, 9}},
+        {"the beam moves into the boulder's new cell", false, {15, 8}, {15, 10}, Up, false, false, {15, 9}},
+        {"the beam moves into the cell the boulder left", false, {15, 8}, {15, 7}, Down, false, true, {15, 8}},
+        {"the stuck boulder goes back onto the beam", false, {4, 12}, {15, 6}, Down, false, false, {15, 6}},
+        // Port B's exit cell (15, 9) is where the boulder falls to.
+        {"the beam leaves a port onto the boulder", false, {15, 8}, {18, 11}, Right, true, false, {15, 9}},
+        {"a boulder cell of an earlier level", true, {6, 11}, {5, 11}, Right, false, true, {6, 11}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         rig::startlevel(6);
-        ASSERT_TRUE(boulder);
-        bx = 15, by = 7;
+        if (c.leftover) {
+            curlevel = 0;
+            initlevel();
+            ASSERT_FALSE(boulder);
+        }
+        bx = c.boulder.x, by = c.boulder.y;
+        if (c.ports) {
+            rig::openporta(19, 11, Right);
+            rig::openportb(14, 9, Left);
+        }
+        flying(c.beam.x, c.beam.y, c.dir, false);
+        rig::run(1);
+        EXPECT_EQ(shooting, c.flies);
+        EXPECT_EQ(sx, c.after.x);
+        EXPECT_EQ(sy, c.after.y);
+        EXPECT_EQ(cellsdrawn(BeamA), c.flies ? 1 : 0);
+        if (!c.flies) {
+            rig::run(8);    // a stopped beam opens nothing later
+            EXPECT_EQ(rig::playcount(SoundPort), 0);
+        }
     }
-};
-
-// The boulder falls onto the beam's cell in its step, before the beam moves.
-TEST_F(BeamBoulder, BoulderFallingOntoTheBeamStopsIt)
-{
-    flying(15, 8, Up, false);
-    rig::run(1);
-    EXPECT_EQ(by, 8);
-    EXPECT_FALSE(shooting);
-    EXPECT_EQ(sy, 8);    // stopped where it stood, not moved on
-    EXPECT_EQ(cellsdrawn(BeamA), 0);
-    EXPECT_EQ(cellcolour(15, 8), brown());
-    rig::run(8);
-    EXPECT_EQ(rig::playcount(SoundPort), 0);
-    EXPECT_EQ(paon, 0);
-}
-
-// The beam moves into the boulder's cell and is stopped there in the same tick.
-TEST_F(BeamBoulder, BeamMovingIntoTheBoulderStops)
-{
-    flying(15, 9, Up, false);
-    rig::run(1);
-    EXPECT_EQ(by, 8);
-    EXPECT_FALSE(shooting);
-    EXPECT_EQ(sx, 15);
-    EXPECT_EQ(sy, 8);
-    EXPECT_EQ(cellsdrawn(BeamA), 0);
-    rig::run(8);
-    EXPECT_EQ(rig::playcount(SoundPort), 0);
-}
-
-// A beam that comes out of a port onto the boulder is stopped in that tick.
-// Port A is in the room's right wall; port B in the shaft's left wall, so its
-// exit cell is in the shaft, where the boulder has just fallen to.
-TEST_F(BeamBoulder, BeamLeavingAPortOntoTheBoulderStops)
-{
-    by = 8;
-    rig::openporta(19, 11, Right);
-    rig::openportb(14, 9, Left);
-    flying(18, 11, Right, false);
-    rig::run(1);
-    EXPECT_EQ(bx, 15);
-    EXPECT_EQ(by, 9);
-    EXPECT_FALSE(shooting);
-    EXPECT_EQ(sx, 15);
-    EXPECT_EQ(sy, 9);
-    EXPECT_EQ(cellsdrawn(BeamA), 0);
-    rig::run(3);
-    EXPECT_EQ(rig::playcount(SoundPort), 0);
-    EXPECT_EQ(pax, 19);
-    EXPECT_EQ(pbx, 14);
-}
-
-// Without a boulder on the level, a boulder cell left over from an earlier
-// level stops nothing.
-TEST_F(Beam, LeftoverBoulderCellStopsNothing)
-{
-    ASSERT_FALSE(boulder);
-    bx = 6, by = 11;
-    flying(5, 11, Right, false);
-    beamflight();
-    EXPECT_TRUE(shooting);
-    EXPECT_EQ(sx, 6);
-    beamflight();
-    EXPECT_TRUE(shooting);
-    EXPECT_EQ(sx, 7);
 }
 
 } // namespace

@@ -42,7 +42,7 @@ void expectcell(int x, int y, Rgb k)
     EXPECT_EQ(rig::pixel(10 * x + 309, 10 * y + 209), c(k));
 }
 
-int shown(int x, int y) { return display[x + displayorigin][y + displayorigin]; }
+int shown(int x, int y) { return display[x + 50][y + 50]; }  // level cell (x, y) is display cell (x + 50, y + 50)
 
 } // namespace
 

@@ -3,7 +3,6 @@
 // the ports directly; the cells each test relies on are named beside it.
 #include "rig.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -100,23 +99,24 @@ TEST_F(PlayerMove, WalkingIntoAPort)
         Cell from;
         int arrow;
         Port a, b;
-        bool bopen;
+        bool aopen, bopen;
         Cell end;
     };
     const Case cases[] = {
         // Level 0: right wall x 17, left wall x 2, floor row 12.
-        {"into A, B in the left wall", 0, {16, 11}, KEY_RIGHT, {17, 11, Right}, {2, 9, Left}, true, {3, 9}},
-        {"into A, B a floor port", 0, {16, 11}, KEY_RIGHT, {17, 11, Right}, {10, 12, Down}, true, {16, 11}},
-        {"into B, A in the left wall", 0, {16, 11}, KEY_RIGHT, {2, 9, Left}, {17, 11, Right}, true, {3, 9}},
-        {"into B, A a floor port", 0, {16, 11}, KEY_RIGHT, {10, 12, Down}, {17, 11, Right}, true, {16, 11}},
-        {"left into A, B in the right wall", 0, {3, 11}, KEY_LEFT, {2, 11, Left}, {17, 10, Right}, true, {16, 10}},
-        {"into A while B is closed", 0, {16, 11}, KEY_RIGHT, {17, 11, Right}, {2, 9, Left}, false, {16, 11}},
+        {"into A, B in the left wall", 0, {16, 11}, KEY_RIGHT, {17, 11, Right}, {2, 9, Left}, true, true, {3, 9}},
+        {"into A, B a floor port", 0, {16, 11}, KEY_RIGHT, {17, 11, Right}, {10, 12, Down}, true, true, {16, 11}},
+        {"into B, A in the left wall", 0, {16, 11}, KEY_RIGHT, {2, 9, Left}, {17, 11, Right}, true, true, {3, 9}},
+        {"into B, A a floor port", 0, {16, 11}, KEY_RIGHT, {10, 12, Down}, {17, 11, Right}, true, true, {16, 11}},
+        {"left into A, B in the right wall", 0, {3, 11}, KEY_LEFT, {2, 11, Left}, {17, 10, Right}, true, true, {16, 10}},
+        {"into A while B is closed", 0, {16, 11}, KEY_RIGHT, {17, 11, Right}, {2, 9, Left}, true, false, {16, 11}},
+        {"into B while A is closed", 0, {16, 11}, KEY_RIGHT, {2, 9, Left}, {17, 11, Right}, false, true, {16, 11}},
         // Level 13: the Wall (10, 8) has Open cells left, right and above it;
         // (11, 8) stands on the Wall (11, 9). Port A was opened from the left
         // (exit (9, 8)), port B from above (a floor port, exit (10, 7)). The
         // port A test refuses, and the port B test lets the player through to
         // port A's exit.
-        {"both on one cell, B a floor port", 13, {11, 8}, KEY_LEFT, {10, 8, Right}, {10, 8, Down}, true, {9, 8}},
+        {"both on one cell, B a floor port", 13, {11, 8}, KEY_LEFT, {10, 8, Right}, {10, 8, Down}, true, true, {9, 8}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -124,6 +124,7 @@ TEST_F(PlayerMove, WalkingIntoAPort)
         place(c.from.x, c.from.y);
         rig::openporta(c.a.x, c.a.y, c.a.dir);
         rig::openportb(c.b.x, c.b.y, c.b.dir);
+        paon = c.aopen;
         pbon = c.bopen;
         rig::hold({c.arrow});
         rig::run(1);
@@ -355,8 +356,11 @@ TEST_F(PlayerMove, WalkingInTheAirIntoAPortGivesMomentumOutOfTheOther)
 
 // Level 3: the shaft at x 4 ends in the Hazard (4, 13). The Hazard is tested
 // only at the start of a tick, so the player that falls onto it is still
-// there, and drawn there, at the end of that tick.
-TEST_F(PlayerMove, HazardKillsOnlyAtTheStartOfTheNextTick)
+// there, and drawn there, at the end of that tick. The next tick's first
+// check kills it, and every later phase of that tick, the drawing too, works
+// on the reset level: the player walks from its Start (2, 8) to (3, 8), and
+// the beam and the ports are gone.
+TEST_F(PlayerMove, HazardKillsAtTheStartOfTheNextTickWhichGoesOnFromTheStart)
 {
     rig::startlevel(3);
     place(4, 12);
@@ -365,50 +369,53 @@ TEST_F(PlayerMove, HazardKillsOnlyAtTheStartOfTheNextTick)
     EXPECT_EQ(py, 13);
     EXPECT_TRUE(playerdrawnat(4, 13));
     EXPECT_EQ(rig::playcount(SoundDead), 0);
+
+    shooting = true, sx = 10, sy = 7, sdir = Right, scol = false;
+    rig::openporta(0, 7, Left);
+    rig::openportb(19, 7, Right);
+    rig::hold({KEY_RIGHT});
     rig::run(1);
-    EXPECT_EQ(px, 2);    // back on the Start cell
-    EXPECT_EQ(py, 8);
-    EXPECT_EQ(rig::playcount(SoundDead), 1);
+    EXPECT_EQ(rig::plays, std::vector<int>{SoundDead});
     EXPECT_EQ(curlevel, 3);
+    EXPECT_EQ(px, 3);
+    EXPECT_EQ(py, 8);
+    EXPECT_EQ(pm, 0);
+    EXPECT_EQ(pmdir, Down);
+    EXPECT_TRUE(playerdrawnat(3, 8));
+    const auto cellcolour = [](int x, int y) { return rig::pixel(10 * x + 305, 10 * y + 205); };
+    EXPECT_EQ(cellcolour(4, 13), rig::colour(255, 0, 255));    // the Hazard, bare
+    EXPECT_EQ(cellcolour(11, 7), rig::colour(0, 0, 0));        // no beam
+    EXPECT_EQ(cellcolour(0, 7), rig::colour(255, 255, 255));   // no ports
+    EXPECT_EQ(cellcolour(19, 7), rig::colour(255, 255, 255));
+    EXPECT_EQ(cellcolour(-1, 7), rig::colour(50, 50, 50));     // and no port view
 }
 
-// A death in the first check resets the level, and the rest of the tick runs
-// on the reset level: the player already walks from its Start cell.
-TEST_F(PlayerMove, FirstCheckDeathThenThePlayerMovesFromStartInTheSameTick)
+// A level without a boulder keeps the last boulder's cell, and that cell
+// kills nobody: not the player standing on it (first death check), nor the
+// player falling onto it (crush check).
+TEST_F(PlayerMove, LeftoverBoulderCellKillsNobody)
 {
     struct Case {
         const char* what;
-        int lvl;
-        Cell player;
-        bool placeboulder;
-        Cell boulder;
-        Cell end;
+        Cell from, end;
     };
+    // Level 0: (12, 9) is open, (12, 10) open below it.
     const Case cases[] = {
-        // Level 3: Start (2, 8) on the Wall (2, 9), Open (3, 8) to its right.
-        {"standing on a Hazard", 3, {4, 13}, false, {}, {3, 8}},
-        // Level 6: the boulder falls from (15, 10) onto the player at
-        // (15, 11) in the boulder step. Start (2, 11), Open (3, 11).
-        {"boulder falls onto the player", 6, {15, 11}, true, {15, 10}, {3, 11}},
+        {"standing on it", {12, 9}, {12, 10}},
+        {"falling onto it", {12, 8}, {12, 9}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        rig::startlevel(c.lvl);
-        place(c.player.x, c.player.y);
-        pm = 3;
-        if (c.placeboulder) {
-            bx = c.boulder.x;
-            by = c.boulder.y;
-        }
-        rig::hold({KEY_RIGHT});
+        rig::startlevel(6);    // a level with a boulder
+        curlevel = 0;
+        initlevel();
+        ASSERT_FALSE(boulder);
+        bx = 12, by = 9;
+        place(c.from.x, c.from.y);
         rig::run(1);
         EXPECT_EQ(px, c.end.x);
         EXPECT_EQ(py, c.end.y);
-        EXPECT_EQ(pm, 0);
-        EXPECT_EQ(pmdir, Down);
-        EXPECT_EQ(rig::playcount(SoundDead), 1);
-        EXPECT_EQ(curlevel, c.lvl);
-        EXPECT_TRUE(playerdrawnat(c.end.x, c.end.y));
+        EXPECT_TRUE(rig::plays.empty());
     }
 }
 
@@ -487,67 +494,8 @@ TEST_F(PlayerMove, ReachingTheExitStartsThePauseInTheSameTick)
         rig::run(1);
         EXPECT_EQ(px, c.exitcell.x);
         EXPECT_EQ(py, c.exitcell.y);
-        EXPECT_EQ(levelendtimer, levelendpause);
+        EXPECT_EQ(levelendtimer, 20);
         EXPECT_EQ(rig::playcount(SoundFinish), 1);
         EXPECT_TRUE(playerdrawnat(c.exitcell.x, c.exitcell.y));
     }
-}
-
-// After the tick that reaches the Exit, exactly 20 passes count down with the
-// world and the frame standing still; the 20th starts level 1, and the pass
-// after it is that level's first game tick.
-TEST_F(PlayerMove, ExitPauseLastsTwentyPassesThenTheNextLevelRuns)
-{
-    place(9, 11);
-    rig::hold({KEY_RIGHT});
-    gamepass();
-    ASSERT_EQ(levelendtimer, 20);
-    for (int n = 1; n <= 19; ++n) {
-        gamepass();
-        SCOPED_TRACE(n);
-        EXPECT_EQ(levelendtimer, 20 - n);
-        EXPECT_EQ(curlevel, 0);
-        EXPECT_EQ(px, 10);    // the held arrow moves nothing
-        EXPECT_EQ(py, 11);
-    }
-    EXPECT_TRUE(playerdrawnat(10, 11));
-    gamepass();
-    EXPECT_EQ(curlevel, 1);
-    EXPECT_EQ(levelendtimer, 0);
-    EXPECT_EQ(px, 5);    // level 1's Start cell
-    EXPECT_EQ(py, 16);
-    EXPECT_TRUE(playerdrawnat(10, 11));    // nothing drawn yet
-    gamepass();
-    EXPECT_EQ(px, 6);
-    EXPECT_EQ(py, 16);
-    EXPECT_TRUE(playerdrawnat(6, 16));
-    EXPECT_EQ(rig::playcount(SoundFinish), 1);
-}
-
-// Level 23's Exit (17, 11) leads to level 24, which has none: the game stays
-// on it, every pass a game tick, however the player moves about its room
-// (x 6 to 10, rows 10 to 12).
-TEST_F(PlayerMove, LastLevelNeverEnds)
-{
-    rig::startlevel(23);
-    place(16, 11);
-    rig::hold({KEY_RIGHT});
-    for (int n = 0; n < 21; ++n)
-        gamepass();
-    ASSERT_EQ(curlevel, 24);
-    ASSERT_EQ(levelendtimer, 0);
-    EXPECT_EQ(px, 9);
-    EXPECT_EQ(py, 12);
-    int leftmost = px, rightmost = px;
-    for (int n = 0; n < 100; ++n) {
-        rig::hold({(n / 7) % 2 ? KEY_LEFT : KEY_RIGHT});
-        gamepass();
-        ASSERT_EQ(levelendtimer, 0);
-        ASSERT_EQ(curlevel, 24);
-        leftmost = std::min(leftmost, px);
-        rightmost = std::max(rightmost, px);
-    }
-    EXPECT_EQ(leftmost, 6);    // every pass was a game tick: it walked wall to wall
-    EXPECT_EQ(rightmost, 10);
-    EXPECT_EQ(rig::playcount(SoundFinish), 1);
 }

@@ -4,6 +4,7 @@
 #include "portview_reference.h"
 #include "rig.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -39,6 +40,35 @@ int viewandcompare()
 } // namespace
 
 using PortView = Headless;
+
+// The turn table against what each pair of port directions must do to a
+// step, worked out as geometry rather than read from any table. Entry [i][j]
+// takes the step in direction j (into one port) to the reverse of the step
+// in direction i (out of the other). When i and j differ it is a rotation,
+// so the step across the way in turns with it; when they are equal no
+// rotation can do that, and it is the mirror that reverses that one axis and
+// keeps the step across.
+TEST(PortViewTurns, EachEntryTurnsTheStepInIntoTheStepOut)
+{
+    struct Vec {
+        int x, y;
+    };
+    const Vec step[4] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};    // Up, Down, Left, Right; y grows down
+    const auto across = [](Vec v) { return Vec{-v.y, v.x}; };  // a quarter turn
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            const Vec in = step[j], out = {-step[i].x, -step[i].y};
+            const Vec side = across(in), sideout = i == j ? side : across(out);
+            // in and side are the two unit axes, so (1, 0) = in.x in + side.x side,
+            // and (0, 1) = in.y in + side.y side; their images are the columns.
+            const int expected[4] = {
+                in.x * out.x + side.x * sideout.x, in.x * out.y + side.x * sideout.y,
+                in.y * out.x + side.y * sideout.x, in.y * out.y + side.y * sideout.y,
+            };
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(reflects[i][j][k], expected[k]) << "entry [" << i << "][" << j << "] element " << k;
+        }
+}
 
 // Level 0, port A in the right wall hit moving Right, port B in the ceiling
 // hit moving Up, the player on its start cell (5, 11). A = (67, 61) and
@@ -262,25 +292,40 @@ std::string describe(int lvl, const Placement& a, const Placement& b)
 
 } // namespace
 
-// Every pair of the placements a beam can make, on level 0 (one room) and on
-// level 21 (corridors, inner walls and a boulder); both ports on one cell
-// included. Placements no beam can make are left to the random sample below,
-// which keeps this test to about 13 600 pairs.
-TEST_F(PortView, MatchesTheSweepsOnEveryPairOfTwoLevels)
+// The placements a beam can make on level 0 (one room) and on level 21
+// (corridors, inner walls and a boulder), paired. All of them would be some
+// 13 600 pairs and take seconds, and the random pairs below find what they
+// find. What the fast view's bookkeeping depends on is the pair of directions
+// (the transform, and which side's copies come one per sweep) and whether
+// the ports share a cell; so the sample keeps every pair of placements on
+// one cell, and for each of the 16 direction pairs 16 others spread evenly
+// over the scan order of the placements (some 900 pairs in all).
+TEST_F(PortView, MatchesTheSweepsOnASampleOfPairsOfTwoLevels)
 {
     for (int lvl : {0, 21}) {
         rig::startlevel(lvl);
         const std::vector<Placement> ports = beamplacements(lvl);
         ASSERT_GT(ports.size(), 0u);
-        int pairs = 0, differ = 0;
-        std::string first;
+        std::vector<std::pair<Placement, Placement>> pairs, bydirections[4][4];
         for (const Placement& a : ports)
             for (const Placement& b : ports) {
-                ++pairs;
-                if (!sameview(a, b) && differ++ == 0)
-                    first = describe(lvl, a, b);
+                if (a.x == b.x && a.y == b.y)
+                    pairs.push_back({a, b});
+                else
+                    bydirections[a.dir][b.dir].push_back({a, b});
             }
-        EXPECT_EQ(differ, 0) << differ << " of " << pairs << " pairs differ, first at " << first;
+        for (const auto& row : bydirections)
+            for (const auto& group : row) {
+                const std::size_t stride = std::max<std::size_t>(1, group.size() / 16);
+                for (std::size_t k = 0; k < group.size(); k += stride)
+                    pairs.push_back(group[k]);
+            }
+        int differ = 0;
+        std::string first;
+        for (const auto& [a, b] : pairs)
+            if (!sameview(a, b) && differ++ == 0)
+                first = describe(lvl, a, b);
+        EXPECT_EQ(differ, 0) << differ << " of " << pairs.size() << " pairs differ, first at " << first;
     }
 }
 

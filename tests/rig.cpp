@@ -9,7 +9,7 @@ std::vector<int> plays;
 
 namespace {
 
-void record(int sample) { plays.push_back(sample); }
+void record(int sample, SAMPLE*, int, int, int, int) { plays.push_back(sample); }
 
 } // namespace
 

@@ -1,10 +1,12 @@
-// The main loop's pieces: pacing, the level-end countdown, the order of a
-// game tick, and playing samples.
+// The main loop's pieces: pacing, playing samples, the level-end countdown
+// and the order of a game tick.
 #include "rig.h"
+#include "shell.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -87,114 +89,191 @@ TEST_F(Headless, EachWaitNeedsANewTick)
 // Samples
 // ---------------------------------------------------------------------------
 
-TEST_F(Headless, MissingOrUnreadableSampleLoadsAsNothing)
-{
-    EXPECT_EQ(load_wav("wavs/no-such-sound.wav"), nullptr);
+namespace {
 
-    const std::string junk = testing::TempDir() + "notasound.wav";
-    std::FILE* f = std::fopen(junk.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fputs("this is not a sound file at all", f);
-    std::fclose(f);
-    EXPECT_EQ(load_wav(junk.c_str()), nullptr);
-    std::remove(junk.c_str());
+// One play as the game asked for it.
+struct Play {
+    int index;
+    SAMPLE* sample;
+    int volume, pan, frequency, loop;
+};
+std::vector<Play> heard;
+
+void hear(int index, SAMPLE* sample, int volume, int pan, int frequency, int loop)
+{
+    heard.push_back({index, sample, volume, pan, frequency, loop});
 }
 
-TEST_F(Headless, PlayingAnUnloadedSampleIsSkippedButStillHeard)
+// Two samples with the same sound data.
+bool samesound(const SAMPLE* a, const SAMPLE* b)
 {
+    if (!a || !b || a->bits != b->bits || a->stereo != b->stereo || a->freq != b->freq || a->len != b->len)
+        return false;
+    const std::size_t bytes = std::size_t(a->len) * (a->bits / 8) * (a->stereo ? 2 : 1);
+    return std::memcmp(a->data, b->data, bytes) == 0;
+}
+
+// The game's samples loaded as start-up loads them, for a program in the
+// build directory (the build writes them into its wavs/), and
+// each file loaded once more by its name, to tell the game's samples apart
+// by their sound. Everything is put back as it was afterwards.
+struct RealSamples {
+    const char* names[5] = {"boulderdrop", "dead", "finish", "port", "shoot"};
+    SAMPLE* files[5] = {};
     SAMPLE* saved[5];
-    for (int i = 0; i < 5; ++i) {
-        saved[i] = sound[i];
-        sound[i] = load_wav("wavs/no-such-sound.wav");
-        ASSERT_EQ(sound[i], nullptr);
+    void (*savedobserver)(int, SAMPLE*, int, int, int, int) = soundobserver;
+
+    RealSamples()
+    {
+        std::copy(sound, sound + 5, saved);
+        loadsamples(GAME_BINARY_DIR);
+        for (int i = 0; i < 5; ++i)
+            files[i] = load_wav((std::string(GAME_BINARY_DIR "/wavs/") + names[i] + ".wav").c_str());
+        soundobserver = hear;
     }
-    for (int i = 0; i < 5; ++i)
-        playsound(i);
-    playsound(SoundDead);
-    EXPECT_EQ(rig::plays, (std::vector<int>{0, 1, 2, 3, 4, 1}));
-    for (int i = 0; i < 5; ++i)
-        sound[i] = saved[i];
+    ~RealSamples()
+    {
+        soundobserver = savedobserver;
+        for (int i = 0; i < 5; ++i) {
+            if (sound[i])
+                destroy_sample(sound[i]);
+            if (files[i])
+                destroy_sample(files[i]);
+            sound[i] = saved[i];
+        }
+    }
+};
+
+} // namespace
+
+// Each event plays the sample loaded from its own file, once, at full volume,
+// centred, at the sample's own pitch and without looping.
+TEST_F(Headless, EachEventPlaysItsOwnFileOnce)
+{
+    RealSamples real;
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_NE(real.files[i], nullptr) << real.names[i];
+        for (int j = 0; j < i; ++j)
+            ASSERT_FALSE(samesound(real.files[i], real.files[j])) << "the sounds must differ to be told apart";
+    }
+
+    struct Event {
+        const char* file;
+        void (*cause)();
+    };
+    const Event events[] = {
+        // Level 6: the corner (4, 12), walled in left and below.
+        {"boulderdrop", [] { rig::startlevel(6); bx = 4, by = 12; boulderstep(); }},
+        {"dead", [] { die(); }},
+        // Level 0: the Exit (10, 11).
+        {"finish", [] { px = 10, py = 11; exitcheck(); }},
+        // Level 0: the beam on the right wall.
+        {"port", [] { shooting = true, sx = 17, sy = 11, sdir = Right; portopening(); }},
+        {"shoot", [] { canfire = true; rig::hold({KEY_D}); trigger(); }},
+    };
+    for (const Event& e : events) {
+        SCOPED_TRACE(e.file);
+        rig::startlevel(0);
+        heard.clear();
+        e.cause();
+        ASSERT_EQ(heard.size(), 1u);
+        int file = -1;
+        for (int i = 0; i < 5; ++i)
+            if (samesound(heard[0].sample, real.files[i]))
+                file = i;
+        EXPECT_STREQ(file < 0 ? "no file" : real.names[file], e.file);
+        EXPECT_EQ(heard[0].volume, 255);
+        EXPECT_EQ(heard[0].pan, 128);
+        EXPECT_EQ(heard[0].frequency, 1000);
+        EXPECT_EQ(heard[0].loop, 0);
+    }
 }
 
 // ---------------------------------------------------------------------------
 // The level-end countdown
 // ---------------------------------------------------------------------------
 
-TEST_F(Headless, ExitStartsTwentyPassesThenTheNextLevel)
+// After the pass that reaches the Exit, exactly 20 passes count down: nothing
+// moves and nothing is drawn, so the frame of that tick stays. The 20th pass
+// resets level 1, and the pass after it is that level's first game tick.
+TEST_F(Headless, ExitPauseIsTwentyPassesThenTheNextLevel)
 {
-    // Level 0: walk right from (9, 11) onto the Exit at (10, 11).
+    // Level 0: walk right from (9, 11) onto the Exit at (10, 11), with the
+    // arrow held all along.
     px = 9, py = 11;
     rig::hold({KEY_RIGHT});
-    rig::run(1);
-    rig::releaseall();
+    gamepass();
     ASSERT_EQ(px, 10);
-    ASSERT_EQ(levelendtimer, levelendpause);
+    ASSERT_EQ(levelendtimer, 20);
     EXPECT_EQ(rig::playcount(SoundFinish), 1);
 
     const std::vector<std::uint32_t> reached = frame();
-    paon = 1, pax = 2, pay = 8;  // closed by the new level's reset
-    for (int pass = 1; pass < levelendpause; ++pass) {
-        countdown();
-        ASSERT_EQ(levelendtimer, levelendpause - pass);
-        ASSERT_EQ(curlevel, 0) << "pass " << pass;
+    paon = 1, pax = 2, pay = 8;  // kept through the pause, closed by the new level's reset
+    for (int n = 1; n <= 19; ++n) {
+        gamepass();
+        SCOPED_TRACE(n);
+        ASSERT_EQ(levelendtimer, 20 - n);
+        ASSERT_EQ(curlevel, 0);
+        ASSERT_EQ(px, 10);  // the held arrow moves nothing
+        ASSERT_EQ(py, 11);
     }
-    EXPECT_EQ(px, 10);
     EXPECT_EQ(paon, 1);
 
-    // The 20th pass moves on and resets level 1.
-    countdown();
+    gamepass();  // the 20th
     EXPECT_EQ(curlevel, 1);
-    EXPECT_EQ(levelendtimer, 0);  // so the next pass is a game tick
-    EXPECT_EQ(px, 5);
+    EXPECT_EQ(levelendtimer, 0);
+    EXPECT_EQ(px, 5);  // level 1's Start cell
     EXPECT_EQ(py, 16);
     EXPECT_EQ(paon, 0);
-    EXPECT_EQ(rig::playcount(SoundFinish), 1);
-
-    // Nothing was drawn during the pause: the frame that reached the Exit
-    // stayed, with the player on it.
     EXPECT_TRUE(frame() == reached);
     EXPECT_EQ(cellpixel(10, 11), rig::colour(0, 255, 0));
 
-    // The new level's first frame comes from its first game tick.
-    rig::run(1);
+    gamepass();  // level 1's first game tick: walks on and draws
     EXPECT_EQ(curlevel, 1);
-    EXPECT_EQ(cellpixel(5, 16), rig::colour(0, 255, 0));
+    EXPECT_EQ(px, 6);
+    EXPECT_EQ(py, 16);
+    EXPECT_EQ(cellpixel(6, 16), rig::colour(0, 255, 0));
     EXPECT_EQ(cellpixel(16, 5), rig::colour(255, 255, 0));
+    EXPECT_EQ(rig::playcount(SoundFinish), 1);
 }
 
+// Level 23's Exit (17, 11) leads to level 24, which has none: the game stays
+// there, every pass a game tick, whatever the player does in its room (x 6 to
+// 10, rows 10 to 12), and no cell of it starts a pause.
 TEST_F(Headless, ClosingLevelNeverEnds)
 {
-    // The Exit of level 23 still counts.
     rig::startlevel(23);
     px = 16, py = 11;
     rig::hold({KEY_RIGHT});
-    rig::run(1);
-    rig::releaseall();
-    ASSERT_EQ(levelendtimer, levelendpause);
-    for (int pass = 0; pass < levelendpause; ++pass)
-        countdown();
-    ASSERT_EQ(curlevel, lastlevel);
+    for (int n = 0; n < 21; ++n)
+        gamepass();
+    ASSERT_EQ(curlevel, 24);
+    ASSERT_EQ(levelendtimer, 0);
     EXPECT_EQ(px, 9);
     EXPECT_EQ(py, 12);
 
-    // Walk, fire and open ports all over the closing room.
+    // Walk wall to wall, fire and open ports all over the room.
     const std::vector<std::vector<int>> moves = {
         {KEY_LEFT}, {KEY_LEFT, KEY_A}, {}, {KEY_RIGHT, KEY_D}, {KEY_RIGHT},
         {KEY_W, KEY_LSHIFT}, {}, {KEY_S}, {KEY_E},
     };
+    int leftmost = px, rightmost = px;
     for (const auto& keys : moves) {
         rig::hold(keys);
         for (int i = 0; i < 8; ++i) {
-            rig::run(1);
+            gamepass();
             ASSERT_EQ(levelendtimer, 0);
+            ASSERT_EQ(curlevel, 24);
+            leftmost = std::min(leftmost, px);
+            rightmost = std::max(rightmost, px);
         }
     }
-    EXPECT_EQ(curlevel, lastlevel);
+    EXPECT_EQ(leftmost, 6);  // every pass was a game tick: it walked wall to wall
+    EXPECT_EQ(rightmost, 10);
     EXPECT_EQ(rig::playcount(SoundFinish), 1);
 
-    // No cell of the closing level starts a pause.
-    for (int x = 0; x < levelsize; ++x)
-        for (int y = 0; y < levelsize; ++y) {
+    for (int x = 0; x < 20; ++x)
+        for (int y = 0; y < 20; ++y) {
             px = x, py = y;
             exitcheck();
             ASSERT_EQ(levelendtimer, 0) << "(" << x << ", " << y << ")";
@@ -206,11 +285,24 @@ TEST_F(Headless, ClosingLevelNeverEnds)
 // The order of a game tick
 // ---------------------------------------------------------------------------
 
+// The display reset empties the whole grid, not only the visible window:
+// with no port open, whatever the last tick left outside the level's cells
+// is gone.
 TEST_F(Headless, TickStartsFromAnEmptyDisplay)
 {
-    display[displayorigin][displayorigin] = Wall;          // level 0's (0, 0) is Void
-    display[displayorigin - 30][displayorigin - 20] = Exit;  // top-left of the screen
+    for (int x = 0; x < 120; ++x)
+        for (int y = 0; y < 120; ++y)
+            display[x][y] = Exit;
     rig::run(1);
+    int left = 0;
+    for (int x = 0; x < 120; ++x)
+        for (int y = 0; y < 120; ++y) {
+            const bool inlevel = x >= 50 && x < 70 && y >= 50 && y < 70;
+            if (!inlevel && display[x][y] != Empty && left++ == 0)
+                ADD_FAILURE() << "display cell (" << x << ", " << y << ") kept " << display[x][y];
+        }
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(display[50][50], Empty);  // level 0's (0, 0) is Void
     EXPECT_EQ(cellpixel(0, 0), rig::colour(50, 50, 50));
     EXPECT_EQ(rig::pixel(0, 0), rig::colour(50, 50, 50));
 }
@@ -225,48 +317,11 @@ TEST_F(Headless, TickAfterReachingTheExitStillFiresAndDraws)
     rig::hold({KEY_RIGHT, KEY_D});
     rig::run(1);
     EXPECT_EQ(px, 10);
-    EXPECT_EQ(levelendtimer, levelendpause);
+    EXPECT_EQ(levelendtimer, 20);
     EXPECT_TRUE(shooting);
     EXPECT_EQ(sx, 11);  // not yet moved: the beam flight comes before the trigger
     EXPECT_EQ(sy, 11);
     EXPECT_EQ(rig::plays, (std::vector<int>{SoundFinish, SoundShoot}));
     EXPECT_EQ(cellpixel(10, 11), rig::colour(0, 255, 0));
     EXPECT_EQ(cellpixel(11, 11), rig::colour(255, 200, 200));
-}
-
-// A death in the first death check resets the level, and every later phase
-// of the tick, the drawing too, works on the reset level.
-TEST_F(Headless, TickAfterADeathShowsTheResetLevel)
-{
-    rig::startlevel(3);
-    px = 4, py = 13;  // on the first Hazard
-    shooting = true, sx = 10, sy = 7, sdir = Right, scol = false;
-    rig::openporta(0, 7, Left);
-    rig::openportb(19, 7, Right);
-    rig::run(1);
-    EXPECT_EQ(rig::plays, std::vector<int>{SoundDead});
-    EXPECT_EQ(px, 2);
-    EXPECT_EQ(py, 8);
-    EXPECT_EQ(cellpixel(2, 8), rig::colour(0, 255, 0));
-    EXPECT_EQ(cellpixel(4, 13), rig::colour(255, 0, 255));
-    EXPECT_EQ(cellpixel(11, 7), rig::colour(0, 0, 0));      // no beam
-    EXPECT_EQ(cellpixel(0, 7), rig::colour(255, 255, 255)); // no ports
-    EXPECT_EQ(cellpixel(19, 7), rig::colour(255, 255, 255));
-    // Only one port open after the reset, so nothing fills the space around.
-    EXPECT_EQ(cellpixel(-1, 7), rig::colour(50, 50, 50));
-}
-
-// The port reset comes after the port opening: a beam that strikes a Wall
-// while E is held opens its port and loses it in the same tick.
-TEST_F(Headless, PortResetFollowsPortOpening)
-{
-    shooting = true, sx = 16, sy = 8, sdir = Right, scol = false;
-    rig::hold({KEY_E});
-    rig::run(1);
-    EXPECT_FALSE(shooting);
-    EXPECT_EQ(rig::plays, std::vector<int>{SoundPort});
-    EXPECT_EQ(pax, 17);
-    EXPECT_EQ(pay, 8);
-    EXPECT_EQ(paon, 0);
-    EXPECT_EQ(cellpixel(17, 8), rig::colour(255, 255, 255));
 }

@@ -2,6 +2,7 @@
 #include "rig.h"
 
 #include <array>
+#include <cstdint>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -137,7 +138,7 @@ TEST(LevelSet, WholeTableHoldsOnlyTheNineTilesInTheirCounts)
         total += n;
     }
     // Nothing else: the nine counts cover all 10,000 cells.
-    EXPECT_EQ(total, levelcount * levelsize * levelsize);
+    EXPECT_EQ(total, 25 * 20 * 20);
 }
 
 TEST(LevelSet, BorderIsOnlyVoidOrWall)
@@ -195,6 +196,30 @@ TEST(LevelSet, EveryRoomIsClosedByWalls)
     }
     const std::set<std::tuple<int, int, int>> expected = {{22, 18, 7}};
     EXPECT_EQ(oddexits, expected);
+}
+
+// Any change to any cell of any level changes its digest: FNV-1a (32 bits)
+// over the 400 tile codes, one byte each, row by row from the top, x from the
+// left. The digests were worked out once from the level pictures' text by a
+// separate script, not through the game's table.
+TEST(LevelSet, EveryCellOfEveryLevelIsAsDrawn)
+{
+    constexpr std::uint32_t digests[25] = {
+        0x0de5c3a7, 0x35caad4f, 0xa1667ce9, 0xf95ed4c0, 0xb2b08544,
+        0x6a520bb6, 0x2ae9b2b2, 0x01f21a6a, 0x5718b6fb, 0x1c2246b7,
+        0x4406a264, 0xc3c70ae3, 0xae6373dd, 0x8d88e594, 0x6faa8b3c,
+        0xf0c63649, 0x6dceda37, 0x356c28aa, 0xf2ea8835, 0x82fdf1c5,
+        0xabf25aba, 0xa919a1ba, 0x2edb1398, 0x21deb290, 0xd7696ffa,
+    };
+    for (int l = 0; l < 25; ++l) {
+        std::uint32_t h = 2166136261u;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) {
+                h ^= std::uint32_t(level[l][y][x]) & 0xff;
+                h *= 16777619u;
+            }
+        EXPECT_EQ(h, digests[l]) << "level " << l;
+    }
 }
 
 TEST(LevelSet, SpotChecksAgainstTheMaps)
@@ -389,7 +414,7 @@ namespace {
 struct Seen { int sample, px, py, paon, pm; bool shooting; };
 std::vector<Seen> seen;
 
-void watch(int sample)
+void watch(int sample, SAMPLE*, int, int, int, int)
 {
     seen.push_back({sample, px, py, paon, pm, shooting});
     rig::plays.push_back(sample);
@@ -397,7 +422,7 @@ void watch(int sample)
 
 // Puts a watching observer in place for one test.
 struct Watch {
-    void (*saved)(int);
+    void (*saved)(int, SAMPLE*, int, int, int, int);
     Watch() : saved(soundobserver) { seen.clear(), soundobserver = watch; }
     ~Watch() { soundobserver = saved; }
 };
@@ -433,4 +458,31 @@ TEST_F(Headless, DieRestartsTheSameLevelThenPlaysTheDeadSample)
     die();
     EXPECT_EQ(curlevel, 3);
     EXPECT_EQ(rig::playcount(SoundDead), 2);
+}
+
+// ---------------------------------------------------------------------------
+// R: restart
+// ---------------------------------------------------------------------------
+
+// R held in a tick resets the level before anything moves, without the dead
+// sample; the rest of the tick runs on the reset level.
+TEST_F(Headless, RRestartsTheLevelWithoutADeath)
+{
+    rig::startlevel(6);
+    px = 10, py = 11, pm = 3, pmdir = Left;
+    bx = 15, by = 9;
+    rig::openporta(0, 10, Left);
+    rig::openportb(19, 11, Right);
+    shooting = true, sx = 8, sy = 11, sdir = Right;
+    rig::hold({KEY_R, KEY_RIGHT});
+    rig::run(1);
+    EXPECT_EQ(px, 3);    // back on the Start (2, 11), then one step right
+    EXPECT_EQ(py, 11);
+    EXPECT_EQ(pm, 0);
+    EXPECT_EQ(paon + pbon, 0);
+    EXPECT_FALSE(shooting);
+    EXPECT_EQ(bx, 15);   // from the spawner (15, 6), one cell down
+    EXPECT_EQ(by, 7);
+    EXPECT_EQ(curlevel, 6);
+    EXPECT_TRUE(rig::plays.empty());
 }

@@ -30,7 +30,8 @@ bool isfile(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The directory that holds the running program; empty if unknown.
+} // namespace
+
 std::string programdir()
 {
     char path[PATH_MAX];
@@ -46,8 +47,6 @@ std::string programdir()
     const auto slash = program.rfind('/');
     return slash == std::string::npos ? "" : program.substr(0, slash);
 }
-
-} // namespace
 
 const char* const installeddatadir = PORTS_DATADIR;
 
@@ -88,12 +87,12 @@ std::string datafile(const char* name)
     return datafilefrom(programdir(), name);
 }
 
-SAMPLE* loadsample(const char* name)
+SAMPLE* loadsample(const std::string& programdir, const char* name)
 {
-    const std::string path = datafile(name);
+    const std::string path = datafilefrom(programdir, name);
     if (path.empty()) {
         std::string where;
-        for (const std::string& d : datadirs(programdir()))
+        for (const std::string& d : datadirs(programdir))
             where += (where.empty() ? "" : ", ") + d;
         std::fprintf(stderr, "ports: sound file %s is in none of %s; playing without it\n", name, where.c_str());
         return nullptr;

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <mutex>
 
-void (*soundobserver)(int index);
+void (*soundobserver)(int index, SAMPLE* sample, int volume, int pan, int frequency, int loop);
 unsigned (*inputsource)() = readkeys;
 void (*inputobserver)(unsigned keys);
 bool muted;
@@ -189,8 +189,7 @@ void init()
         std::fprintf(stderr, "No sound device found; playing without sound\n");
     install_int_ex(ticker, BPS_TO_TIMER(10));
 
-    for (int i = 0; i < 5; ++i)
-        sound[i] = loadsample(samplefiles[i]);
+    loadsamples(programdir());
     makepalette();
     buffer = create_bitmap(screenwidth, screenheight);
 
@@ -221,13 +220,21 @@ void waitfortick()
     ticks = 0;
 }
 
-// A sample that failed to load is skipped: the game goes on without it.
+void loadsamples(const std::string& programdir)
+{
+    for (int i = 0; i < 5; ++i)
+        sound[i] = loadsample(programdir, samplefiles[i]);
+}
+
+// Full volume, centre, the sample's own pitch, once. A sample that failed to
+// load is skipped: the game goes on without it.
 void playsound(int index)
 {
+    const int volume = 255, pan = 128, frequency = 1000, loop = 0;
     if (soundobserver)
-        soundobserver(index);
+        soundobserver(index, sound[index], volume, pan, frequency, loop);
     if (sound[index] && !muted)
-        play_sample(sound[index], 255, 128, 1000, 0);
+        play_sample(sound[index], volume, pan, frequency, loop);
 }
 
 // One pass of the pause after an exit; the last one starts the next level.

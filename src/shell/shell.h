@@ -91,7 +91,11 @@ bool saveprogress(const std::string& path, int reached, FILE* err);
 extern const char* const installeddatadir;  // fixed when the game is built
 std::string datafile(const char* name);      // the path to read, or "" if there is none
 std::string datafilefrom(const std::string& programdir, const char* name);  // the same, for a program in programdir
-SAMPLE* loadsample(const char* name);        // null, and one line on stderr, if missing or unreadable
+std::string programdir();                    // the directory of the running program; empty if unknown
+// The sample NAME for a program in programdir: null, and one line on stderr,
+// if it is missing or unreadable.
+SAMPLE* loadsample(const std::string& programdir, const char* name);
+void loadsamples(const std::string& programdir);  // fills `sound` as start-up does
 
 // ---------------------------------------------------------------------------
 // Keys outside the rules

@@ -125,7 +125,9 @@ void deinit();
 void ticker();
 void waitfortick();                          // blocks until the timer has ticked, then clears ticks
 void playsound(int index);                   // the one place a sample is played
-extern void (*soundobserver)(int index);     // if set, told of every sample play
+// If set, told of every sample play: the index, the sample (null if it did
+// not load) and the play parameters, before the sample is played.
+extern void (*soundobserver)(int index, SAMPLE* sample, int volume, int pan, int frequency, int loop);
 unsigned readkeys();                         // the keys held now, and those tapped since the last call
 extern unsigned (*inputsource)();            // where gamepass() takes its input: readkeys() or a demo
 extern void (*inputobserver)(unsigned keys); // if set, told of every pass's input (recording)
