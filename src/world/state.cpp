@@ -26,3 +26,6 @@ BITMAP* buffer;
 SAMPLE* sound[5];
 int colorkey[17];
 int display[displaysize][displaysize];
+int drawn[displaysize][displaysize];
+bool drawnvalid;
+bool framepending;
