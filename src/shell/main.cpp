@@ -1,7 +1,11 @@
 #include "game.h"
+#include "shell.h"
 
-int main()
+int main(int argc, char** argv)
 {
+    const int status = prepare(argc, argv);
+    if (status >= 0)
+        return status;
     init();
     return mainloop();
 }

@@ -1,14 +1,21 @@
-// Start-up, pacing and the order of a tick.
+// Start-up, the input snapshot, pacing, the order of a tick and the main loop.
 #include "game.h"
+#include "shell.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 void (*soundobserver)(int index);
 unsigned (*inputsource)() = readkeys;
 void (*inputobserver)(unsigned keys);
+bool muted;
 
 namespace {
 
@@ -17,18 +24,15 @@ constexpr int inputkeycodes[inputkeys] = {
     KEY_LEFT, KEY_RIGHT, KEY_W, KEY_S, KEY_A, KEY_D, KEY_LSHIFT, KEY_E, KEY_R,
 };
 
-// Keys pressed since the last snapshot, set by the keyboard driver's thread:
-// a key pressed and released between two passes still counts in the next.
+// Set by the keyboard driver's thread: the game's keys pressed since the
+// last snapshot (a key pressed and released between two passes still counts
+// in the next), and the presses of M and P.
 std::atomic<unsigned> tapped;
+std::atomic<int> mutepresses, pausepresses;
 
-void latchkey(int scancode)
-{
-    if (scancode & 0x80)
-        return;                              // a release
-    for (int i = 0; i < inputkeys; ++i)
-        if (inputkeycodes[i] == scancode)
-            tapped |= 1u << i;
-}
+// The window's close button, where there is one, quits like Esc.
+std::atomic<bool> closerequested;
+void closebutton() { closerequested = true; }
 
 // The timer thread wakes the main loop through these instead of the loop
 // spinning on `ticks`.
@@ -39,7 +43,122 @@ constexpr const char* samplefiles[5] = {
     "wavs/boulderdrop.wav", "wavs/dead.wav", "wavs/finish.wav", "wavs/port.wav", "wavs/shoot.wav",
 };
 
+// What the command line asked for, worked out before the screen opens.
+int startlevel;
+Demo replay;                             // the demo being replayed, if any
+size_t replayed;                         // its passes run so far
+Demo recording;                          // the passes played so far, with --record
+
+unsigned replayinput() { return replay.passes[replayed++]; }
+void recordinput(unsigned keys) { recording.passes.push_back(keys); }
+
+// Runs install_sound with the standard error stream shut, so that the sound
+// library's own complaints about missing cards stay off the terminal.
+int quietinstallsound()
+{
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    if (saved >= 0 && null >= 0)
+        dup2(null, STDERR_FILENO);
+    const int result = install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr);
+    if (saved >= 0 && null >= 0)
+        dup2(saved, STDERR_FILENO);
+    if (null >= 0)
+        close(null);
+    if (saved >= 0)
+        close(saved);
+    return result;
+}
+
+void showframe()
+{
+    if (options.scale == 1)
+        blit(buffer, screen, 0, 0, 0, 0, screenwidth, screenheight);
+    else
+        stretch_blit(buffer, screen, 0, 0, screenwidth, screenheight, 0, 0, screenwidth * options.scale,
+                     screenheight * options.scale);
+}
+
+// A level was completed in the last pass: the next one is reached.
+void levelcompleted()
+{
+    static bool cannotsave;
+    if (options.levels || replay.passes.size() || cannotsave)
+        return;
+    cannotsave = !saveprogress(progresspath(), curlevel + 1, stderr);
+}
+
+// M and P, which change nothing in the game's state. A replay ignores them.
+bool pausedafterkeys(bool paused)
+{
+    if (takemutepresses() % 2)
+        muted = !muted;
+    return takepausepresses() % 2 ? !paused : paused;
+}
+
 } // namespace
+
+void keyevent(int scancode)
+{
+    if (scancode & 0x80)
+        return;                          // a release
+    for (int i = 0; i < inputkeys; ++i)
+        if (inputkeycodes[i] == scancode)
+            tapped |= 1u << i;
+    if (scancode == KEY_M)
+        ++mutepresses;
+    if (scancode == KEY_P)
+        ++pausepresses;
+}
+
+int takemutepresses() { return mutepresses.exchange(0); }
+int takepausepresses() { return pausepresses.exchange(0); }
+
+int prepare(int argc, char** argv)
+{
+    const int status = parseoptions(argc, argv, options, stdout, stderr);
+    if (status >= 0)
+        return status;
+    if (options.levels) {
+        std::fprintf(stderr, "%s: --levels: level sets from files are not supported yet\n", gamename);
+        return 2;
+    }
+    if (options.level > lastlevel) {
+        std::fprintf(stderr, "%s: there is no level %d (the levels are 0 to %d)\nTry '%s --help' for more information.\n",
+                     argv[0], options.level, lastlevel, argv[0]);
+        return 2;
+    }
+    startlevel = options.level >= 0 ? options.level : 0;
+    if (options.resume)
+        startlevel = loadprogress(progresspath(), stderr);
+
+    if (const char* path = options.playdemo ? options.playdemo : options.timedemo) {
+        std::string error;
+        if (!readdemo(path, replay, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        startlevel = replay.level;
+        replayed = 0;
+        inputsource = replayinput;
+    }
+    if (options.record) {
+        // Refuse now a file that could not be written at the end.
+        const std::string temporary = std::string(options.record) + ".tmp";
+        FILE* file = std::fopen(temporary.c_str(), "w");
+        if (!file) {
+            std::fprintf(stderr, "%s: cannot be written: %s\n", options.record, std::strerror(errno));
+            return 2;
+        }
+        std::fclose(file);
+        std::remove(temporary.c_str());
+        recording.level = startlevel;
+        inputobserver = recordinput;
+    }
+    muted = options.mute;
+    return -1;
+}
 
 void init()
 {
@@ -54,17 +173,23 @@ void init()
     if (depth == 0)
         depth = 32;
     set_color_depth(depth);
-    if (set_gfx_mode(GFX_AUTODETECT_FULLSCREEN, screenwidth, screenheight, 0, 0) != 0) {
+    const int mode = options.windowed ? GFX_AUTODETECT_WINDOWED : GFX_AUTODETECT_FULLSCREEN;
+    if (set_gfx_mode(mode, screenwidth * options.scale, screenheight * options.scale, 0, 0) != 0) {
         allegro_message("%s", allegro_error);
         std::exit(-1);
     }
+    set_window_title("Ports");
+    if (options.windowed)
+        set_close_button_callback(closebutton);
 
     install_timer();
     install_keyboard();
-    keyboard_lowlevel_callback = latchkey;
+    keyboard_lowlevel_callback = keyevent;
     install_mouse();
-    if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0)
-        allegro_message("Error initialising sound system\n%s\n", allegro_error);
+    if (quietinstallsound() != 0)
+        std::fprintf(stderr, "Error initialising sound system: %s; playing without sound\n", allegro_error);
+    else if (!digi_driver || digi_driver->id == DIGI_NONE)
+        std::fprintf(stderr, "No sound device found; playing without sound\n");
     install_int_ex(ticker, BPS_TO_TIMER(10));
 
     for (int i = 0; i < 5; ++i)
@@ -72,7 +197,7 @@ void init()
     makepalette();
     buffer = create_bitmap(screenwidth, screenheight);
 
-    curlevel = 0;
+    curlevel = startlevel;
     initlevel();
 }
 
@@ -104,7 +229,7 @@ void playsound(int index)
 {
     if (soundobserver)
         soundobserver(index);
-    if (sound[index])
+    if (sound[index] && !muted)
         play_sample(sound[index], 255, 128, 1000, 0);
 }
 
@@ -167,11 +292,43 @@ void gamepass()
 
 int mainloop()
 {
-    while (!key[KEY_ESC]) {
+    const bool replaying = inputsource == replayinput;
+    const bool timedemo = options.timedemo != nullptr;
+    const auto begin = std::chrono::steady_clock::now();
+    bool paused = false;
+
+    while (!key[KEY_ESC] && !closerequested) {
+        if (replaying && replayed == replay.passes.size())
+            break;
+        if (!replaying)
+            paused = pausedafterkeys(paused);
+        if (paused) {
+            waitfortick();
+            continue;
+        }
+        const bool playing = levelendtimer <= 0;
         gamepass();
-        waitfortick();
-        blit(buffer, screen, 0, 0, 0, 0, screenwidth, screenheight);
+        if (playing && levelendtimer > 0)
+            levelcompleted();
+        if (!timedemo)
+            waitfortick();
+        showframe();
+    }
+
+    int status = 0;
+    if (replaying) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
+        std::printf("demo: %zu passes, level %d, player %d %d, %lld ms\n", replayed, curlevel, px, py,
+                    static_cast<long long>(ms.count()));
+        std::fflush(stdout);
+    }
+    if (options.record) {
+        std::string error;
+        if (!writedemo(options.record, recording, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            status = 1;
+        }
     }
     deinit();
-    return 0;
+    return status;
 }

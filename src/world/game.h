@@ -45,6 +45,8 @@ enum { SoundBoulderDrop = 0, SoundDead = 1, SoundFinish = 2, SoundPort = 3, Soun
 
 constexpr int levelcount = 25;
 constexpr int lastlevel = levelcount - 1;    // the closing screen, without an exit
+constexpr int builtinlevelcount = 25;        // the levels built into the program
+constexpr int builtinlastlevel = builtinlevelcount - 1;
 constexpr int levelsize = 20;
 constexpr int displaysize = 120;             // the display grid is 6 levels across
 constexpr int displayorigin = 50;            // level cell (x, y) is display cell (x + 50, y + 50)

@@ -1,0 +1,191 @@
+// Demos: the keys of every pass, written and read as text.
+//
+//   ports-demo 1
+//   level 3
+//   # a comment runs to the end of its line
+//   - S -*3 LSHIFT+D -*20
+//
+// One token per pass: "-" for no key, or key names joined by "+", each token
+// optionally followed by "*N" to repeat it N times.
+#include "shell.h"
+
+#include "game.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// The key names, in the order of the input bits.
+constexpr const char* keynames[inputkeys] = {"LEFT", "RIGHT", "W", "S", "A", "D", "LSHIFT", "E", "R"};
+
+// A demo longer than this (about four months of play) is surely a mistake.
+constexpr long maxpasses = 100000000;
+constexpr int tokensperline = 20;
+
+std::string where(const char* name, int line) { return std::string(name) + ":" + std::to_string(line) + ": "; }
+
+bool keysof(const std::string& text, unsigned& keys)
+{
+    keys = 0;
+    if (text == "-")
+        return true;
+    size_t start = 0;
+    for (;;) {
+        const size_t plus = text.find('+', start);
+        const std::string name = text.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
+        int bit = -1;
+        for (int i = 0; i < inputkeys; ++i)
+            if (name == keynames[i])
+                bit = i;
+        if (bit < 0 || (keys & (1u << bit)))
+            return false;
+        keys |= 1u << bit;
+        if (plus == std::string::npos)
+            return true;
+        start = plus + 1;
+    }
+}
+
+} // namespace
+
+std::string demotoken(unsigned keys)
+{
+    if (keys == 0)
+        return "-";
+    std::string token;
+    for (int i = 0; i < inputkeys; ++i)
+        if (keys & (1u << i)) {
+            if (!token.empty())
+                token += '+';
+            token += keynames[i];
+        }
+    return token;
+}
+
+bool parsedemo(const std::string& text, const char* name, Demo& demo, std::string& error)
+{
+    demo = Demo{};
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    auto fail = [&](const std::string& what) {
+        error = where(name, number) + what;
+        return false;
+    };
+
+    // The header: the format's name and version, then the start level.
+    ++number;
+    if (!std::getline(in, line) || line != "ports-demo 1")
+        return fail("the first line must be exactly 'ports-demo 1'");
+    ++number;
+    if (!std::getline(in, line) || line.compare(0, 6, "level ") != 0)
+        return fail("the second line must be 'level N'");
+    {
+        const char* digits = line.c_str() + 6;
+        char* end = nullptr;
+        errno = 0;
+        const long n = std::strtol(digits, &end, 10);
+        if (!*digits || *digits == ' ' || *end != '\0' || errno != 0)
+            return fail("'" + line.substr(6) + "' is not a level number");
+        if (n < 0 || n > lastlevel)
+            return fail("level " + line.substr(6) + " is out of range (0 to " + std::to_string(lastlevel) + ")");
+        demo.level = int(n);
+    }
+
+    while (std::getline(in, line)) {
+        ++number;
+        const size_t hash = line.find('#');
+        if (hash != std::string::npos)
+            line.erase(hash);
+        std::istringstream tokens(line);
+        std::string token;
+        while (tokens >> token) {
+            std::string keys = token;
+            long count = 1;
+            const size_t star = token.find('*');
+            if (star != std::string::npos) {
+                keys = token.substr(0, star);
+                const char* digits = token.c_str() + star + 1;
+                char* end = nullptr;
+                errno = 0;
+                count = std::strtol(digits, &end, 10);
+                if (*digits < '0' || *digits > '9' || *end != '\0' || errno != 0 || count < 1)
+                    return fail("bad count in '" + token + "'");
+            }
+            unsigned bits = 0;
+            if (!keysof(keys, bits))
+                return fail("'" + keys + "' is not '-' or key names (" + "LEFT RIGHT W S A D LSHIFT E R" +
+                            ") joined by '+'");
+            if (count > maxpasses - long(demo.passes.size()))
+                return fail("the demo is longer than " + std::to_string(maxpasses) + " passes");
+            demo.passes.insert(demo.passes.end(), size_t(count), bits);
+        }
+    }
+    return true;
+}
+
+bool readdemo(const char* path, Demo& demo, std::string& error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = std::string(path) + ": cannot be read: " + std::strerror(errno);
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad()) {
+        error = std::string(path) + ": cannot be read";
+        return false;
+    }
+    return parsedemo(text.str(), path, demo, error);
+}
+
+std::string formatdemo(const Demo& demo)
+{
+    std::string text = "ports-demo 1\nlevel " + std::to_string(demo.level) + "\n";
+    int onthisline = 0;
+    const size_t n = demo.passes.size();
+    for (size_t i = 0; i < n;) {
+        size_t run = 1;
+        while (i + run < n && demo.passes[i + run] == demo.passes[i])
+            ++run;
+        if (onthisline == tokensperline) {
+            text += '\n';
+            onthisline = 0;
+        }
+        if (onthisline > 0)
+            text += ' ';
+        text += demotoken(demo.passes[i]);
+        if (run > 1)
+            text += "*" + std::to_string(run);
+        ++onthisline;
+        i += run;
+    }
+    if (onthisline > 0)
+        text += '\n';
+    return text;
+}
+
+bool writedemo(const char* path, const Demo& demo, std::string& error)
+{
+    const std::string temporary = std::string(path) + ".tmp";
+    FILE* file = std::fopen(temporary.c_str(), "w");
+    if (!file) {
+        error = std::string(path) + ": cannot be written: " + std::strerror(errno);
+        return false;
+    }
+    const std::string text = formatdemo(demo);
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed || std::rename(temporary.c_str(), path) != 0) {
+        error = std::string(path) + ": cannot be written: " + std::strerror(errno);
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}

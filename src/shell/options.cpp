@@ -1,0 +1,139 @@
+// The command line.
+#include "shell.h"
+
+#include "game.h"
+
+#include <getopt.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+Options options;
+
+namespace {
+
+const char usage[] =
+    "Usage: %s [OPTION]...\n"
+    "A puzzle game of walking, falling and two linked ports.\n"
+    "\n"
+    "  --windowed         play in a window instead of full screen\n"
+    "  --scale N          in a window, draw every pixel N times larger (1 to 4)\n"
+    "  --level N          start on level N instead of level 0\n"
+    "  --continue         start on the highest built-in level reached so far\n"
+    "  --mute             start with the sound off (M turns it on and off)\n"
+    "  --levels FILE      play the levels drawn in FILE instead of the built-in ones\n"
+    "  --record FILE      play, and write the keys of every pass to FILE\n"
+    "  --playdemo FILE    replay FILE at the game's speed, then exit\n"
+    "  --timedemo FILE    replay FILE as fast as possible, then exit\n"
+    "  --help             show this help and exit\n"
+    "  --version          show the version and exit\n"
+    "\n"
+    "Keys: Left and Right walk; W, S, A and D fire up, down, left and right;\n"
+    "Left Shift while firing opens the blue port; E closes both ports;\n"
+    "R restarts the level; M turns the sound on and off; P pauses; Esc quits.\n"
+    "\n"
+    "Progress is kept in $XDG_DATA_HOME/ports/progress\n"
+    "(~/.local/share/ports/progress when XDG_DATA_HOME is unset).\n"
+    "Exit status: 0 when the game ends, 2 for a bad command line or file,\n"
+    "255 when no graphics mode can be set.\n";
+
+enum { OptWindowed = 256, OptScale, OptLevel, OptContinue, OptMute, OptLevels, OptRecord, OptPlaydemo,
+       OptTimedemo, OptHelp, OptVersion };
+
+const option longoptions[] = {
+    {"windowed", no_argument, nullptr, OptWindowed},
+    {"scale", required_argument, nullptr, OptScale},
+    {"level", required_argument, nullptr, OptLevel},
+    {"continue", no_argument, nullptr, OptContinue},
+    {"mute", no_argument, nullptr, OptMute},
+    {"levels", required_argument, nullptr, OptLevels},
+    {"record", required_argument, nullptr, OptRecord},
+    {"playdemo", required_argument, nullptr, OptPlaydemo},
+    {"timedemo", required_argument, nullptr, OptTimedemo},
+    {"help", no_argument, nullptr, OptHelp},
+    {"version", no_argument, nullptr, OptVersion},
+    {nullptr, 0, nullptr, 0},
+};
+
+// A whole decimal number from lo to hi.
+bool number(const char* text, int lo, int hi, int& value)
+{
+    if (!*text)
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long n = std::strtol(text, &end, 10);
+    if (*end != '\0' || errno != 0 || n < lo || n > hi)
+        return false;
+    value = int(n);
+    return true;
+}
+
+} // namespace
+
+int parseoptions(int argc, char** argv, Options& o, FILE* out, FILE* err)
+{
+    const char* program = argc > 0 ? argv[0] : gamename;
+    auto bad = [&](const char* what) {
+        std::fprintf(err, "%s: %s\nTry '%s --help' for more information.\n", program, what, program);
+        return 2;
+    };
+    char what[512];
+
+    o = Options{};
+    optind = 0;                          // start afresh, also when called again
+    opterr = 0;                          // the messages are ours
+    int demos = 0;
+    for (;;) {
+        const int c = getopt_long(argc, argv, ":", longoptions, nullptr);
+        if (c == -1)
+            break;
+        switch (c) {
+        case OptWindowed: o.windowed = true; break;
+        case OptScale:
+            if (!number(optarg, 1, 4, o.scale)) {
+                std::snprintf(what, sizeof what, "--scale takes a whole number from 1 to 4, not '%s'", optarg);
+                return bad(what);
+            }
+            break;
+        case OptLevel:
+            // The upper bound depends on the level set, checked once it is loaded.
+            if (!number(optarg, 0, INT_MAX, o.level)) {
+                std::snprintf(what, sizeof what, "--level takes a level number, not '%s'", optarg);
+                return bad(what);
+            }
+            break;
+        case OptContinue: o.resume = true; break;
+        case OptMute: o.mute = true; break;
+        case OptLevels: o.levels = optarg; break;
+        case OptRecord: o.record = optarg; ++demos; break;
+        case OptPlaydemo: o.playdemo = optarg; ++demos; break;
+        case OptTimedemo: o.timedemo = optarg; ++demos; break;
+        case OptHelp: std::fprintf(out, usage, program); return 0;
+        case OptVersion: std::fprintf(out, "%s %s\n", gamename, gameversion); return 0;
+        case ':':
+            std::snprintf(what, sizeof what, "option '%s' needs a value", argv[optind - 1]);
+            return bad(what);
+        default:
+            std::snprintf(what, sizeof what, "unknown option '%s'", argv[optind - 1]);
+            return bad(what);
+        }
+    }
+    if (optind < argc) {
+        std::snprintf(what, sizeof what, "unexpected argument '%s'", argv[optind]);
+        return bad(what);
+    }
+    if (demos > 1)
+        return bad("--record, --playdemo and --timedemo cannot be combined");
+    if (o.level >= 0 && o.resume)
+        return bad("--level and --continue cannot be combined");
+    if ((o.playdemo || o.timedemo) && (o.level >= 0 || o.resume))
+        return bad("a demo starts on its own level: --level and --continue do not apply");
+    if (o.resume && o.levels)
+        return bad("--continue applies to the built-in levels only, not to --levels");
+    if (o.scale != 1 && !o.windowed)
+        return bad("--scale needs --windowed");
+    return -1;
+}

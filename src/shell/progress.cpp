@@ -1,0 +1,127 @@
+// The highest built-in level reached, kept in a small text file:
+//
+//   ports-progress 1
+//   level 7
+#include "shell.h"
+
+#include "game.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+namespace {
+
+const char header[] = "ports-progress 1";
+
+// Creates every missing directory of path.
+bool makedirs(const std::string& path)
+{
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        const std::string part = path.substr(0, slash);
+        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
+            return false;
+        if (slash == std::string::npos)
+            return true;
+    }
+}
+
+std::string directoryof(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+// The level in the file, or -1 with why in error.
+int readlevel(const std::string& path, std::string& error)
+{
+    std::ifstream file(path);
+    if (!file) {
+        error = path + ": cannot be read: " + std::strerror(errno);
+        return -1;
+    }
+    std::string line;
+    if (!std::getline(file, line) || line != header) {
+        error = path + ":1: the first line must be exactly '" + header + "'";
+        return -1;
+    }
+    if (!std::getline(file, line) || line.compare(0, 6, "level ") != 0) {
+        error = path + ":2: the second line must be 'level N'";
+        return -1;
+    }
+    const char* digits = line.c_str() + 6;
+    char* end = nullptr;
+    errno = 0;
+    const long n = std::strtol(digits, &end, 10);
+    if (*digits < '0' || *digits > '9' || *end != '\0' || errno != 0 || n > builtinlastlevel) {
+        error = path + ":2: '" + line.substr(6) + "' is not a level from 0 to " + std::to_string(builtinlastlevel);
+        return -1;
+    }
+    return int(n);
+}
+
+} // namespace
+
+std::string progresspath()
+{
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data && *data)
+        return std::string(data) + "/ports/progress";
+    const char* home = std::getenv("HOME");
+    if (home && *home)
+        return std::string(home) + "/.local/share/ports/progress";
+    return "";
+}
+
+int loadprogress(const std::string& path, FILE* err)
+{
+    if (path.empty())
+        return 0;
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 && errno == ENOENT)
+        return 0;
+    std::string error;
+    const int n = readlevel(path, error);
+    if (n < 0) {
+        std::fprintf(err, "%s; starting at level 0\n", error.c_str());
+        return 0;
+    }
+    return n;
+}
+
+bool saveprogress(const std::string& path, int reached, FILE* err)
+{
+    if (path.empty()) {
+        std::fprintf(err, "%s: neither XDG_DATA_HOME nor HOME is set; progress is not saved\n", gamename);
+        return false;
+    }
+    std::string ignored;
+    if (readlevel(path, ignored) >= reached)
+        return true;
+
+    const std::string directory = directoryof(path);
+    const std::string temporary = path + ".tmp";
+    const std::string text = std::string(header) + "\nlevel " + std::to_string(reached) + "\n";
+    bool saved = makedirs(directory);
+    if (saved) {
+        FILE* file = std::fopen(temporary.c_str(), "w");
+        saved = file != nullptr;
+        if (file) {
+            saved = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+            saved = std::fflush(file) == 0 && saved;
+            saved = fsync(fileno(file)) == 0 && saved;
+            saved = std::fclose(file) == 0 && saved;
+        }
+        saved = saved && std::rename(temporary.c_str(), path.c_str()) == 0;
+    }
+    if (!saved) {
+        const int why = errno;
+        std::remove(temporary.c_str());
+        std::fprintf(err, "%s: progress cannot be saved: %s\n", path.c_str(), std::strerror(why));
+    }
+    return saved;
+}

@@ -1,0 +1,95 @@
+// The program around the game: its command line, demos and saved progress.
+// None of this is game state: the rules never read it.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// ---------------------------------------------------------------------------
+// Command line
+// ---------------------------------------------------------------------------
+
+struct Options {
+    bool windowed = false;
+    int scale = 1;                      // windowed only: each pixel drawn as scale x scale
+    int level = -1;                     // --level N; -1 when not given
+    bool resume = false;                // --continue: the highest level reached
+    bool mute = false;
+    const char* levels = nullptr;       // a level set to play instead of the built-in one
+    const char* record = nullptr;       // demo files
+    const char* playdemo = nullptr;
+    const char* timedemo = nullptr;
+};
+
+extern Options options;
+
+constexpr const char* gamename = "ports";
+constexpr const char* gameversion = "1.1.0";
+
+// Parses the command line into o. Returns -1 when the game should start, or
+// the status to exit with: 0 after --help or --version (printed on out), 2
+// after one line on err naming a bad option or value.
+int parseoptions(int argc, char** argv, Options& o, FILE* out, FILE* err);
+
+// Everything that must hold before the screen opens: the command line, the
+// level set, the demo, the record file and the start level. Returns -1 when
+// the game should start, else the exit status (messages already printed).
+int prepare(int argc, char** argv);
+
+// ---------------------------------------------------------------------------
+// Demos: the input of every pass, as text
+// ---------------------------------------------------------------------------
+
+struct Demo {
+    int level = 0;                      // the level the demo starts on
+    std::vector<unsigned> passes;       // In* bits of each pass
+};
+
+// Reads a demo from text; name is the file's name for messages. On failure
+// error is "NAME:LINE: what is wrong". The level is checked against the
+// set in play.
+bool parsedemo(const std::string& text, const char* name, Demo& demo, std::string& error);
+bool readdemo(const char* path, Demo& demo, std::string& error);
+
+// The text of a demo: runs folded into *N, at most 20 tokens a line.
+std::string formatdemo(const Demo& demo);
+
+// Writes the whole demo to a temporary file beside path, then renames it
+// over path. On failure error says why.
+bool writedemo(const char* path, const Demo& demo, std::string& error);
+
+// One pass's keys as a token ("-", "LEFT+W"), without a count.
+std::string demotoken(unsigned keys);
+
+// ---------------------------------------------------------------------------
+// Progress: the highest built-in level reached, kept between runs
+// ---------------------------------------------------------------------------
+
+// $XDG_DATA_HOME/ports/progress, or ~/.local/share/ports/progress; empty if
+// neither variable gives a place.
+std::string progresspath();
+
+// The level to continue on: 0 when there is no file. A file that cannot be
+// read or parsed is reported in one line on err and counts as 0.
+int loadprogress(const std::string& path, FILE* err);
+
+// Records that level `reached` was reached, if it is higher than what the
+// file holds: a complete new file is written and renamed over the old one,
+// creating directories as needed. Returns false (after one line on err) if
+// it could not be written.
+bool saveprogress(const std::string& path, int reached, FILE* err);
+
+// ---------------------------------------------------------------------------
+// Keys outside the rules
+// ---------------------------------------------------------------------------
+
+// The keyboard driver's callback: latches taps of the game's keys for the
+// next snapshot and counts presses of M and P.
+void keyevent(int scancode);
+
+// Presses of M (sound on and off) and P (pause) since the last call.
+int takemutepresses();
+int takepausepresses();
+
+extern bool muted;                      // no sample is played while set
