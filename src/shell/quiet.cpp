@@ -6,22 +6,28 @@
 // what the plain call would.
 #include "game.h"
 
-#include <xalleg.h>
-#include <allegro/platform/aintunix.h>
-
-#include <sys/prctl.h>
-
 #include <cstdlib>
 #include <string>
 
+#if defined(ALLEGRO_WITH_XWINDOWS) && defined(ALLEGRO_MULTITHREADED)
+#define QUIETX 1
+#include <xalleg.h>
+#include <allegro/platform/aintunix.h>
+#endif
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
 namespace {
+
+#ifdef QUIETX
 
 // The library's background thread wakes every 1 ms to see whether 10 ms
 // have passed, then reads the X input, flushes the frame to the server and
 // mixes the sound. A thread takes the timer slack of the thread that starts
 // it: with 9 ms of slack the kernel may let its 1 ms sleeps run up to 10 ms,
 // so it wakes about a hundred times a second, still once per 10 ms of work.
-constexpr unsigned long backgroundslack = 9'000'000;   // ns
+[[maybe_unused]] constexpr unsigned long backgroundslack = 9'000'000;   // ns
 
 // Replaces the library's X input handler, which every 10 ms makes a round
 // trip to the X server (XSync) whether anything happened or not. This one
@@ -38,17 +44,22 @@ void quietinput()
 }
 
 bool onx() { return system_driver && system_driver->id == SYSTEM_XWINDOWS && _xwin.display; }
+#endif
 
 } // namespace
 
 int startlibrary()
 {
+#ifdef __linux__
     const int oldslack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
     prctl(PR_SET_TIMERSLACK, backgroundslack, 0, 0, 0);
     const int result = allegro_init();
     if (oldslack > 0)
         prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(oldslack), 0, 0, 0);
     return result;
+#else
+    return allegro_init();
+#endif
 }
 
 void startkeyboard()
@@ -68,19 +79,23 @@ void startkeyboard()
 
 void quietx()
 {
+#ifdef QUIETX
     if (!onx())
         return;
     XLOCK();
     if (!_xwin_input_handler)          // a driver (DGA) may have its own
         _xwin_input_handler = quietinput;
     XUNLOCK();
+#endif
 }
 
 void flushscreen()
 {
+#ifdef QUIETX
     if (!onx())
         return;
     XLOCK();
     XFlush(_xwin.display);
     XUNLOCK();
+#endif
 }

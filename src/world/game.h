@@ -8,8 +8,6 @@
 
 #include <allegro.h>
 
-#include <atomic>
-
 // ---------------------------------------------------------------------------
 // Codes
 // ---------------------------------------------------------------------------
@@ -87,9 +85,7 @@ extern int pbx, pby, pbdir, pbon;
 // start of the pass. The tick's phases read keys only from here.
 extern unsigned input;
 
-// Pacing: timer ticks not yet consumed by the main loop (written by the timer
-// thread), and the passes of the level-end pause still to run.
-extern std::atomic<int> ticks;
+// The passes of the level-end pause still to run.
 extern int levelendtimer;
 
 // Resources made once at start-up and never freed.
@@ -122,8 +118,6 @@ void die();
 // Shell
 void init();
 void deinit();
-void ticker();
-void waitfortick();                          // blocks until the timer has ticked, then clears ticks
 void playsound(int index);                   // the one place a sample is played
 extern void (*soundobserver)(int index);     // if set, told of every sample play
 unsigned readkeys();                         // the keys held now, and those tapped since the last call

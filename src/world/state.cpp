@@ -19,7 +19,6 @@ int pbx, pby, pbdir, pbon;
 
 unsigned input;
 
-std::atomic<int> ticks;
 int levelendtimer;
 
 BITMAP* buffer;
