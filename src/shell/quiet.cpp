@@ -89,6 +89,17 @@ void quietx()
 #endif
 }
 
+void pollinput()
+{
+#ifdef QUIETX
+    // The library reads the X input every 10 ms in its background thread;
+    // a key that reached the server since is taken now, so that the pass
+    // about to start sees it rather than the next one, 100 ms later.
+    if (onx())
+        _xwin_handle_input();
+#endif
+}
+
 void flushscreen()
 {
 #ifdef QUIETX

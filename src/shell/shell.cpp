@@ -290,7 +290,10 @@ int mainloop()
     bool paused = false;
 
     startpacing();
-    while (!key[KEY_ESC] && !closerequested) {
+    for (;;) {
+        pollinput();
+        if (key[KEY_ESC] || closerequested)
+            break;
         if (replaying && replayed == replay.passes.size())
             break;
         if (!replaying)

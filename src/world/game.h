@@ -141,6 +141,7 @@ void waitforpass();                          // sleeps until the deadline; after
 int startlibrary();                          // allegro_init, its background thread given timer slack
 void startkeyboard();                        // install_keyboard without parsing the X Compose file
 void quietx();                               // X input read without a round trip to the server when nothing came
+void pollinput();                            // reads the input that reached the X server, now
 void flushscreen();                          // sends the frame just copied to the X server at once
 
 // Port exits, shared by the beam, the player and the boulder
