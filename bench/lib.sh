@@ -22,7 +22,7 @@ build_tree()
     shift
     if [ ! -f "$dir/CMakeCache.txt" ]; then
         if [ "$dir" = build ]; then
-            tools/setup
+            tools/setup test
         else
             cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
         fi
@@ -31,7 +31,11 @@ build_tree()
 }
 
 for b in "${BUILDS[@]}"; do
-    build_tree "$b" game wavs levelgame
+    build_tree "$b" game wavs
+    # Builds from before `game --level` started levels with a test program.
+    if cmake --build "$b" --target help | grep -q ' levelgame$'; then
+        build_tree "$b" levelgame
+    fi
 done
 if [ -n "${NEED_XPROBE:-}" ]; then
     build_tree "${BUILDS[0]}" xprobe
@@ -117,8 +121,13 @@ stop_game()
     GPID=
 }
 
-# The program on a given level: the test build's levelgame.
+# levelprogram BUILD: the command that starts the game of BUILD on the level
+# given after it.
 levelprogram()
 {
-    echo tests/onscreen/levelgame
+    if [ -x "$1/tests/onscreen/levelgame" ]; then
+        echo tests/onscreen/levelgame
+    else
+        echo ./game --level
+    fi
 }

@@ -12,7 +12,7 @@ SECONDS_MEASURED=${SECONDS_MEASURED:-20}
 
 start_xvfb
 for b in "${BUILDS[@]}"; do
-    start_game "$b" "$(levelprogram)" 9
+    start_game "$b" $(levelprogram "$b") 9
     sleep 1
     printf '%-40s %s\n' "$b" "$("$XPROBE" pacing "$SECONDS_MEASURED" | sed 's/^# //')"
     stop_game

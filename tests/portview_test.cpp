@@ -291,7 +291,7 @@ TEST_F(PortView, MatchesTheSweepsOnRandomPairsOfAllLevels)
 {
     std::mt19937 random(20261216);
     const auto below = [&random](int n) { return int(random() % std::uint32_t(n)); };
-    std::vector<Placement> walls[levelcount];
+    std::vector<Placement> walls[builtinlevelcount];
     for (int lvl = 0; lvl < levelcount; ++lvl)
         walls[lvl] = wallcells(lvl);
 

@@ -19,7 +19,7 @@ struct Summary {
     int grates, hazards;
 };
 
-constexpr Summary summary[levelcount] = {
+constexpr Summary summary[builtinlevelcount] = {
     /*  0 */ {5, 11, 10, 11, none, none, Void, 4, 0},
     /*  1 */ {5, 16, 16, 5, none, none, Void, 0, 0},
     /*  2 */ {6, 11, 15, 11, none, none, Void, 6, 0},

@@ -117,7 +117,16 @@ int parseoptions(int argc, char** argv, Options& o, FILE* out, FILE* err)
             std::snprintf(what, sizeof what, "option '%s' needs a value", argv[optind - 1]);
             return bad(what);
         default:
-            std::snprintf(what, sizeof what, "unknown option '%s'", argv[optind - 1]);
+            if (optopt >= OptWindowed) {
+                // A long option given a value it does not take: name it without the value.
+                const char* name = argv[optind - 1];
+                std::snprintf(what, sizeof what, "option '%.*s' takes no value", int(std::strcspn(name, "=")), name);
+            } else if (optopt > 0) {
+                // A short option, maybe one of a group ("-xy"), where the argument has not been passed yet.
+                std::snprintf(what, sizeof what, "unknown option '-%c'", optopt);
+            } else {
+                std::snprintf(what, sizeof what, "unknown option '%s'", argv[optind - 1]);
+            }
             return bad(what);
         }
     }

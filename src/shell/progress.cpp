@@ -10,9 +10,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -39,17 +40,31 @@ std::string directoryof(const std::string& path)
 // The level in the file, or -1 with why in error.
 int readlevel(const std::string& path, std::string& error)
 {
-    std::ifstream file(path);
+    // The whole file first, so that a file that cannot be read (a directory,
+    // a failing disk) is told apart from one that reads but makes no sense.
+    FILE* file = std::fopen(path.c_str(), "r");
     if (!file) {
         error = path + ": cannot be read: " + std::strerror(errno);
         return -1;
     }
+    std::string text;
+    char chunk[256];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && text.size() < 4096)
+        text.append(chunk, got);
+    const int why = std::ferror(file) ? errno : 0;
+    std::fclose(file);
+    if (why) {
+        error = path + ": cannot be read: " + std::strerror(why);
+        return -1;
+    }
+    std::istringstream lines(text);
     std::string line;
-    if (!std::getline(file, line) || line != header) {
+    if (!std::getline(lines, line) || line != header) {
         error = path + ":1: the first line must be exactly '" + header + "'";
         return -1;
     }
-    if (!std::getline(file, line) || line.compare(0, 6, "level ") != 0) {
+    if (!std::getline(lines, line) || line.compare(0, 6, "level ") != 0) {
         error = path + ":2: the second line must be 'level N'";
         return -1;
     }

@@ -90,15 +90,14 @@ void levelcompleted()
     cannotsave = !saveprogress(progresspath(), curlevel + 1, stderr);
 }
 
-// M and P, which change nothing in the game's state. A replay ignores them.
+} // namespace
+
 bool pausedafterkeys(bool paused)
 {
     if (takemutepresses() % 2)
         muted = !muted;
     return takepausepresses() % 2 ? !paused : paused;
 }
-
-} // namespace
 
 void keyevent(int scancode)
 {
@@ -121,10 +120,8 @@ int prepare(int argc, char** argv)
     const int status = parseoptions(argc, argv, options, stdout, stderr);
     if (status >= 0)
         return status;
-    if (options.levels) {
-        std::fprintf(stderr, "%s: --levels: level sets from files are not supported yet\n", gamename);
+    if (options.levels && !loadlevelset(options.levels, stderr))
         return 2;
-    }
     if (options.level > lastlevel) {
         std::fprintf(stderr, "%s: there is no level %d (the levels are 0 to %d)\nTry '%s --help' for more information.\n",
                      argv[0], options.level, lastlevel, argv[0]);
@@ -196,7 +193,7 @@ void init()
         std::fprintf(stderr, "No sound device found; playing without sound\n");
 
     for (int i = 0; i < 5; ++i)
-        sound[i] = load_wav(samplefiles[i]);
+        sound[i] = loadsample(samplefiles[i]);
     makepalette();
     buffer = create_bitmap(screenwidth, screenheight);
 
@@ -299,6 +296,7 @@ int mainloop()
         if (!replaying)
             paused = pausedafterkeys(paused);
         if (paused) {
+            readkeys();                  // a key tapped during the pause does not act after it
             if (screenback.exchange(false))
                 showframe();
             waitforpass();

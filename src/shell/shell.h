@@ -2,6 +2,8 @@
 // None of this is game state: the rules never read it.
 #pragma once
 
+#include <allegro.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -81,6 +83,16 @@ int loadprogress(const std::string& path, FILE* err);
 bool saveprogress(const std::string& path, int reached, FILE* err);
 
 // ---------------------------------------------------------------------------
+// Data files, found beside the program (the build tree), then in the data
+// directory of an installed game. NAME is relative, e.g. "wavs/port.wav".
+// ---------------------------------------------------------------------------
+
+extern const char* const installeddatadir;  // fixed when the game is built
+std::string datafile(const char* name);      // the path to read, or "" if there is none
+std::string datafilefrom(const std::string& programdir, const char* name);  // the same, for a program in programdir
+SAMPLE* loadsample(const char* name);        // null, and one line on stderr, if missing or unreadable
+
+// ---------------------------------------------------------------------------
 // Keys outside the rules
 // ---------------------------------------------------------------------------
 
@@ -91,5 +103,10 @@ void keyevent(int scancode);
 // Presses of M (sound on and off) and P (pause) since the last call.
 int takemutepresses();
 int takepausepresses();
+
+// Applies the presses of M and P since the last call: each M turns the
+// sound on or off, each P pauses or resumes. Returns whether the game is
+// paused afterwards. A replay does not call it.
+bool pausedafterkeys(bool paused);
 
 extern bool muted;                      // no sample is played while set

@@ -8,6 +8,9 @@
 
 #include <allegro.h>
 
+#include <cstddef>
+#include <cstdio>
+
 // ---------------------------------------------------------------------------
 // Codes
 // ---------------------------------------------------------------------------
@@ -41,10 +44,10 @@ constexpr int inputkeys = 9;
 // Sample table indices.
 enum { SoundBoulderDrop = 0, SoundDead = 1, SoundFinish = 2, SoundPort = 3, SoundShoot = 4 };
 
-constexpr int levelcount = 25;
-constexpr int lastlevel = levelcount - 1;    // the closing screen, without an exit
-constexpr int builtinlevelcount = 25;        // the levels built into the program
-constexpr int builtinlastlevel = builtinlevelcount - 1;
+constexpr int builtinlevelcount = 25;        // levels built into the game (levels/builtin.txt)
+constexpr int maxlevelcount = 100;           // levels a level set may hold
+constexpr int leveltitlesize = 61;           // a level's title: up to 60 bytes and the terminator
+constexpr int builtinlastlevel = builtinlevelcount - 1;  // the built-in closing screen
 constexpr int levelsize = 20;
 constexpr int displaysize = 120;             // the display grid is 6 levels across
 constexpr int displayorigin = 50;            // level cell (x, y) is display cell (x + 50, y + 50)
@@ -56,8 +59,13 @@ constexpr int screenheight = 600;
 // Game state
 // ---------------------------------------------------------------------------
 
-// Level: the built-in table and the index of the level being played (0 to 24).
-extern const int (&level)[levelcount][levelsize][levelsize];
+// Level: the set in play (the built-in one unless a level set was loaded),
+// indexed [level][y][x], with its titles; the number of its levels, the
+// last of them (the closing screen, whose exit ends nothing), and the index
+// of the level being played (0 to lastlevel).
+extern const int (*level)[levelsize][levelsize];
+extern const char (*leveltitle)[leveltitlesize];
+extern int levelcount, lastlevel;
 extern int curlevel;
 
 // Player: its cell, and its momentum (0 to 8, direction Down whenever pm is 0).
@@ -172,3 +180,22 @@ void drawframe();
 // Presentation
 void makepalette();
 bool framechanged();                         // whether the visible display grid differs from the frame in buffer
+
+// Level sets. A set is text: the line "ports-levels 1", then 1 to 100
+// levels, each a line "level TITLE" and 20 rows of 20 cells between two bars
+// (levels/builtin.txt is the built-in set, README tells the whole format).
+// A problem found in one is its line and column (both from 1) and what is
+// wrong there.
+struct LevelProblem {
+    int line, column;
+    const char* what;
+};
+constexpr int maxlevelproblems = 20;         // a check stops at this many problems
+// Parses and checks a set held in memory. A good one becomes the set in play
+// and the result is 0; otherwise the built-in set is in play and the result
+// is the number of problems found (at most maxlevelproblems), in problems.
+int readlevelset(const char* text, std::size_t length, LevelProblem problems[maxlevelproblems]);
+// The same for a file. A bad file is reported on errors, one line per
+// problem, "FILE:LINE:COLUMN: what is wrong", and the result is false.
+bool loadlevelset(const char* path, std::FILE* errors);
+void usebuiltinlevels();                     // makes the built-in set the set in play

@@ -10,7 +10,7 @@ start_xvfb
 frames cycle 6 '-*40'
 grep -q 'boulder 15 6$' "$WORK/cycle.trace" || fail "headless, the boulder never goes back to its spawner (15,6)"
 
-start_game "$GAMEDIR" "$LEVELGAME" 6
+start_game "$GAMEDIR" ./game --level 6
 
 # Screenshots until four of them have shown the boulder on three different
 # cells at least, each pixel for pixel a headless frame.

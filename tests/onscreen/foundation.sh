@@ -15,23 +15,31 @@ stop_game
 pass "Esc ends the game with status 0"
 check_messages
 
-# No wavs/ beside it: the samples are missing, and the shots that play
-# sounds (the shot and the port it opens) still work.
+# A copy of the program with no wavs/ beside it and no installed data: the
+# samples are missing, it names each of them once on standard error, and the
+# shots that play sounds (the shot and the port it opens) still work.
 mkdir "$WORK/nowavs"
+cp "$GAMEDIR/game" "$WORK/nowavs/game"
 : >"$XMESSAGES"
 frame nowavs 0 - S -*3
-start_game "$WORK/nowavs" "$GAMEDIR/game"
+start_game "$WORK/nowavs" ./game
 await level0
 hold s
 await nowavs
 expect_cell "$WORK/nowavs.png" 5 12 FF0000 "port A under the player"
 stop_game
 [ "$STATUS" = 0 ] || fail "without its sound files the game ended with status $STATUS, not 0"
-pass "without its sound files the game plays and ends with status 0"
+missing=$(grep '^ports: sound file' "$GAMELOG" | cut -d' ' -f4 | sort | tr '\n' ' ')
+[ "$missing" = "wavs/boulderdrop.wav wavs/dead.wav wavs/finish.wav wavs/port.wav wavs/shoot.wav " ] \
+    || fail "without its sound files the game named: '$missing'"
+pass "without its sound files the game names each once, plays and ends with status 0"
 check_messages
 
-# No sound card: the sound driver is forced to ALSA, which has no card
-# under Xvfb. One message, then the game plays as before, silent.
+# No sound card: the sound driver is forced to ALSA through the library's
+# configuration file. Where ALSA has no card (as under Xvfb here), the game
+# says so in one line of its own on its standard error, the sound library's
+# own complaints stay off the terminal, no message box waits for a click,
+# and the game plays as before, silent.
 mkdir "$WORK/home"
 printf '[sound]\ndigi_card = ALSA\n' >"$WORK/home/.allegrorc"
 : >"$XMESSAGES"
@@ -41,13 +49,15 @@ hold s
 await nowavs
 stop_game
 [ "$STATUS" = 0 ] || fail "without sound the game ended with status $STATUS, not 0"
-if [ -s "$XMESSAGES" ]; then
-    [ "$(grep -c '^@@$' "$XMESSAGES")" = 1 ] || fail "more than one message: $(cat "$XMESSAGES")"
-    [ "$(sed -n 1p "$XMESSAGES")" = "Error initialising sound system" ] && [ -n "$(sed -n 2p "$XMESSAGES")" ] \
-        || fail "the sound message reads: $(cat "$XMESSAGES")"
-    pass "without sound the game says so once, plays and ends with status 0"
+[ -s "$XMESSAGES" ] && fail "a message box about the sound: $(cat "$XMESSAGES")"
+grep -q '^ALSA lib' "$GAMELOG" && fail "the sound library's own lines reached the terminal"
+if grep -q '[0-9]' /proc/asound/cards 2>/dev/null; then
+    [ ! -s "$GAMELOG" ] || check_messages
+    pass "this machine has a sound card; the game plays and ends with status 0"
 else
-    pass "the sound card works here; the game plays and ends with status 0"
+    [ "$(wc -l <"$GAMELOG")" = 1 ] && grep -q '^Error initialising sound system' "$GAMELOG" \
+        || fail "without a sound card the game's standard error reads: $(cat "$GAMELOG")"
+    pass "without a sound card the game says so in one line, plays and ends with status 0"
 fi
 
 # No display: a message, then status 255 (exit(-1)), not a crash.

@@ -1,22 +1,21 @@
 # The on-screen rig, sourced by every on-screen test:
-#   . rig.sh GAMEDIR FRAMEDUMP LEVELGAME WORKDIR
-# GAMEDIR holds the game and its wavs/, FRAMEDUMP and LEVELGAME are the test
-# programs, WORKDIR is emptied and receives the screenshots, frames and logs
-# (kept after the test, to look at when it fails).
+#   . rig.sh GAMEDIR FRAMEDUMP WORKDIR
+# GAMEDIR holds the game and its wavs/, FRAMEDUMP is the headless replayer,
+# WORKDIR is emptied and receives the screenshots, frames and logs (kept
+# after the test, to look at when it fails).
 #
 # The game runs on an Xvfb server of its own, keys come from xdotool and
 # screenshots from ImageMagick. Xvfb and the game are stopped on every exit.
 
 set -u
 
-if [ $# -lt 4 ]; then
-    echo "usage: $0 GAMEDIR FRAMEDUMP LEVELGAME WORKDIR" >&2
+if [ $# -lt 3 ]; then
+    echo "usage: $0 GAMEDIR FRAMEDUMP WORKDIR" >&2
     exit 2
 fi
 GAMEDIR=$1
 FRAMEDUMP=$2
-LEVELGAME=$3
-WORK=$4
+WORK=$3
 
 rm -rf "$WORK"
 mkdir -p "$WORK/bin"
@@ -36,7 +35,8 @@ chmod +x "$WORK/bin/xmessage"
 
 XPID=
 GPID=
-GAMELOG=$WORK/game.log
+GAMELOG=$WORK/game.log   # the game's standard error
+GAMEOUT=$WORK/game.out   # and its standard output
 
 # Whether process $1 has ended: bash reaps its children by itself (and keeps
 # their status for "wait"); one not yet reaped is a zombie.
@@ -91,9 +91,13 @@ fail()
     if [ -n "$XPID" ] && gone "$XPID"; then
         echo "(the Xvfb had ended: $(cat "$WORK/xvfb.log"))" >&2
     fi
-    if [ -s "$GAMELOG" ]; then
+    if [ -s "$GAMEOUT" ]; then
         echo "--- game output:" >&2
-        grep -v '^ALSA lib' "$GAMELOG" >&2
+        cat "$GAMEOUT" >&2
+    fi
+    if [ -s "$GAMELOG" ]; then
+        echo "--- game errors:" >&2
+        cat "$GAMELOG" >&2
     fi
     if [ -s "$XMESSAGES" ]; then
         echo "--- messages:" >&2
@@ -111,10 +115,10 @@ pass()
 # number through a file descriptor once it accepts clients. Without -noreset
 # the server resets whenever its last client leaves, and a client that
 # connects meanwhile (the game starting while xdotool polls for its window)
-# is refused.
+# is refused. The screen is 800 x 600 unless a size (e.g. 1600x1200) is given.
 start_xvfb()
 {
-    Xvfb -displayfd 3 -screen 0 800x600x24 -noreset 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${1:-800x600}x24" -noreset 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     XPID=$!
     for _ in $(seq 100); do
         grep -q '^[0-9][0-9]*$' "$WORK/display" 2>/dev/null && break
@@ -126,13 +130,15 @@ start_xvfb()
 }
 
 # start_game DIR PROGRAM [ARG...]: starts the program in directory DIR (the
-# game loads wavs/ from there) and waits for its window.
+# game finds its wavs/ beside itself, whatever DIR is) and waits for its
+# window.
 start_game()
 {
     local dir=$1
     shift
     : >"$GAMELOG"
-    (cd "$dir" && PATH="$WORK/bin:$PATH" exec "$@") >>"$GAMELOG" 2>&1 &
+    : >"$GAMEOUT"
+    (cd "$dir" && PATH="$WORK/bin:$PATH" exec "$@") >"$GAMEOUT" 2>"$GAMELOG" &
     GPID=$!
     for _ in $(seq 100); do
         xdotool search --name . >/dev/null 2>&1 && return 0
@@ -173,8 +179,8 @@ hold()
     sleep 0.2
 }
 
-# frame NAME LEVEL [STEP...]: the headless frame of a key timeline
-# (see framedump.cpp), saved as $WORK/NAME.bmp.
+# frame NAME LEVEL [TOKEN...]: the headless frame at the end of a demo
+# written as its tokens (see framedump.cpp), saved as $WORK/NAME.bmp.
 frame()
 {
     local name=$1
@@ -182,7 +188,7 @@ frame()
     "$FRAMEDUMP" "$1" "$WORK/$name.bmp" "${@:2}" >"$WORK/$name.trace" || fail "framedump $*"
 }
 
-# frames NAME LEVEL [STEP...]: the same, keeping the frame of every pass as
+# frames NAME LEVEL [TOKEN...]: the same, keeping the frame of every pass as
 # $WORK/NAME-P.bmp (P from 1).
 frames()
 {
@@ -263,13 +269,14 @@ expect_cell()
     [ "$got" = "$4" ] || fail "cell ($2,$3) is $got, not $4 ($5)"
 }
 
-# The messages the game showed: none, or the one about the sound (there is
-# no sound card under Xvfb, so that one may come).
+# What the game said besides its work: no message box, and on its standard
+# error at most the one line about the sound (there is no sound card under
+# Xvfb, so that one may come).
 check_messages()
 {
-    [ -s "$XMESSAGES" ] || return 0
-    if [ "$(grep -c '^@@$' "$XMESSAGES")" != 1 ] \
-        || [ "$(head -n1 "$XMESSAGES")" != "Error initialising sound system" ]; then
-        fail "unexpected message: $(cat "$XMESSAGES")"
-    fi
+    [ -s "$XMESSAGES" ] && fail "unexpected message box: $(cat "$XMESSAGES")"
+    local other
+    other=$(grep -v -e '^Error initialising sound system' -e '^No sound device found' "$GAMELOG")
+    [ -z "$other" ] || fail "unexpected lines on the game's standard error: $other"
+    [ "$(wc -l <"$GAMELOG")" -le 1 ] || fail "more than one line about the sound: $(cat "$GAMELOG")"
 }

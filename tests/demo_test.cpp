@@ -1,0 +1,439 @@
+// Demos: a game played with keys and recorded replays to the same state on
+// every pass; the text format folds runs and keeps lines short; a demo that
+// is not well made is refused with the line that is wrong.
+#include "rig.h"
+#include "shell.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Everything a pass can change, and what it played.
+struct State {
+    int curlevel, levelendtimer;
+    int px, py, pm, pmdir;
+    bool boulder;
+    int bx, by, bdir, bsx, bsy;
+    bool shooting, canfire, scol;
+    int sx, sy, sdir;
+    int pax, pay, padir, paon, pbx, pby, pbdir, pbon;
+    unsigned input;
+    std::uint64_t display;               // a hash of the display grid
+    std::vector<int> plays;
+
+    bool operator==(const State& o) const
+    {
+        return std::tie(curlevel, levelendtimer, px, py, pm, pmdir, boulder, bx, by, bdir, bsx, bsy, shooting,
+                        canfire, scol, sx, sy, sdir, pax, pay, padir, paon, pbx, pby, pbdir, pbon, input, display,
+                        plays) ==
+               std::tie(o.curlevel, o.levelendtimer, o.px, o.py, o.pm, o.pmdir, o.boulder, o.bx, o.by, o.bdir, o.bsx,
+                        o.bsy, o.shooting, o.canfire, o.scol, o.sx, o.sy, o.sdir, o.pax, o.pay, o.padir, o.paon, o.pbx,
+                        o.pby, o.pbdir, o.pbon, o.input, o.display, o.plays);
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const State& s)
+{
+    out << "level " << s.curlevel << " pause " << s.levelendtimer << " player " << s.px << "," << s.py << " m" << s.pm
+        << "/" << s.pmdir << " boulder " << s.boulder << " " << s.bx << "," << s.by << " beam " << s.shooting << " "
+        << s.sx << "," << s.sy << " fire " << s.canfire << " A " << s.paon << " " << s.pax << "," << s.pay << " B "
+        << s.pbon << " " << s.pbx << "," << s.pby << " input " << s.input << " plays " << s.plays.size();
+    return out;
+}
+
+State now()
+{
+    std::uint64_t h = 1469598103934665603ull;
+    for (int x = 0; x < displaysize; ++x)
+        for (int y = 0; y < displaysize; ++y)
+            h = (h ^ std::uint64_t(display[x][y])) * 1099511628211ull;
+    return State{curlevel, levelendtimer, px, py, pm, pmdir, boulder, bx, by, bdir, bsx, bsy, shooting, canfire, scol,
+                 sx, sy, sdir, pax, pay, padir, paon, pbx, pby, pbdir, pbon, input, h, rig::plays};
+}
+
+Demo recorded;
+void record(unsigned keys) { recorded.passes.push_back(keys); }
+
+const Demo* replaying;
+size_t replayat;
+unsigned replayed() { return replaying->passes[replayat++]; }
+
+// Puts the input back as the game has it when playing with keys.
+struct InputReset {
+    ~InputReset()
+    {
+        inputsource = readkeys;
+        inputobserver = nullptr;
+        readkeys();
+    }
+};
+
+// The keys of a pass while playing: held, and tapped between two passes.
+struct Play {
+    std::vector<int> held;
+    std::vector<int> tapped;
+};
+
+// Plays on the given level with real key presses, recording every pass;
+// returns the state after each pass.
+std::vector<State> playandrecord(int start, const std::vector<Play>& plays)
+{
+    rig::startlevel(start);
+    readkeys();                           // no tap left from elsewhere
+    recorded = Demo{};
+    recorded.level = start;
+    inputsource = readkeys;
+    inputobserver = record;
+    std::vector<State> states;
+    for (const Play& p : plays) {
+        holdonly(p.held);
+        for (int code : p.tapped) {
+            keyevent(code);
+            keyevent(code | 0x80);
+        }
+        rig::plays.clear();
+        gamepass();
+        states.push_back(now());
+    }
+    holdonly({});
+    inputobserver = nullptr;
+    return states;
+}
+
+// Replays a demo as the game does and checks every pass against the states
+// of the recorded game.
+void replayandcompare(const Demo& demo, const std::vector<State>& states)
+{
+    rig::startlevel(demo.level);
+    replaying = &demo;
+    replayat = 0;
+    inputsource = replayed;
+    ASSERT_EQ(demo.passes.size(), states.size());
+    for (size_t i = 0; i < states.size(); ++i) {
+        rig::plays.clear();
+        gamepass();
+        ASSERT_EQ(now(), states[i]) << "pass " << i + 1;
+    }
+    EXPECT_EQ(replayat, demo.passes.size());
+}
+
+// A small generator, so that the varied play is the same on every run.
+struct Lcg {
+    std::uint32_t s;
+    int next(int n)
+    {
+        s = s * 1664525u + 1013904223u;
+        return int((s >> 16) % unsigned(n));
+    }
+};
+
+// n passes of varied keys: runs of a few passes with some keys held, taps
+// now and then, R seldom.
+void vary(std::vector<Play>& plays, int n, std::uint32_t seed)
+{
+    static const int keys[] = {KEY_LEFT, KEY_RIGHT, KEY_W, KEY_S, KEY_A, KEY_D, KEY_LSHIFT, KEY_E};
+    Lcg g{seed};
+    while (n > 0) {
+        Play p;
+        for (int k : keys)
+            if (g.next(4) == 0)
+                p.held.push_back(k);
+        if (g.next(40) == 0)
+            p.held.push_back(KEY_R);
+        const int run = 1 + g.next(6);
+        for (int i = 0; i < run && n > 0; ++i, --n) {
+            Play q = p;
+            if (g.next(5) == 0)
+                q.tapped.push_back(keys[g.next(8)]);
+            plays.push_back(q);
+        }
+    }
+}
+
+void add(std::vector<Play>& plays, std::vector<int> held, int n = 1)
+{
+    for (int i = 0; i < n; ++i)
+        plays.push_back(Play{held, {}});
+}
+
+int count(const std::vector<State>& states, int sample)
+{
+    int n = 0;
+    for (const State& s : states)
+        for (int p : s.plays)
+            n += p == sample;
+    return n;
+}
+
+Demo parsed(const std::string& text)
+{
+    Demo demo;
+    std::string error;
+    EXPECT_TRUE(parsedemo(text, "t.demo", demo, error)) << error << "\n" << text;
+    return demo;
+}
+
+} // namespace
+
+// Level 0 played through with keys (a port in the floor, one in the wall,
+// through them, Left to the Exit), the pause, then varied play on level 1;
+// written, read back and replayed, every pass is the same.
+TEST(Demo, RecordedGameThroughAnExitReplaysIdentically)
+{
+    InputReset reset;
+    std::vector<Play> plays;
+    add(plays, {});
+    plays.push_back(Play{{}, {KEY_S}});  // a tap between passes fires
+    add(plays, {}, 3);
+    add(plays, {KEY_LSHIFT, KEY_D});
+    add(plays, {}, 20);
+    add(plays, {KEY_LEFT}, 30);          // on to the Exit, held through the pause
+    vary(plays, 260, 7);
+    const std::vector<State> states = playandrecord(0, plays);
+
+    ASSERT_GE(count(states, SoundPort), 2) << "the ports did not open";
+    ASSERT_EQ(count(states, SoundFinish), 1) << "the Exit was not reached";
+    ASSERT_EQ(states.back().curlevel, 1);
+    ASSERT_EQ(recorded.passes.size(), plays.size());
+    EXPECT_EQ(recorded.passes[1], unsigned(InS));
+
+    const std::string text = formatdemo(recorded);
+    const Demo demo = parsed(text);
+    EXPECT_EQ(demo.level, 0);
+    EXPECT_EQ(demo.passes, recorded.passes);
+    replayandcompare(demo, states);
+}
+
+// Level 3: walking Right drops the player down the first shaft onto a
+// Hazard; then varied play with deaths, restarts, shots and ports.
+TEST(Demo, RecordedGameWithDeathsReplaysIdentically)
+{
+    InputReset reset;
+    std::vector<Play> plays;
+    add(plays, {KEY_RIGHT}, 10);
+    vary(plays, 300, 12345);
+    const std::vector<State> states = playandrecord(3, plays);
+    ASSERT_GE(count(states, SoundDead), 1) << "no death";
+    ASSERT_GE(count(states, SoundShoot), 5);
+
+    const Demo demo = parsed(formatdemo(recorded));
+    EXPECT_EQ(demo.level, 3);
+    EXPECT_EQ(demo.passes, recorded.passes);
+    replayandcompare(demo, states);
+
+    // Through a file, as --record writes it and --playdemo reads it.
+    const std::string path = testing::TempDir() + "recorded.demo";
+    std::string error;
+    ASSERT_TRUE(writedemo(path.c_str(), recorded, error)) << error;
+    Demo fromfile;
+    ASSERT_TRUE(readdemo(path.c_str(), fromfile, error)) << error;
+    EXPECT_EQ(fromfile.level, 3);
+    EXPECT_EQ(fromfile.passes, recorded.passes);
+    std::remove(path.c_str());
+}
+
+// R restarts the level as a reset does, without the death sound, and the
+// restart is in the demo like any key.
+TEST(Demo, RestartIsAPassLikeAnyOther)
+{
+    InputReset reset;
+    std::vector<Play> plays;
+    add(plays, {});
+    add(plays, {KEY_S});                 // port A in the floor under the player
+    add(plays, {}, 3);
+    add(plays, {KEY_RIGHT});
+    add(plays, {KEY_R});
+    add(plays, {KEY_R, KEY_LEFT}, 2);    // each pass starts from the level's start
+    const std::vector<State> states = playandrecord(0, plays);
+    EXPECT_EQ(count(states, SoundDead), 0);
+    EXPECT_EQ(states[1].paon, 1);
+    EXPECT_EQ(states[5].px, 6);
+    EXPECT_EQ(states[5].paon, 1);
+    EXPECT_EQ(states[6].px, 5);
+    EXPECT_EQ(states[6].py, 11);
+    EXPECT_EQ(states[6].paon, 0);
+    EXPECT_EQ(states[7].px, 4);
+    EXPECT_EQ(states[8].px, 4);
+    const std::string text = formatdemo(recorded);
+    EXPECT_EQ(text, "ports-demo 1\nlevel 0\n- S -*3 RIGHT R LEFT+R*2\n");
+    replayandcompare(parsed(text), states);
+}
+
+TEST(Demo, FormatFoldsRunsAndKeepsLinesShort)
+{
+    Demo demo;
+    demo.level = 4;
+    demo.passes = {0, 0, 0, InLeft, InLeft | InW, InLeft | InW, InShift | InD | InE, InR, 0};
+    EXPECT_EQ(formatdemo(demo), "ports-demo 1\nlevel 4\n-*3 LEFT LEFT+W*2 D+LSHIFT+E R -\n");
+
+    demo.passes.clear();
+    EXPECT_EQ(formatdemo(demo), "ports-demo 1\nlevel 4\n");
+
+    // 45 runs: lines of 20, 20 and 5 tokens.
+    for (int i = 0; i < 45; ++i)
+        demo.passes.insert(demo.passes.end(), size_t(1 + i % 3), i % 2 ? unsigned(InRight) : 0u);
+    const std::string text = formatdemo(demo);
+    std::istringstream in(text);
+    std::string line;
+    std::getline(in, line);
+    std::getline(in, line);
+    std::vector<int> tokens;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        int n = 0;
+        for (std::string w; words >> w;)
+            ++n;
+        tokens.push_back(n);
+    }
+    EXPECT_EQ(tokens, (std::vector<int>{20, 20, 5})) << text;
+    EXPECT_EQ(parsed(text).passes, demo.passes);
+}
+
+// Every set of keys survives the way through text, and a very long run is
+// one token.
+TEST(Demo, EveryKeySetRoundTrips)
+{
+    Demo demo;
+    demo.level = 24;
+    for (unsigned keys = 0; keys < 512; ++keys)
+        demo.passes.push_back(keys);
+    demo.passes.insert(demo.passes.end(), 100000, unsigned(InLeft | InRight));
+    const Demo back = parsed(formatdemo(demo));
+    EXPECT_EQ(back.level, 24);
+    EXPECT_EQ(back.passes, demo.passes);
+    EXPECT_NE(formatdemo(demo).find("LEFT+RIGHT*100000"), std::string::npos);
+}
+
+TEST(Demo, ReadsWhatTheFormatAllows)
+{
+    const unsigned L = InLeft, R = InRight, W = InW, S = InS, A = InA, D = InD, SH = InShift, E = InE, RR = InR;
+    struct Case {
+        std::string body;                // after "ports-demo 1\nlevel 2\n"
+        std::vector<unsigned> passes;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"-", {0}},
+        {"- - -", {0, 0, 0}},
+        {"-*3", {0, 0, 0}},
+        {"LEFT RIGHT W S A D LSHIFT E R", {L, R, W, S, A, D, SH, E, RR}},
+        {"W+LEFT LEFT+W LSHIFT+D*2", {L | W, L | W, SH | D, SH | D}},
+        {"  \tS*2\t -  \n\n   \nE", {S, S, 0, E}},
+        {"# a comment\nA # another - D\n#\nD*01", {A, D}},
+        {"LEFT#W\n-", {L, 0}},
+        {"R+E+LSHIFT+A+S+W+D+RIGHT+LEFT", {L | R | W | S | A | D | SH | E | RR}},
+        {"-\r", {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        Demo demo;
+        std::string error;
+        EXPECT_TRUE(parsedemo("ports-demo 1\nlevel 2\n" + c.body, "t.demo", demo, error)) << error;
+        EXPECT_EQ(demo.level, 2);
+        EXPECT_EQ(demo.passes, c.passes);
+    }
+    Demo demo;
+    std::string error;
+    EXPECT_TRUE(parsedemo("ports-demo 1\nlevel 0", "t.demo", demo, error)) << error;
+    EXPECT_TRUE(parsedemo("ports-demo 1\nlevel 24\n", "t.demo", demo, error)) << error;
+    EXPECT_EQ(demo.level, 24);
+}
+
+// Each bad demo is refused with "NAME:LINE: what is wrong", one line.
+TEST(Demo, MalformedDemosAreRefusedWithTheirLine)
+{
+    const std::string head = "ports-demo 1\nlevel 0\n";
+    struct Case {
+        std::string text;
+        int line;
+    };
+    const Case cases[] = {
+        {"", 1},
+        {"\n", 1},
+        {"ports-demo 2\nlevel 0\n", 1},
+        {"ports-demo 1 \nlevel 0\n", 1},
+        {"ports-demo  1\nlevel 0\n", 1},
+        {"PORTS-DEMO 1\nlevel 0\n", 1},
+        {"ports-demo 1\r\nlevel 0\r\n", 1},
+        {"# first\nports-demo 1\nlevel 0\n", 1},
+        {"level 0\nports-demo 1\n", 1},
+        {"ports-demo 1\n", 2},
+        {"ports-demo 1", 2},
+        {"ports-demo 1\n- -\n", 2},
+        {"ports-demo 1\nlevel\n", 2},
+        {"ports-demo 1\nlevel \n", 2},
+        {"ports-demo 1\nlevel x\n", 2},
+        {"ports-demo 1\nlevel 1 2\n", 2},
+        {"ports-demo 1\nlevel 3 # the third\n", 2},
+        {"ports-demo 1\nlevel -1\n", 2},
+        {"ports-demo 1\nlevel 25\n", 2},
+        {"ports-demo 1\nlevel 99999999999999999999\n", 2},
+        {"ports-demo 1\nlevel 1.0\n", 2},
+        {head + "FOO\n", 3},
+        {head + "- - -\n\n# a comment\n- left\n", 6},
+        {head + "ESC\n", 3},
+        {head + "M\n", 3},
+        {head + "P\n", 3},
+        {head + "SHIFT\n", 3},
+        {head + "LEFT+\n", 3},
+        {head + "+LEFT\n", 3},
+        {head + "LEFT++W\n", 3},
+        {head + "LEFT,W\n", 3},
+        {head + "--\n", 3},
+        {head + "-+LEFT\n", 3},
+        {head + "*3\n", 3},
+        {head + "-*\n", 3},
+        {head + "-*0\n", 3},
+        {head + "-*-1\n", 3},
+        {head + "-*x\n", 3},
+        {head + "-*1.5\n", 3},
+        {head + "-*3*2\n", 3},
+        {head + "-* 3\n", 3},
+        {head + "- -*99999999999999999999\n", 3},
+        {head + "-\n-\n-*2 W*0x10\n", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Demo demo;
+        std::string error;
+        EXPECT_FALSE(parsedemo(c.text, "bad.demo", demo, error));
+        const std::string where = "bad.demo:" + std::to_string(c.line) + ": ";
+        EXPECT_EQ(error.rfind(where, 0), 0u) << error;
+        EXPECT_GT(error.size(), where.size() + 5) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
+TEST(Demo, FilesThatCannotBeReadOrWrittenAreSaidSo)
+{
+    Demo demo;
+    std::string error;
+    const std::string missing = testing::TempDir() + "no-such-dir/none.demo";
+    EXPECT_FALSE(readdemo(missing.c_str(), demo, error));
+    EXPECT_EQ(error.rfind(missing + ": ", 0), 0u) << error;
+
+    demo.level = 1;
+    demo.passes = {InLeft, InLeft};
+    error.clear();
+    EXPECT_FALSE(writedemo(missing.c_str(), demo, error));
+    EXPECT_EQ(error.rfind(missing + ": ", 0), 0u) << error;
+
+    // An old file is replaced whole.
+    const std::string path = testing::TempDir() + "replaced.demo";
+    {
+        std::ofstream old(path);
+        old << "ports-demo 1\nlevel 5\n" << std::string(5000, '-') << "\n";
+    }
+    ASSERT_TRUE(writedemo(path.c_str(), demo, error)) << error;
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "ports-demo 1\nlevel 1\nLEFT*2\n");
+    std::remove(path.c_str());
+}

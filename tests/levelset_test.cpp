@@ -1,0 +1,340 @@
+// Level set files: the text format, the checks that keep the rules inside
+// the grid, loading a file and playing a loaded set.
+#include "builtinlevels.h"
+#include "rig.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A one-level set in which row y is line y + 3 and cell x is column x + 2:
+// line 1 is the first line, line 2 the level line.
+const std::vector<std::string> room = {
+    "|                    |", "|                    |", "|                    |", "|                    |",
+    "|                    |", "|                    |", "|                    |", "|                    |",
+    "|  ########          |",  // y 8
+    "|  #......#          |",  // y 9
+    "|  #.S..E.#          |",  // y 10: Start (4, 10), Exit (7, 10)
+    "|  ########          |",  // y 11
+    "|                    |", "|                    |", "|                    |", "|                    |",
+    "|                    |", "|                    |", "|                    |", "|                    |",
+};
+
+std::string join(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+std::string oneroom(const std::vector<std::string>& rows, const std::string& levelline = "level Room")
+{
+    std::vector<std::string> lines = {"ports-levels 1", levelline};
+    lines.insert(lines.end(), rows.begin(), rows.end());
+    return join(lines);
+}
+
+// The room with cell x of row y replaced.
+std::vector<std::string> roomwith(std::vector<std::pair<std::pair<int, int>, char>> cells,
+                                  std::vector<std::string> rows = room)
+{
+    for (const auto& [at, c] : cells)
+        rows[at.second][at.first + 1] = c;
+    return rows;
+}
+
+std::vector<std::string> roomrow(int y, const std::string& row)
+{
+    std::vector<std::string> rows = room;
+    rows[y] = row;
+    return rows;
+}
+
+struct Read {
+    int count;
+    LevelProblem problems[maxlevelproblems];
+};
+
+Read readtext(const std::string& text)
+{
+    Read r{};
+    r.count = readlevelset(text.data(), text.size(), r.problems);
+    return r;
+}
+
+// Every test leaves the built-in set in play for the tests after it.
+class LevelSetFile : public Headless {
+protected:
+    void TearDown() override
+    {
+        usebuiltinlevels();
+        Headless::TearDown();
+    }
+};
+
+std::string tempfile(const std::string& name, const std::string& text)
+{
+    const std::string path = testing::TempDir() + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+// What loadlevelset writes on its error stream.
+struct Load {
+    bool ok;
+    std::string errors;
+};
+
+Load load(const std::string& path)
+{
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* errors = open_memstream(&buffer, &size);
+    const bool ok = loadlevelset(path.c_str(), errors);
+    std::fclose(errors);
+    Load result{ok, std::string(buffer, size)};
+    std::free(buffer);
+    return result;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Refused files: where the first problem is and what it says
+// ---------------------------------------------------------------------------
+
+TEST_F(LevelSetFile, MalformedFilesAreRefusedAtTheirFirstProblem)
+{
+    std::vector<std::string> norows = room;
+    norows.pop_back();
+    std::vector<std::string> extrarow = room;
+    extrarow.push_back(room[0]);
+    // A Void cell beside a Wall, behind a Grate: a port opened on (11, 6)
+    // from the room puts the player there, and above it nothing stops a beam.
+    std::vector<std::string> pocket = room;
+    pocket[5] = "|     ##### #        |";
+    pocket[6] = "|     #.S.% #        |";
+    pocket[7] = "|     #######        |";
+    for (int y = 8; y < 12; ++y)
+        pocket[y] = room[0];
+
+    struct Case {
+        const char* name;
+        std::string text;
+        int line, column;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"empty file", "", 1, 1, "the first line must be \"ports-levels 1\""},
+        {"other version", "ports-levels 2\n" + oneroom(room).substr(15), 1, 1,
+         "the first line must be \"ports-levels 1\""},
+        {"blank after the first line", "ports-levels 1 \n" + oneroom(room).substr(15), 1, 1,
+         "the first line must be \"ports-levels 1\""},
+        {"no level", "ports-levels 1\n# nothing\n\n", 1, 1, "the set holds no level"},
+        {"not the level word", "ports-levels 1\nlevels\n", 2, 1, "expected a \"level\" line"},
+        {"row before any level", "ports-levels 1\n" + room[0] + "\n", 2, 1, "expected a \"level\" line"},
+        {"19 rows", oneroom(norows), 2, 1, "this level has fewer than 20 rows"},
+        {"19 rows, then a level", oneroom(norows) + join({"level"}) + join(room), 2, 1,
+         "this level has fewer than 20 rows"},
+        {"21 rows", oneroom(extrarow), 23, 1, "one row too many: a level has 20 rows"},
+        {"text after the rows", oneroom(room) + "end\n", 23, 1, "expected a \"level\" line"},
+        {"row without bars", oneroom(roomrow(8, "  ########          ")), 11, 1,
+         "expected a row: a bar, 20 cells and a bar"},
+        {"19 cells", oneroom(roomrow(10, "|  #.S..E.#         |")), 13, 21, "a row has fewer than 20 cells"},
+        {"21 cells", oneroom(roomrow(10, "|  #.S..E.#           |")), 13, 22, "a row has more than 20 cells"},
+        {"no closing bar", oneroom(roomrow(10, "|  #.S..E.#          ")), 13, 22,
+         "a row ends with a bar after its 20 cells"},
+        {"text after the bar", oneroom(roomrow(10, "|  #.S..E.#          |  x")), 13, 25,
+         "nothing may follow the bar that closes a row"},
+        {"unknown cell", oneroom(roomwith({{{4, 9}, 'o'}})), 12, 6, "unknown cell character"},
+        {"tab as a cell", oneroom(roomwith({{{12, 10}, '\t'}})), 13, 14, "unknown cell character"},
+        {"title too long", oneroom(room, "level " + std::string(61, 't')), 2, 67, "a title is at most 60 characters"},
+        {"control in a title", oneroom(room, "level a\x01z"), 2, 8, "a title may not hold control characters"},
+        {"no Start", oneroom(roomwith({{{4, 10}, '.'}})), 2, 1, "this level has no Start cell"},
+        {"two Starts", oneroom(roomwith({{{6, 10}, 'S'}})), 13, 8, "a second Start cell: a level has exactly one"},
+        {"two spawners", oneroom(roomwith({{{3, 9}, '>'}, {{8, 9}, '<'}})), 12, 10,
+         "a second spawner: a level has at most one"},
+        {"passable cell on the border", oneroom(roomwith({{{0, 0}, '.'}})), 3, 2,
+         "a passable cell on the border of the grid"},
+        {"gap in the ceiling", oneroom(roomwith({{{5, 8}, ' '}})), 12, 7,
+         "no Wall above this cell: a beam going up would leave the grid"},
+        {"gap in the floor", oneroom(roomwith({{{6, 11}, ' '}})), 12, 8,
+         "no Wall below this cell: a beam going down would leave the grid"},
+        {"Grate in the left wall", oneroom(roomwith({{{2, 9}, '%'}})), 12, 5,
+         "no Wall left of this cell: a beam going left would leave the grid"},
+        {"Grate in the right wall", oneroom(roomwith({{{9, 10}, '%'}})), 13, 5,
+         "no Wall right of this cell: a beam going right would leave the grid"},
+        {"port exit cell open above", oneroom(pocket), 9, 12,
+         "no Wall above this cell: a beam going up would leave the grid"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Read r = readtext(c.text);
+        ASSERT_GE(r.count, 1);
+        EXPECT_EQ(r.problems[0].line, c.line);
+        EXPECT_EQ(r.problems[0].column, c.column);
+        EXPECT_STREQ(r.problems[0].what, c.what);
+        EXPECT_EQ(levelcount, 25);  // the built-in set stays in play
+    }
+}
+
+TEST_F(LevelSetFile, ProblemsAreReportedInFileOrderUpToTwenty)
+{
+    // Three problems in three levels: each is found.
+    const std::string three = oneroom(roomwith({{{4, 9}, 'o'}})) + join({"level"}) +
+                              join(roomwith({{{6, 10}, 'S'}})) + join({"level"}) + join(room);
+    const Read r = readtext(three.substr(0, three.size() - room[0].size() - 1));  // last level: 19 rows
+    ASSERT_EQ(r.count, 3);
+    EXPECT_EQ(r.problems[1].line, 34);
+    EXPECT_EQ(r.problems[1].column, 8);
+    EXPECT_EQ(r.problems[2].line, 44);
+    EXPECT_STREQ(r.problems[2].what, "this level has fewer than 20 rows");
+
+    // Forty unknown cells: the first twenty are kept, and the rest is not read.
+    std::vector<std::string> rows = room;
+    rows[0] = rows[1] = "|xxxxxxxxxxxxxxxxxxxx|";
+    const Read many = readtext(oneroom(rows));
+    ASSERT_EQ(many.count, 20);
+    EXPECT_EQ(many.problems[19].line, 3);
+    EXPECT_EQ(many.problems[19].column, 21);
+
+    // One level too many.
+    std::string hundredone = "ports-levels 1\n";
+    for (int i = 0; i < 101; ++i)
+        hundredone += join({"level"}) + join(room);
+    const Read over = readtext(hundredone);
+    ASSERT_EQ(over.count, 1);
+    EXPECT_EQ(over.problems[0].line, 2 + 100 * 21);
+    EXPECT_STREQ(over.problems[0].what, "too many levels: a set holds at most 100");
+    EXPECT_EQ(readtext(hundredone.substr(0, hundredone.size() - 6 - 20 * 23)).count, 0);
+    EXPECT_EQ(levelcount, 100);
+}
+
+// ---------------------------------------------------------------------------
+// The built-in set
+// ---------------------------------------------------------------------------
+
+TEST_F(LevelSetFile, BuiltinSetPassesTheChecksAndReadsBackAsTheTable)
+{
+    const int (*const builtin)[levelsize][levelsize] = level;
+    const char (*const titles)[leveltitlesize] = leveltitle;
+    const Read r = readtext(builtinlevelstext);
+    ASSERT_EQ(r.count, 0) << r.problems[0].line << ":" << r.problems[0].column << ": " << r.problems[0].what;
+    ASSERT_NE(level, builtin);  // read into the storage of a loaded set
+    EXPECT_EQ(levelcount, 25);
+    EXPECT_EQ(lastlevel, 24);
+    EXPECT_EQ(std::memcmp(level, builtin, 25 * 400 * sizeof(int)), 0);
+    EXPECT_STREQ(leveltitle[0], titles[0]);
+    EXPECT_STREQ(leveltitle[24], "The end");
+
+    usebuiltinlevels();
+    EXPECT_EQ(level, builtin);
+    EXPECT_EQ(levelcount, 25);
+    EXPECT_EQ(lastlevel, 24);
+}
+
+// ---------------------------------------------------------------------------
+// Files
+// ---------------------------------------------------------------------------
+
+// CRLF line ends, comments and blank lines between rows, blanks after a
+// bar, no newline at the end: the cells read back through `level`.
+TEST_F(LevelSetFile, GoodFileLoadsAndItsCellsReadBackThroughLevel)
+{
+    std::vector<std::string> first = roomwith({{{6, 9}, '<'}, {{3, 10}, '^'}, {{5, 9}, '%'}});
+    first[9] += "   ";
+    first.insert(first.begin() + 10, "# the Start row");
+    first.insert(first.begin() + 10, "");
+    std::string text = join({"ports-levels 1", "# two rooms", "", "level   The first room  "}) + join(first) +
+                       join({"level"}) + join(roomwith({{{8, 9}, '>'}}));
+    std::string crlf;
+    for (char c : text)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    crlf.resize(crlf.size() - 2);
+
+    const Load l = load(tempfile("good.levels", crlf));
+    ASSERT_TRUE(l.ok) << l.errors;
+    EXPECT_EQ(l.errors, "");
+    EXPECT_EQ(levelcount, 2);
+    EXPECT_EQ(lastlevel, 1);
+    EXPECT_STREQ(leveltitle[0], "The first room");
+    EXPECT_STREQ(leveltitle[1], "");
+    const int row9[20] = {0, 0, 1, 2, 2, 9, 15, 2, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const int row10[20] = {0, 0, 1, 11, 14, 2, 2, 8, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (int x = 0; x < 20; ++x) {
+        EXPECT_EQ(level[0][9][x], row9[x]) << x;
+        EXPECT_EQ(level[0][10][x], row10[x]) << x;
+        EXPECT_EQ(level[0][0][x], 0) << x;
+        EXPECT_EQ(level[1][11][x], x >= 2 && x <= 9 ? 1 : 0) << x;
+    }
+    EXPECT_EQ(level[1][9][8], 16);
+
+    // The rules play it: the reset finds the Start and the spawner.
+    rig::startlevel(1);
+    EXPECT_EQ(px, 4);
+    EXPECT_EQ(py, 10);
+    EXPECT_TRUE(boulder);
+    EXPECT_EQ(bx, 8);
+    EXPECT_EQ(bdir, 1);
+}
+
+TEST_F(LevelSetFile, BadFileIsReportedLineByLineAndLeavesTheBuiltinSet)
+{
+    ASSERT_TRUE(load(tempfile("first.levels", oneroom(room))).ok);
+    ASSERT_EQ(levelcount, 1);
+
+    const std::string path = tempfile("bad.levels", oneroom(roomwith({{{4, 9}, 'o'}, {{5, 8}, ' '}})) + "end\n");
+    const Load bad = load(path);
+    EXPECT_FALSE(bad.ok);
+    EXPECT_EQ(bad.errors, path + ":12:6: unknown cell character\n" + path + ":23:1: expected a \"level\" line\n");
+    EXPECT_EQ(levelcount, 25);
+    EXPECT_EQ(lastlevel, 24);
+    EXPECT_EQ(level[0][11][5], Start);  // built-in level 0
+
+    const std::string missing = testing::TempDir() + "no such.levels";
+    const Load none = load(missing);
+    EXPECT_FALSE(none.ok);
+    EXPECT_EQ(none.errors, missing + ": No such file or directory\n");
+    EXPECT_EQ(levelcount, 25);
+}
+
+// ---------------------------------------------------------------------------
+// Playing a loaded set
+// ---------------------------------------------------------------------------
+
+// Each level: walk three cells right from the Start onto the Exit.
+TEST_F(LevelSetFile, LastLevelOfASetIsAClosingScreenWhoseExitEndsNothing)
+{
+    const std::string text = oneroom(room) + join({"level Closing"}) + join(room);
+    ASSERT_EQ(readtext(text).count, 0);
+
+    rig::startlevel(0);
+    rig::hold({KEY_RIGHT});
+    rig::run(3);
+    ASSERT_EQ(px, 7);
+    ASSERT_EQ(levelendtimer, 20);
+    rig::releaseall();
+    for (int pass = 0; pass < 20; ++pass)
+        countdown();
+    ASSERT_EQ(curlevel, 1);
+    ASSERT_EQ(px, 4);
+
+    rig::hold({KEY_RIGHT});
+    rig::run(3);
+    ASSERT_EQ(px, 7);
+    ASSERT_EQ(level[1][10][7], Exit);
+    EXPECT_EQ(levelendtimer, 0);
+    rig::releaseall();
+    for (int i = 0; i < 30; ++i) {
+        rig::run(1);
+        ASSERT_EQ(levelendtimer, 0);
+    }
+    EXPECT_EQ(curlevel, 1);
+    EXPECT_EQ(rig::playcount(SoundFinish), 1);
+}

@@ -1,0 +1,91 @@
+# Keys as the real keyboard gives them: a tap shorter than a pass still acts
+# once; a game played with keys and recorded with --record replays, through
+# --timedemo and headless, to the very state the recorded run ended in.
+. "$(dirname "$0")/rig.sh"
+
+start_xvfb
+
+# Level 0 at rest, then the player tapped Left twice, Right three times,
+# then a tap of S opens port A under it.
+frame start 0 -
+frame left1 0 - LEFT
+frame left2 0 - LEFT LEFT
+frame right1 0 - LEFT LEFT RIGHT
+frame right2 0 - LEFT LEFT RIGHT RIGHT
+frame right3 0 - LEFT LEFT RIGHT RIGHT RIGHT
+frame fired 0 - LEFT LEFT RIGHT RIGHT RIGHT - S -*3
+grep -q 'player 6 11$' "$WORK/right3.trace" || fail "headless, three steps Right do not end at (6,11)"
+
+start_game "$GAMEDIR" ./game
+await start
+# Each tap is a press and a release sent together, a few milliseconds
+# apart: between two passes of the game, which come 100 ms apart.
+tapkey()
+{
+    xdotool keydown "$1" keyup "$1"
+}
+for step in left1:Left left2:Left right1:Right right2:Right right3:Right; do
+    tapkey "${step#*:}"
+    await "${step%%:*}"
+done
+tapkey s
+await fired
+expect_cell "$WORK/fired.png" 6 12 FF0000 "port A under the player"
+pass "five taps walk five single steps and a tap of S fires, each as drawn headless"
+stop_game
+[ "$STATUS" = 0 ] || fail "Esc ended the game with status $STATUS"
+check_messages
+
+# A recorded game: level 0 played through, then a walk on level 1, ended by
+# Esc with the player standing still.
+frame through 0 - S -*3 LSHIFT+D -*20
+frame exit 0 - S -*3 LSHIFT+D -*20 LEFT*6
+frame level1 1 -
+start_game "$GAMEDIR" ./game --record "$WORK/played.demo"
+await start
+hold s
+hold Shift_L d
+await through
+xdotool keydown Left
+await exit 5
+xdotool keyup Left
+await level1 10
+hold Right
+hold Right
+sleep 0.5
+shot "$WORK/lastseen.png"
+stop_game
+[ "$STATUS" = 0 ] || fail "Esc ended the recording game with status $STATUS"
+check_messages
+[ -s "$WORK/played.demo" ] || fail "--record wrote no file"
+[ "$(sed -n 1p "$WORK/played.demo")" = "ports-demo 1" ] && [ "$(sed -n 2p "$WORK/played.demo")" = "level 0" ] \
+    || fail "the recorded demo starts: $(head -n2 "$WORK/played.demo")"
+[ ! -e "$WORK/played.demo.tmp" ] || fail "the recording left a temporary file"
+awk 'NR > 2 && NF > 20 { bad = 1 } END { exit bad }' "$WORK/played.demo" || fail "a line of the demo holds more than 20 tokens"
+pass "Esc ends a recording game with status 0 and a whole demo on disk"
+
+# Headless, the demo ends in the frame the recorded run showed last.
+"$FRAMEDUMP" "$WORK/played.demo" "$WORK/replayed.bmp" >"$WORK/replayed.trace" || fail "framedump cannot replay the recording"
+expected=$(grep '^demo: ' "$WORK/replayed.trace")
+case $expected in
+    "demo: "*" passes, level 1, player "*) ;;
+    *) fail "headless, the replay ends: $expected" ;;
+esac
+n=$(differ "$WORK/lastseen.png" "$WORK/replayed.bmp")
+[ "$n" = 0 ] || fail "the recorded run's last frame differs from the headless replay's in $n pixels"
+pass "replayed headless, the recording ends in the recorded run's last frame (${expected#demo: })"
+
+# --timedemo: as fast as it can, then the same final line, and status 0.
+status=0
+(cd "$GAMEDIR" && PATH="$WORK/bin:$PATH" timeout -s TERM 40 ./game --timedemo "$WORK/played.demo") \
+    >"$GAMEOUT" 2>"$GAMELOG" || status=$?
+[ "$status" = 0 ] || fail "--timedemo ended with status $status"
+got=$(cat "$GAMEOUT")
+[ "$(printf '%s\n' "$got" | wc -l)" = 1 ] || fail "--timedemo printed: $got"
+[ "${got%, * ms}" = "$expected" ] || fail "--timedemo ends with '$got', headless with '$expected'"
+case $got in
+    *", "[0-9]*" ms") ;;
+    *) fail "--timedemo's line ends without the time: $got" ;;
+esac
+check_messages
+pass "--timedemo of the recording prints '$got' and ends with status 0"

@@ -1,0 +1,222 @@
+// The command line: what each option sets, and the refusals, each one line
+// naming what is wrong and a hint to ask for --help, with status 2.
+#include "rig.h"
+#include "shell.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Parsed {
+    int status;
+    Options options;
+    std::string out, err;
+    std::vector<std::vector<char>> args;  // the options point into these
+};
+
+std::string contents(FILE* f)
+{
+    std::string text;
+    std::rewind(f);
+    char chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        text.append(chunk, n);
+    std::fclose(f);
+    return text;
+}
+
+// Parses "game ARGS..." with fresh, writable copies of the arguments (getopt
+// reorders them) and the two streams caught in temporary files.
+Parsed parse(const std::vector<std::string>& args)
+{
+    Parsed p;
+    auto& storage = p.args;
+    storage.push_back({'g', 'a', 'm', 'e', '\0'});
+    for (const auto& a : args)
+        storage.emplace_back(a.c_str(), a.c_str() + a.size() + 1);
+    std::vector<char*> argv;
+    for (auto& s : storage)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    FILE* out = std::tmpfile();
+    FILE* err = std::tmpfile();
+    EXPECT_NE(out, nullptr);
+    EXPECT_NE(err, nullptr);
+    p.options.level = 12345;             // parseoptions must start from the defaults
+    p.options.windowed = p.options.mute = p.options.resume = true;
+    p.status = parseoptions(int(argv.size() - 1), argv.data(), p.options, out, err);
+    p.out = contents(out);
+    p.err = contents(err);
+    return p;
+}
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> result;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        result.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return result;
+}
+
+std::string str(const char* s) { return s ? s : "(none)"; }
+
+std::string describe(const std::vector<std::string>& args)
+{
+    std::string text = "game";
+    for (const auto& a : args)
+        text += " '" + a + "'";
+    return text;
+}
+
+} // namespace
+
+TEST(Options, GoodCommandLinesSetWhatTheySay)
+{
+    struct Case {
+        std::vector<std::string> args;
+        bool windowed;
+        int scale;
+        int level;
+        bool resume, mute;
+        const char *record, *playdemo, *timedemo;
+    };
+    const Case cases[] = {
+        {{}, false, 1, -1, false, false, nullptr, nullptr, nullptr},
+        {{"--windowed"}, true, 1, -1, false, false, nullptr, nullptr, nullptr},
+        {{"--windowed", "--scale", "2"}, true, 2, -1, false, false, nullptr, nullptr, nullptr},
+        {{"--scale=4", "--windowed"}, true, 4, -1, false, false, nullptr, nullptr, nullptr},
+        {{"--windowed", "--scale", "1"}, true, 1, -1, false, false, nullptr, nullptr, nullptr},
+        {{"--level", "7"}, false, 1, 7, false, false, nullptr, nullptr, nullptr},
+        {{"--level=0"}, false, 1, 0, false, false, nullptr, nullptr, nullptr},
+        {{"--level", "24", "--mute"}, false, 1, 24, false, true, nullptr, nullptr, nullptr},
+        {{"--continue"}, false, 1, -1, true, false, nullptr, nullptr, nullptr},
+        {{"--continue", "--mute", "--windowed"}, true, 1, -1, true, true, nullptr, nullptr, nullptr},
+        {{"--record", "a.demo", "--level", "3"}, false, 1, 3, false, false, "a.demo", nullptr, nullptr},
+        {{"--record=b.demo", "--continue"}, false, 1, -1, true, false, "b.demo", nullptr, nullptr},
+        {{"--playdemo", "c.demo", "--windowed", "--scale", "3"}, true, 3, -1, false, false, nullptr, "c.demo", nullptr},
+        {{"--timedemo", "d.demo", "--mute"}, false, 1, -1, false, true, nullptr, nullptr, "d.demo"},
+        // Options repeated: the last one counts.
+        {{"--level", "2", "--level", "5"}, false, 1, 5, false, false, nullptr, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(describe(c.args));
+        const Parsed p = parse(c.args);
+        EXPECT_EQ(p.status, -1);
+        EXPECT_EQ(p.out, "");
+        EXPECT_EQ(p.err, "");
+        EXPECT_EQ(p.options.windowed, c.windowed);
+        EXPECT_EQ(p.options.scale, c.scale);
+        EXPECT_EQ(p.options.level, c.level);
+        EXPECT_EQ(p.options.resume, c.resume);
+        EXPECT_EQ(p.options.mute, c.mute);
+        EXPECT_EQ(p.options.levels, nullptr);
+        EXPECT_EQ(str(p.options.record), str(c.record));
+        EXPECT_EQ(str(p.options.playdemo), str(c.playdemo));
+        EXPECT_EQ(str(p.options.timedemo), str(c.timedemo));
+    }
+}
+
+TEST(Options, HelpListsEveryOptionAndTheKeys)
+{
+    for (const auto& args : {std::vector<std::string>{"--help"}, {"--windowed", "--help", "--level", "3"}}) {
+        SCOPED_TRACE(describe(args));
+        const Parsed p = parse(args);
+        EXPECT_EQ(p.status, 0);
+        EXPECT_EQ(p.err, "");
+        EXPECT_EQ(p.out.rfind("Usage: game", 0), 0u) << p.out;
+        for (const char* option : {"--windowed", "--scale N", "--level N", "--continue", "--mute", "--record FILE",
+                                   "--playdemo FILE", "--timedemo FILE", "--help", "--version"})
+            EXPECT_NE(p.out.find(option), std::string::npos) << option;
+        // The keys that the rules do not use are documented too.
+        for (const char* keys : {"R restarts", "M turns the sound", "P pauses", "Esc quits"})
+            EXPECT_NE(p.out.find(keys), std::string::npos) << keys;
+        EXPECT_NE(p.out.find("ports/progress"), std::string::npos);
+    }
+}
+
+TEST(Options, VersionIsOneLineWithTheName)
+{
+    const Parsed p = parse({"--version"});
+    EXPECT_EQ(p.status, 0);
+    EXPECT_EQ(p.err, "");
+    ASSERT_EQ(lines(p.out).size(), 1u) << p.out;
+    EXPECT_EQ(p.out.rfind("ports ", 0), 0u) << p.out;
+    EXPECT_NE(p.out.find_first_of("0123456789"), std::string::npos) << p.out;
+}
+
+// Every bad command line: status 2, nothing on standard output, and on the
+// error stream one line naming the culprit, then the hint.
+TEST(Options, BadCommandLinesAreRefusedWithOneLineNamingThem)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* named;               // what the first line must contain
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "'--bogus'"},
+        {{"--windowed", "--bogus=3"}, "'--bogus=3'"},
+        {{"-x"}, "'-x'"},
+        {{"-xy"}, "'-x'"},
+        {{"-w"}, "'-w'"},
+        {{"stray"}, "'stray'"},
+        {{"--level", "3", "extra"}, "'extra'"},
+        {{"--help=yes"}, "'--help'"},
+        {{"--mute=1"}, "'--mute'"},
+        {{"--windowed", "--scale"}, "'--scale'"},
+        {{"--level"}, "'--level'"},
+        {{"--record"}, "'--record'"},
+        {{"--windowed", "--scale", "0"}, "--scale"},
+        {{"--windowed", "--scale", "5"}, "'5'"},
+        {{"--windowed", "--scale", "two"}, "'two'"},
+        {{"--windowed", "--scale", "2x"}, "'2x'"},
+        {{"--windowed", "--scale="}, "--scale"},
+        {{"--windowed", "--scale", "-2"}, "'-2'"},
+        {{"--scale", "2"}, "--windowed"},
+        {{"--level", "-1"}, "'-1'"},
+        {{"--level", "seven"}, "'seven'"},
+        {{"--level", "3.5"}, "'3.5'"},
+        {{"--level", "99999999999999999999"}, "'99999999999999999999'"},
+        {{"--level", ""}, "--level"},
+        {{"--level", "3", "--continue"}, "--continue"},
+        {{"--record", "a", "--playdemo", "b"}, "--playdemo"},
+        {{"--playdemo", "a", "--timedemo", "b"}, "--timedemo"},
+        {{"--record", "a", "--timedemo", "b"}, "--timedemo"},
+        {{"--playdemo", "a", "--level", "2"}, "--level"},
+        {{"--timedemo", "a", "--continue"}, "--continue"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(describe(c.args));
+        const Parsed p = parse(c.args);
+        EXPECT_EQ(p.status, 2);
+        EXPECT_EQ(p.out, "");
+        const auto said = lines(p.err);
+        ASSERT_EQ(said.size(), 2u) << p.err;
+        EXPECT_EQ(said[0].rfind("game: ", 0), 0u) << said[0];
+        EXPECT_NE(said[0].find(c.named), std::string::npos) << said[0];
+        EXPECT_NE(said[1].find("game --help"), std::string::npos) << said[1];
+    }
+}
+
+// A refusal midway through the arguments leaves nothing behind: the next
+// command line is read from its start.
+TEST(Options, EachParseStartsAfresh)
+{
+    EXPECT_EQ(parse({"--windowed", "--bogus", "--mute"}).status, 2);
+    const Parsed p = parse({"--mute"});
+    EXPECT_EQ(p.status, -1);
+    EXPECT_TRUE(p.options.mute);
+    EXPECT_FALSE(p.options.windowed);
+    EXPECT_EQ(parse({"-xy"}).status, 2);
+    EXPECT_EQ(parse({"--level", "4"}).options.level, 4);
+}

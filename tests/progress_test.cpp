@@ -1,0 +1,286 @@
+// The saved progress: where it lives, how it is read, and that nothing the
+// player has is lost, whatever the file or its directory holds.
+#include "rig.h"
+#include "shell.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string contents(FILE* f)
+{
+    std::string text;
+    std::rewind(f);
+    char chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        text.append(chunk, n);
+    return text;
+}
+
+std::string readfile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writefile(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::set<std::string> entries(const std::string& dir)
+{
+    std::set<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                names.insert(e->d_name);
+        closedir(d);
+    }
+    return names;
+}
+
+bool isdirectory(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// A fresh directory for each test, removed with all it holds afterwards,
+// and a stream that catches what the functions say.
+class Progress : public ::testing::Test {
+protected:
+    std::string root;
+    FILE* err = nullptr;
+
+    void SetUp() override
+    {
+        std::string pattern = testing::TempDir() + "progressXXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        err = std::tmpfile();
+        ASSERT_NE(err, nullptr);
+    }
+    void TearDown() override
+    {
+        std::fclose(err);
+        const std::string command = "chmod -R u+rwx '" + root + "' && rm -rf '" + root + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
+    // What was said since the last call, as lines.
+    std::vector<std::string> said()
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(contents(err));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        std::fclose(err);
+        err = std::tmpfile();
+        return lines;
+    }
+};
+
+// Sets an environment variable for the life of the object, then puts back
+// what was there.
+struct Env {
+    std::string name;
+    bool had;
+    std::string old;
+    Env(const char* n, const char* value) : name(n)
+    {
+        const char* o = std::getenv(n);
+        had = o != nullptr;
+        old = o ? o : "";
+        if (value)
+            setenv(n, value, 1);
+        else
+            unsetenv(n);
+    }
+    ~Env()
+    {
+        if (had)
+            setenv(name.c_str(), old.c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+};
+
+} // namespace
+
+TEST_F(Progress, LivesUnderXdgDataHomeElseUnderHome)
+{
+    {
+        Env data("XDG_DATA_HOME", "/somewhere/data");
+        Env home("HOME", "/home/someone");
+        EXPECT_EQ(progresspath(), "/somewhere/data/ports/progress");
+    }
+    for (const char* unset : {static_cast<const char*>(nullptr), ""}) {
+        Env data("XDG_DATA_HOME", unset);
+        Env home("HOME", "/home/someone");
+        EXPECT_EQ(progresspath(), "/home/someone/.local/share/ports/progress");
+    }
+    {
+        Env data("XDG_DATA_HOME", nullptr);
+        Env home("HOME", nullptr);
+        EXPECT_EQ(progresspath(), "");
+        // Nowhere to keep it: level 0, and a save says why it did not happen.
+        EXPECT_EQ(loadprogress(progresspath(), err), 0);
+        EXPECT_TRUE(said().empty());
+        EXPECT_FALSE(saveprogress(progresspath(), 3, err));
+        EXPECT_EQ(said().size(), 1u);
+    }
+}
+
+TEST_F(Progress, NoFileMeansLevelZeroSilently)
+{
+    EXPECT_EQ(loadprogress(root + "/ports/progress", err), 0);
+    EXPECT_EQ(loadprogress(root + "/progress", err), 0);
+    EXPECT_TRUE(said().empty());
+    EXPECT_TRUE(entries(root).empty());
+}
+
+TEST_F(Progress, SavedLevelsOnlyGoUp)
+{
+    const std::string dir = root + "/data/deeper/ports";
+    const std::string path = dir + "/progress";
+
+    // The first save creates the missing directories.
+    EXPECT_TRUE(saveprogress(path, 1, err));
+    EXPECT_TRUE(isdirectory(dir));
+    EXPECT_EQ(loadprogress(path, err), 1);
+    EXPECT_EQ(entries(dir), std::set<std::string>{"progress"});  // no temporary file left
+
+    EXPECT_TRUE(saveprogress(path, 7, err));
+    EXPECT_EQ(loadprogress(path, err), 7);
+
+    // A lower or equal level (a level played again) keeps the file as it is.
+    const std::string before = readfile(path);
+    for (int lower : {0, 3, 6, 7}) {
+        EXPECT_TRUE(saveprogress(path, lower, err));
+        EXPECT_EQ(readfile(path), before) << lower;
+        EXPECT_EQ(loadprogress(path, err), 7);
+    }
+
+    // The last level of the set is a level like any other.
+    EXPECT_TRUE(saveprogress(path, 24, err));
+    EXPECT_EQ(loadprogress(path, err), 24);
+    EXPECT_EQ(entries(dir), std::set<std::string>{"progress"});
+    EXPECT_TRUE(said().empty());
+}
+
+TEST_F(Progress, SavesThroughTheEnvironmentsPlace)
+{
+    Env data("XDG_DATA_HOME", root.c_str());
+    EXPECT_TRUE(saveprogress(progresspath(), 5, err));
+    EXPECT_EQ(loadprogress(root + "/ports/progress", err), 5);
+    EXPECT_TRUE(said().empty());
+}
+
+// A file that is not what the game writes: one line naming it, level 0, and
+// the file stays as it is until a completed level replaces it.
+TEST_F(Progress, UnparsableFileCountsAsLevelZeroAndIsReplacedOnlyBySaving)
+{
+    const std::string path = root + "/progress";
+    const std::string bad[] = {
+        "",
+        "garbage\n",
+        "ports-progress 1\n",
+        "ports-progress 1\nlevel\n",
+        "ports-progress 1\nlevel x\n",
+        "ports-progress 1\nlevel 3x\n",
+        "ports-progress 1\nlevel -3\n",
+        "ports-progress 1\nlevel 25\n",
+        "ports-progress 1\nlevel 99999999999999999999\n",
+        "ports-progress 2\nlevel 3\n",
+        "level 3\n",
+        std::string("\x7f" "ELF\0\0\x01\x02", 8),
+    };
+    for (const std::string& text : bad) {
+        SCOPED_TRACE(text);
+        writefile(path, text);
+        EXPECT_EQ(loadprogress(path, err), 0);
+        const auto lines = said();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(path), std::string::npos) << lines[0];
+        EXPECT_EQ(readfile(path), text);
+
+        EXPECT_TRUE(saveprogress(path, 2, err));
+        EXPECT_EQ(loadprogress(path, err), 2);
+        EXPECT_TRUE(said().empty());
+    }
+}
+
+// The place of the file is a directory: it cannot be read, nor replaced,
+// and it is left alone.
+TEST_F(Progress, UnreadablePlaceIsReportedAndLeftAlone)
+{
+    const std::string path = root + "/progress";
+    ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+    writefile(path + "/keep", "mine");
+
+    EXPECT_EQ(loadprogress(path, err), 0);
+    auto lines = said();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(path + ": cannot be read"), std::string::npos) << lines[0];
+
+    EXPECT_FALSE(saveprogress(path, 4, err));
+    lines = said();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(path), std::string::npos) << lines[0];
+    EXPECT_EQ(readfile(path + "/keep"), "mine");
+    EXPECT_EQ(entries(root), std::set<std::string>{"progress"});
+}
+
+TEST_F(Progress, UnreadableFileIsReportedAndLeftAlone)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    const std::string path = root + "/progress";
+    writefile(path, "ports-progress 1\nlevel 6\n");
+    ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    EXPECT_EQ(loadprogress(path, err), 0);
+    EXPECT_EQ(said().size(), 1u);
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    EXPECT_EQ(readfile(path), "ports-progress 1\nlevel 6\n");
+}
+
+// Where no directory can be made (a file stands in the way) or written, the
+// save says why in one line, and nothing that was there is lost.
+TEST_F(Progress, UnwritableDirectoryLosesNothing)
+{
+    const std::string blocker = root + "/data";
+    writefile(blocker, "not a directory");
+    const std::string path = blocker + "/ports/progress";
+    EXPECT_EQ(loadprogress(path, err), 0);
+    EXPECT_EQ(said().size(), 1u);        // no such file, but no such place either
+    EXPECT_FALSE(saveprogress(path, 3, err));
+    const auto lines = said();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(path), std::string::npos) << lines[0];
+    EXPECT_EQ(readfile(blocker), "not a directory");
+    EXPECT_EQ(entries(root), std::set<std::string>{"data"});
+
+    if (geteuid() == 0)
+        return;                          // root writes into any directory
+    const std::string dir = root + "/readonly";
+    ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+    EXPECT_TRUE(saveprogress(dir + "/progress", 2, err));
+    ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+    EXPECT_FALSE(saveprogress(dir + "/progress", 9, err));
+    EXPECT_EQ(said().size(), 1u);
+    EXPECT_EQ(loadprogress(dir + "/progress", err), 2);
+    EXPECT_EQ(entries(dir), std::set<std::string>{"progress"});
+}

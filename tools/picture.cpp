@@ -1,0 +1,127 @@
+// Draws a picture of the game with the game's own drawing code, headless,
+// and saves it as PNG: the pictures of the README and the game's icon.
+//
+//   picture LEVEL OUT.png [-crop WxH+X+Y] [-size WxH] [STEP ...]
+//
+// The level is played from its start for the given passes of the main loop,
+// then the frame on the screen (800 x 600) is cut to the crop rectangle and
+// scaled to the size (nearest pixel; a scale that keeps cells whole keeps
+// the picture sharp). The STEPs are the passes, written as in a demo file:
+// "-" for no key, or key names joined by "+" (LEFT RIGHT W S A D LSHIFT E R),
+// each optionally followed by "*N" for N passes.
+#include "game.h"
+#include "shell.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool size(const char* text, int& w, int& h, int* x = nullptr, int* y = nullptr)
+{
+    char tail = 0;
+    if (x)
+        return std::sscanf(text, "%dx%d+%d+%d%c", &w, &h, x, y, &tail) == 4 && w > 0 && h > 0;
+    return std::sscanf(text, "%dx%d%c", &w, &h, &tail) == 2 && w > 0 && h > 0;
+}
+
+bool savepng(BITMAP* picture, const char* name)
+{
+    std::vector<unsigned char> rgb(size_t(picture->w) * picture->h * 3);
+    unsigned char* p = rgb.data();
+    for (int y = 0; y < picture->h; ++y)
+        for (int x = 0; x < picture->w; ++x) {
+            const int c = getpixel(picture, x, y);
+            *p++ = getr(c);
+            *p++ = getg(c);
+            *p++ = getb(c);
+        }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = picture->w;
+    image.height = picture->h;
+    image.format = PNG_FORMAT_RGB;
+    return png_image_write_to_file(&image, name, 0, rgb.data(), 0, nullptr) != 0;
+}
+
+Demo steps;
+size_t stepped;
+unsigned stepkeys() { return steps.passes[stepped++]; }
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s LEVEL OUT.png [-crop WxH+X+Y] [-size WxH] [STEP ...]\n", argv[0]);
+        return 2;
+    }
+    char* end = nullptr;
+    const long lev = std::strtol(argv[1], &end, 10);
+    if (*end != '\0' || lev < 0 || lev > lastlevel) {
+        std::fprintf(stderr, "picture: no level %s\n", argv[1]);
+        return 2;
+    }
+    const char* out = argv[2];
+    int cw = screenwidth, ch = screenheight, cx = 0, cy = 0, w = 0, h = 0;
+    int arg = 3;
+    for (; arg + 1 < argc && argv[arg][0] == '-' && argv[arg][1] != '\0'; arg += 2) {
+        const bool ok = std::strcmp(argv[arg], "-crop") == 0 ? size(argv[arg + 1], cw, ch, &cx, &cy)
+                      : std::strcmp(argv[arg], "-size") == 0 ? size(argv[arg + 1], w, h)
+                      : false;
+        if (!ok) {
+            std::fprintf(stderr, "picture: bad option %s %s\n", argv[arg], argv[arg + 1]);
+            return 2;
+        }
+    }
+    if (cx < 0 || cy < 0 || cx + cw > screenwidth || cy + ch > screenheight) {
+        std::fprintf(stderr, "picture: the crop is not inside the %dx%d screen\n", screenwidth, screenheight);
+        return 2;
+    }
+    if (w == 0) {
+        w = cw;
+        h = ch;
+    }
+
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
+        return 1;
+    set_color_depth(32);
+    makepalette();
+    buffer = create_bitmap(screenwidth, screenheight);
+    BITMAP* picture = create_bitmap(w, h);
+    if (!buffer || !picture)
+        return 1;
+
+    // The steps are read as a demo of the level; with none, one pass runs.
+    std::string text = "ports-demo 1\nlevel " + std::to_string(lev) + "\n";
+    for (; arg < argc; ++arg)
+        text += std::string(argv[arg]) + "\n";
+    std::string error;
+    if (!parsedemo(text, "steps", steps, error)) {
+        std::fprintf(stderr, "picture: %s\n", error.c_str());
+        return 2;
+    }
+    if (steps.passes.empty())
+        steps.passes.push_back(0);
+
+    curlevel = int(lev);
+    initlevel();
+    inputsource = stepkeys;
+    while (stepped < steps.passes.size())
+        gamepass();
+
+    stretch_blit(buffer, picture, cx, cy, cw, ch, 0, 0, w, h);
+    if (!savepng(picture, out)) {
+        std::fprintf(stderr, "picture: cannot write %s\n", out);
+        return 1;
+    }
+    return 0;
+}
+END_OF_MAIN()
