@@ -4,11 +4,11 @@
 # Right through XTest at a random phase of the game's tick and polls the
 # floor row of level 0 with XGetImage until the player has moved.
 #
-#   bench/latency.sh [BUILD_DIR...]     (PRESSES=30 by default)
+#   bench/latency.sh [BUILD_DIR...]     (PRESSES=40 by default)
 cd "$(dirname "$0")/.."
 NEED_XPROBE=1
 . bench/lib.sh
-PRESSES=${PRESSES:-30}
+PRESSES=${PRESSES:-40}
 
 start_xvfb
 for b in "${BUILDS[@]}"; do

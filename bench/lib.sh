@@ -33,7 +33,7 @@ build_tree()
 for b in "${BUILDS[@]}"; do
     build_tree "$b" game wavs
     # Builds from before `game --level` started levels with a test program.
-    if cmake --build "$b" --target help | grep -q ' levelgame$'; then
+    if cmake --build "$b" --target help | grep ' levelgame$' >/dev/null; then
         build_tree "$b" levelgame
     fi
 done
