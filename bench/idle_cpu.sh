@@ -1,98 +1,73 @@
 #!/bin/bash
-# CPU use of the idle game: level 0 with no key pressed, on an Xvfb screen,
-# measured over 10 s from /proc (user + system time of all its threads) as a
-# percentage of one core. The target is at most 3 %.
+# What the idle game costs: level 0 with no key pressed, on an Xvfb screen,
+# over SECONDS_MEASURED (default 10) after a second of start-up, for each
+# build given (default: build), side by side in one run:
 #
-#   bench/idle_cpu.sh [BUILD_DIR]     (default: build)
+# - the CPU time of the game, whole and per thread, as a percentage of one
+#   core (from /proc/PID/task/*/schedstat, in nanoseconds);
+# - its wake-ups a second: voluntary and involuntary context switches of all
+#   its threads (/proc/PID/task/*/status);
+# - the X server's CPU on its behalf: the Xvfb's CPU while the game runs,
+#   less the Xvfb's CPU over as long a time with no game, measured just
+#   before.
 #
-# Builds the game and its sounds first if needed.
-set -eu
+#   bench/idle_cpu.sh [BUILD_DIR...]
 cd "$(dirname "$0")/.."
-BUILD=${1:-build}
-SECONDS_MEASURED=10
+. bench/lib.sh
+SECONDS_MEASURED=${SECONDS_MEASURED:-10}
 
-if [ ! -f "$BUILD/CMakeCache.txt" ]; then
-    if [ "$BUILD" = build ]; then
-        tools/setup test
-    else
-        cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    fi
-fi
-cmake --build "$BUILD" -j"$(nproc)" --target game wavs >/dev/null 2>&1 \
-    || cmake --build "$BUILD" -j"$(nproc)" --target game wavs
-
-WORK=$(mktemp -d)
-XPID=
-GPID=
-cleanup()
+# "cpu_ns switches" of one task (a thread, or a whole process).
+taskstat()
 {
-    for pid in $GPID $XPID; do
-        kill -TERM "$pid" 2>/dev/null || continue
-        wait "$pid" 2>/dev/null || true
+    local ns sw
+    ns=$(cut -d' ' -f1 "$1/schedstat" 2>/dev/null) || ns=0
+    sw=$(awk '/ctxt_switches/ { s += $2 } END { print s + 0 }' "$1/status" 2>/dev/null) || sw=0
+    echo "$ns $sw"
+}
+
+# Every thread of the game: "tid name cpu_ns switches", one a line.
+threadstats()
+{
+    local task
+    for task in /proc/"$GPID"/task/*; do
+        printf '%s %s %s\n' "${task##*/}" "$(tr ' ' _ <"$task/comm")" "$(taskstat "$task")"
     done
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-# An xmessage that answers at once, so a message (no sound card) never blocks.
-mkdir "$WORK/bin"
-printf '#!/bin/sh\nexit 101\n' >"$WORK/bin/xmessage"
-chmod +x "$WORK/bin/xmessage"
-
-Xvfb -displayfd 3 -screen 0 800x600x24 -noreset 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-XPID=$!
-for _ in $(seq 100); do
-    grep -q '^[0-9][0-9]*$' "$WORK/display" 2>/dev/null && break
-    sleep 0.1
-done
-grep -q '^[0-9][0-9]*$' "$WORK/display" || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(cat "$WORK/display")
-
-(cd "$BUILD" && PATH="$WORK/bin:$PATH" exec ./game) >"$WORK/game.log" 2>&1 &
-GPID=$!
-for _ in $(seq 100); do
-    xdotool search --name . >/dev/null 2>&1 && break
-    sleep 0.1
-done
-xdotool search --name . >/dev/null 2>&1 || { echo "the game opened no window" >&2; exit 1; }
-sleep 1                                    # past start-up
-
-# Whether the game has ended (bash reaps its children by itself; one not
-# yet reaped is a zombie).
-gone()
-{
-    [ ! -e "/proc/$GPID/stat" ] || [ "$(sed 's/.*) //' "/proc/$GPID/stat" 2>/dev/null | cut -d' ' -f1)" = Z ]
 }
 
-# utime + stime (fields 14 and 15 of /proc/PID/stat, in clock ticks).
-cputicks()
-{
-    sed 's/.*) //' "/proc/$GPID/stat" | awk '{ print $12 + $13 }'
-}
-hz=$(getconf CLK_TCK)
-t0=$(date +%s%N)
-c0=$(cputicks)
-sleep "$SECONDS_MEASURED"
-c1=$(cputicks)
-t1=$(date +%s%N)
-threads=$(for task in /proc/"$GPID"/task/*; do
-    printf '  thread %s (%s): %s clock ticks since start\n' "${task##*/}" "$(cat "$task/comm")" \
-        "$(sed 's/.*) //' "$task/stat" | awk '{ print $12 + $13 }')"
-done)
+xcpu() { taskstat "/proc/$XPID" | cut -d' ' -f1; }
 
-xdotool keydown Escape
-for _ in $(seq 50); do
-    gone && break
-    sleep 0.1
+start_xvfb
+sleep 1
+for b in "${BUILDS[@]}"; do
+    # The server alone.
+    x0=$(xcpu); t0=$(date +%s%N)
+    sleep "$SECONDS_MEASURED"
+    x1=$(xcpu); t1=$(date +%s%N)
+    xalone=$(awk -v c=$((x1 - x0)) -v w=$((t1 - t0)) 'BEGIN { printf "%.3f", 100 * c / w }')
+
+    start_game "$b" ./game
+    sleep 1                                    # past start-up
+    threadstats >"$WORK/before"
+    x0=$(xcpu); t0=$(date +%s%N)
+    sleep "$SECONDS_MEASURED"
+    threadstats >"$WORK/after"
+    x1=$(xcpu); t1=$(date +%s%N)
+    stop_game
+
+    echo "$b:"
+    awk -v w=$((t1 - t0)) -v xc=$((x1 - x0)) -v xalone="$xalone" '
+        NR == FNR { cpu[$1] = $3; sw[$1] = $4; next }
+        ($1 in cpu) {
+            c = $3 - cpu[$1]; s = $4 - sw[$1]
+            line[++n] = sprintf("  thread %-8s %-16s %6.3f %% of a core  %7.1f wake-ups/s", $1, $2,
+                                100 * c / w, s * 1e9 / w)
+            tc += c; ts += s
+        }
+        END {
+            printf "  game: %.3f %% of a core, %.1f wake-ups/s; X server for it: %.3f %% of a core" \
+                   " (%.3f %% with the game, %.3f %% without)\n",
+                   100 * tc / w, ts * 1e9 / w, 100 * xc / w - xalone, 100 * xc / w, xalone
+            for (i = 1; i <= n; ++i)
+                print line[i]
+        }' "$WORK/before" "$WORK/after"
 done
-xdotool keyup Escape
-status=0
-wait "$GPID" || status=$?
-GPID=
-[ "$status" = 0 ] || echo "warning: the game ended with status $status" >&2
-
-awk -v c="$((c1 - c0))" -v hz="$hz" -v ns="$((t1 - t0))" 'BEGIN {
-    cpu = c / hz; wall = ns / 1e9
-    printf "idle CPU: %.2f %% of one core (%.2f s of CPU in %.2f s; target at most 3 %%)\n", 100 * cpu / wall, cpu, wall
-}'
-echo "$threads"

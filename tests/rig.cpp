@@ -25,7 +25,8 @@ void startlevel(int n)
     sx = sy = sdir = 0;
     pax = pay = padir = paon = 0;
     pbx = pby = pbdir = pbon = 0;
-    ::ticks = 0;
+    drawnvalid = false;
+    framepending = false;
     input = 0;
     levelendtimer = 0;
     std::memset(display, 0, sizeof display);

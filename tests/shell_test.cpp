@@ -1,14 +1,13 @@
-// The main loop's pieces: pacing, playing samples, the level-end countdown
-// and the order of a game tick.
+// The main loop and its pieces: the order of a pass, drawing only frames
+// that changed, the level-end countdown, the order of a game tick, and
+// playing samples.
 #include "rig.h"
 #include "shell.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -31,58 +30,204 @@ int cellpixel(int x, int y) { return rig::pixel(10 * x + 300, 10 * y + 200); }
 } // namespace
 
 // ---------------------------------------------------------------------------
-// Pacing
+// The main loop: Esc test, pass, frame to the screen, wait
 // ---------------------------------------------------------------------------
 
-TEST_F(Headless, TickerCountsAndAWaitSpendsAllTicks)
-{
-    ticker();
-    ticker();
-    EXPECT_EQ(ticks.load(), 2);
-    // Two ticks before a wait are spent on that one wait, not made up later.
-    waitfortick();
-    EXPECT_EQ(ticks.load(), 0);
-}
+namespace {
 
-TEST_F(Headless, WaitBlocksUntilTheTimerTicks)
+// The whole screen bitmap, as frame() gives the buffer.
+std::vector<std::uint32_t> screenpixels()
 {
-    std::atomic<bool> waiting{false}, ticked{false};
-    std::thread timer([&] {
-        while (!waiting.load())
-            std::this_thread::yield();
-        ticked = true;
-        ticker();
-    });
-    waiting = true;
-    waitfortick();
-    const bool tickedbeforereturn = ticked.load();
-    timer.join();
-    EXPECT_TRUE(tickedbeforereturn);
-    // The tick was consumed by the wait: a wait that returned early would
-    // leave the late tick counted here.
-    EXPECT_EQ(ticks.load(), 0);
-}
-
-TEST_F(Headless, EachWaitNeedsANewTick)
-{
-    // A timer that ticks once for each wait the main loop announces.
-    constexpr int passes = 5;
-    std::atomic<int> announced{0}, given{0};
-    std::thread timer([&] {
-        for (int i = 1; i <= passes; ++i) {
-            while (announced.load() < i)
-                std::this_thread::yield();
-            given = i;
-            ticker();
-        }
-    });
-    for (int i = 1; i <= passes; ++i) {
-        announced = i;
-        waitfortick();
-        EXPECT_EQ(given.load(), i) << "wait " << i << " returned before its tick";
+    std::vector<std::uint32_t> f;
+    for (int y = 0; y < screenheight; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(screen->line[y]);
+        f.insert(f.end(), row, row + screenwidth);
     }
-    timer.join();
-    EXPECT_EQ(ticks.load(), 0);
+    return f;
+}
+
+// What the loop had done when it went to sleep.
+struct Wait {
+    int passes;                      // passes run before this wait
+    bool shown;                      // the screen held the buffer's frame
+    long long deadline;              // ms from the start of the loop
+};
+
+constexpr long long ms = 1'000'000;
+constexpr long long loopstart = 3'000 * ms;
+long long loopnow;
+int passesrun;
+std::vector<Wait> waits;
+int escafter;                        // Esc is held after this many waits
+void (*onwait)(int wait);            // runs at each wait, after it is noted
+
+long long loopclock() { return loopnow; }
+
+void loopsleep(long long deadline)
+{
+    waits.push_back({passesrun, screenpixels() == frame(), (deadline - loopstart) / ms});
+    loopnow = deadline;
+    if (onwait)
+        onwait(int(waits.size()));
+    if (int(waits.size()) >= escafter)
+        key[KEY_ESC] = -1;
+}
+
+void countpass(unsigned) { ++passesrun; }
+
+// The real main loop, headless: a memory bitmap for the screen and a clock
+// that moves only when the loop sleeps.
+class MainLoop : public Headless {
+protected:
+    void SetUp() override
+    {
+        Headless::SetUp();
+        savedscreen = screen;
+        screen = create_bitmap(screenwidth, screenheight);
+        clear_to_color(screen, rig::colour(1, 2, 3));
+        savedclock = pacingclock;
+        savedsleep = pacingsleep;
+        pacingclock = loopclock;
+        pacingsleep = loopsleep;
+        loopnow = loopstart;
+        passesrun = 0;
+        waits.clear();
+        escafter = 1000;
+        onwait = nullptr;
+        inputobserver = countpass;
+    }
+    void TearDown() override
+    {
+        inputobserver = nullptr;
+        pacingclock = savedclock;
+        pacingsleep = savedsleep;
+        destroy_bitmap(screen);
+        screen = savedscreen;
+        Headless::TearDown();
+    }
+    BITMAP* savedscreen;
+    long long (*savedclock)();
+    void (*savedsleep)(long long);
+};
+
+} // namespace
+
+// Level 9's boulder moves every pass, so every frame differs from the last:
+// each is on the screen before its pass waits, one pass per wait, the waits
+// ending 100 ms apart.
+TEST_F(MainLoop, EachFrameIsShownBeforeItsWait)
+{
+    rig::startlevel(9);
+    escafter = 5;
+    EXPECT_EQ(mainloop(), 0);
+    ASSERT_EQ(waits.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(waits[i].passes, i + 1) << "wait " << i + 1;
+        EXPECT_TRUE(waits[i].shown) << "wait " << i + 1;
+        EXPECT_EQ(waits[i].deadline, 100 * (i + 1)) << "wait " << i + 1;
+    }
+    EXPECT_EQ(passesrun, 5);  // Esc seen at the top of the sixth
+}
+
+TEST_F(MainLoop, EscHeldAtTheStartRunsNoPass)
+{
+    key[KEY_ESC] = -1;
+    const std::vector<std::uint32_t> untouched = screenpixels();
+    EXPECT_EQ(mainloop(), 0);
+    EXPECT_EQ(passesrun, 0);
+    EXPECT_TRUE(waits.empty());
+    EXPECT_TRUE(screenpixels() == untouched);
+}
+
+// Level 0 at rest: the first frame is copied, the same frame is not copied
+// again (the screen is scribbled on after the first wait to see it), and
+// the first frame that differs is.
+TEST_F(MainLoop, OnlyChangedFramesAreCopied)
+{
+    escafter = 6;
+    onwait = [](int wait) {
+        if (wait == 1)
+            clear_to_color(screen, rig::colour(1, 2, 3));
+        if (wait == 4)
+            holdonly({KEY_RIGHT});
+        if (wait == 5)
+            holdonly({});
+    };
+    EXPECT_EQ(mainloop(), 0);
+    ASSERT_EQ(waits.size(), 6u);
+    EXPECT_TRUE(waits[0].shown);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_FALSE(waits[i].shown) << "wait " << i + 1;
+    EXPECT_TRUE(waits[4].shown);   // the player moved in pass 5
+    EXPECT_EQ(px, 6);
+    EXPECT_EQ(passesrun, 6);
+}
+
+// Drawing only what changed leaves in buffer, after every tick, exactly the
+// frame a full drawing of the tick's display grid gives; and a frame is
+// marked for the screen exactly when it differs from the one before.
+TEST_F(Headless, FramesDrawnOnlyOnChangeAreTheFullFrames)
+{
+    struct Script {
+        int level;
+        std::vector<std::pair<std::vector<int>, int>> steps;  // keys held, ticks
+    };
+    const Script scripts[] = {
+        {9, {{{}, 45}}},    // the boulder's whole round, twice
+        {0, {{{}, 3}, {{KEY_RIGHT}, 1}, {{}, 2}, {{KEY_S}, 1}, {{}, 3},
+             {{KEY_LSHIFT, KEY_D}, 1}, {{}, 12}, {{KEY_LEFT}, 2}, {{}, 3}, {{KEY_E}, 1}, {{}, 3}}},
+    };
+    int allticks = 0, allcopies = 0;
+    for (const Script& script : scripts) {
+        rig::startlevel(script.level);
+        std::vector<std::uint32_t> last;
+        int tick = 0, copies = 0;
+        for (const auto& step : script.steps) {
+            rig::hold(step.first);
+            for (int i = 0; i < step.second; ++i, ++tick) {
+                framepending = false;
+                rig::run(1);
+                const std::vector<std::uint32_t> shown = frame();
+                if (tick > 0) {
+                    EXPECT_EQ(framepending, shown != last) << "level " << script.level << " tick " << tick;
+                }
+                copies += framepending;
+                drawnvalid = false;
+                drawframe();
+                ASSERT_TRUE(frame() == shown) << "level " << script.level << " tick " << tick;
+                last = shown;
+            }
+        }
+        EXPECT_GT(copies, 1) << "level " << script.level;
+        allticks += tick;
+        allcopies += copies;
+    }
+    // Some ticks changed nothing on the screen (level 0 at rest).
+    EXPECT_LT(allcopies, allticks);
+}
+
+TEST_F(Headless, OnlyTheVisibleWindowOfTheGridCounts)
+{
+    struct Case {
+        int x, y;        // display cell
+        bool visible;
+    };
+    // The screen shows display cells 20 to 99 across and 30 to 89 down.
+    const Case cases[] = {
+        {20, 30, true}, {99, 89, true}, {60, 60, true}, {19, 30, false}, {20, 29, false},
+        {100, 50, false}, {50, 90, false}, {0, 0, false}, {119, 119, false},
+    };
+    rig::run(1);
+    ASSERT_FALSE(framechanged());
+    for (const Case& c : cases) {
+        const int saved = display[c.x][c.y];
+        display[c.x][c.y] = Hazard;
+        EXPECT_EQ(framechanged(), c.visible) << "(" << c.x << ", " << c.y << ")";
+        display[c.x][c.y] = saved;
+    }
+    EXPECT_FALSE(framechanged());
+    drawnvalid = false;
+    EXPECT_TRUE(framechanged());
 }
 
 // ---------------------------------------------------------------------------

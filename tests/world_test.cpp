@@ -322,7 +322,7 @@ void scramble()
     sx = 11, sy = 12, sdir = Left, scol = true;
     pax = 2, pay = 8, padir = Left, paon = 1;
     pbx = 17, pby = 9, pbdir = Right, pbon = 1;
-    ticks = 3;
+    passdeadline = 3;
     levelendtimer = 7;
 }
 
@@ -363,7 +363,7 @@ TEST_F(Headless, InitlevelResetsTheLevelAndKeepsTheRest)
     EXPECT_EQ(pbx, 17);
     EXPECT_EQ(pby, 9);
     EXPECT_EQ(pbdir, Right);
-    EXPECT_EQ(ticks.load(), 3);
+    EXPECT_EQ(passdeadline, 3);
 }
 
 TEST_F(Headless, LevelWithoutSpawnerKeepsTheLastBoulder)

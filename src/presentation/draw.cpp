@@ -87,5 +87,19 @@ void drawframe()
                 const int left = cellpixels * (x - windowleft), top = cellpixels * (y - windowtop);
                 rectfill(buffer, left, top, left + cellpixels - 1, top + cellpixels - 1, colorkey[code]);
             }
+            drawn[x][y] = code;
         }
+    drawnvalid = true;
+}
+
+// Only the visible window counts: the frame is drawn from nothing else.
+bool framechanged()
+{
+    if (!drawnvalid)
+        return true;
+    for (int x = windowleft; x <= windowright; ++x)
+        for (int y = windowtop; y <= windowbottom; ++y)
+            if (display[x][y] != drawn[x][y])
+                return true;
+    return false;
 }

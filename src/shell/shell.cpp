@@ -1,16 +1,15 @@
-// Start-up, the input snapshot, pacing, the order of a tick and the main loop.
+// Start-up, the input snapshot, the order of a tick and the main loop.
 #include "game.h"
 #include "shell.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 void (*soundobserver)(int index, SAMPLE* sample, int volume, int pan, int frequency, int loop);
 unsigned (*inputsource)() = readkeys;
@@ -34,10 +33,10 @@ std::atomic<int> mutepresses, pausepresses;
 std::atomic<bool> closerequested;
 void closebutton() { closerequested = true; }
 
-// The timer thread wakes the main loop through these instead of the loop
-// spinning on `ticks`.
-std::mutex tickmutex;
-std::condition_variable tickwake;
+// Set when the library hands the screen back after a switch away, which may
+// have lost what was on it: the next pass copies the frame again.
+std::atomic<bool> screenback;
+void switchedin() { screenback = true; }
 
 constexpr const char* samplefiles[5] = {
     "wavs/boulderdrop.wav", "wavs/dead.wav", "wavs/finish.wav", "wavs/port.wav", "wavs/shoot.wav",
@@ -78,6 +77,8 @@ void showframe()
     else
         stretch_blit(buffer, screen, 0, 0, screenwidth, screenheight, 0, 0, screenwidth * options.scale,
                      screenheight * options.scale);
+    flushscreen();
+    framepending = false;
 }
 
 // A level was completed in the last pass: the next one is reached.
@@ -159,7 +160,7 @@ int prepare(int argc, char** argv)
 
 void init()
 {
-    if (allegro_init() != 0) {
+    if (startlibrary() != 0) {
         // Without a display the library fails here and leaves its error
         // text empty; anything further would crash, so stop now.
         allegro_message("%s\n", allegro_error[0] ? allegro_error : "Could not start the graphics system.");
@@ -179,15 +180,17 @@ void init()
     if (options.windowed)
         set_close_button_callback(closebutton);
 
-    install_timer();
-    install_keyboard();
+    // No timer: the main loop paces itself, and a driver that needs the
+    // library's timer installs it by itself.
+    startkeyboard();
     keyboard_lowlevel_callback = keyevent;
     install_mouse();
+    quietx();
+    set_display_switch_callback(SWITCH_IN, switchedin);
     if (quietinstallsound() != 0)
         std::fprintf(stderr, "Error initialising sound system: %s; playing without sound\n", allegro_error);
     else if (!digi_driver || digi_driver->id == DIGI_NONE)
         std::fprintf(stderr, "No sound device found; playing without sound\n");
-    install_int_ex(ticker, BPS_TO_TIMER(10));
 
     loadsamples(programdir());
     makepalette();
@@ -200,24 +203,6 @@ void init()
 void deinit()
 {
     clear_keybuf();
-}
-
-void ticker()
-{
-    {
-        std::lock_guard<std::mutex> lock(tickmutex);
-        ++ticks;
-    }
-    tickwake.notify_one();
-}
-
-// Waits for at least one tick and spends them all: a slow pass is never made
-// up by extra passes.
-void waitfortick()
-{
-    std::unique_lock<std::mutex> lock(tickmutex);
-    tickwake.wait(lock, [] { return ticks.load() != 0; });
-    ticks = 0;
 }
 
 void loadsamples(const std::string& programdir)
@@ -258,7 +243,8 @@ unsigned readkeys()
 
 // Every phase runs, whatever an earlier one did: after a death the rest of
 // the tick works on the reset level. Without draw the display phases are
-// left out; nothing else reads what they write.
+// left out; nothing else reads what they write. A frame the same as the one
+// in buffer is not drawn again, nor copied to the screen.
 void gametick(bool draw)
 {
     restart();
@@ -279,7 +265,10 @@ void gametick(bool draw)
         if (paon && pbon)
             portview();
         portmarks();
-        drawframe();
+        if (framechanged()) {
+            drawframe();
+            framepending = true;
+        }
     }
 }
 
@@ -294,6 +283,9 @@ void gamepass()
         gametick();
 }
 
+// Each pass's frame goes to the screen as soon as it is drawn, then the
+// pass waits for its deadline. A timedemo runs unpaced and draws and copies
+// every pass, to time all the work of a pass.
 int mainloop()
 {
     const bool replaying = inputsource == replayinput;
@@ -301,23 +293,32 @@ int mainloop()
     const auto begin = std::chrono::steady_clock::now();
     bool paused = false;
 
-    while (!key[KEY_ESC] && !closerequested) {
+    startpacing();
+    for (;;) {
+        pollinput();
+        if (key[KEY_ESC] || closerequested)
+            break;
         if (replaying && replayed == replay.passes.size())
             break;
         if (!replaying)
             paused = pausedafterkeys(paused);
         if (paused) {
             readkeys();                  // a key tapped during the pause does not act after it
-            waitfortick();
+            if (screenback.exchange(false))
+                showframe();
+            waitforpass();
             continue;
         }
         const bool playing = levelendtimer <= 0;
+        if (timedemo)
+            drawnvalid = false;
         gamepass();
         if (playing && levelendtimer > 0)
             levelcompleted();
+        if (framepending || timedemo || screenback.exchange(false))
+            showframe();
         if (!timedemo)
-            waitfortick();
-        showframe();
+            waitforpass();
     }
 
     int status = 0;

@@ -8,7 +8,6 @@
 
 #include <allegro.h>
 
-#include <atomic>
 #include <cstddef>
 #include <cstdio>
 
@@ -94,9 +93,7 @@ extern int pbx, pby, pbdir, pbon;
 // start of the pass. The tick's phases read keys only from here.
 extern unsigned input;
 
-// Pacing: timer ticks not yet consumed by the main loop (written by the timer
-// thread), and the passes of the level-end pause still to run.
-extern std::atomic<int> ticks;
+// The passes of the level-end pause still to run.
 extern int levelendtimer;
 
 // Resources made once at start-up and never freed.
@@ -104,6 +101,13 @@ extern BITMAP* buffer;                       // the 800 x 600 off-screen frame
 extern SAMPLE* sound[5];                     // null where a sample failed to load
 extern int colorkey[17];                     // pixel value of each display code
 extern int display[displaysize][displaysize];
+
+// The frame in `buffer`: the display grid it was drawn from (valid once a
+// frame has been drawn), and whether it still has to be copied to the
+// screen. A tick whose grid is the one drawn last draws and copies nothing.
+extern int drawn[displaysize][displaysize];
+extern bool drawnvalid;
+extern bool framepending;
 
 // Constant tables of the presentation.
 constexpr int beamcolour[2] = {BeamA, BeamB};
@@ -122,8 +126,6 @@ void die();
 // Shell
 void init();
 void deinit();
-void ticker();
-void waitfortick();                          // blocks until the timer has ticked, then clears ticks
 void playsound(int index);                   // the one place a sample is played
 // If set, told of every sample play: the index, the sample (null if it did
 // not load) and the play parameters, before the sample is played.
@@ -135,6 +137,22 @@ void countdown();
 void gametick(bool draw = true);             // without draw, only the phases that change the game state
 void gamepass();                             // takes the input, then countdown() while the pause runs, else gametick()
 int mainloop();                              // runs until Esc, then returns the exit status
+
+// Pacing: a pass every passperiod ns on the monotonic clock, through a clock
+// and an absolute sleep that tests may replace.
+constexpr long long passperiod = 100'000'000;
+extern long long (*pacingclock)();           // now, in ns
+extern void (*pacingsleep)(long long deadline); // sleeps until pacingclock() reaches deadline
+extern long long passdeadline;               // when the next pass is due
+void startpacing();                          // the first deadline: one period from now
+void waitforpass();                          // sleeps until the deadline; after an overrun, none, and the next deadline is the next one ahead
+
+// Behind the library's back (quiet.cpp): a quiet idle and a fast start.
+int startlibrary();                          // allegro_init, its background thread given timer slack
+void startkeyboard();                        // install_keyboard without parsing the X Compose file
+void quietx();                               // X input read without a round trip to the server when nothing came
+void pollinput();                            // reads the input that reached the X server, now
+void flushscreen();                          // sends the frame just copied to the X server at once
 
 // Port exits, shared by the beam, the player and the boulder
 void teleport(int x, int y, int d);
@@ -163,6 +181,7 @@ void drawframe();
 
 // Presentation
 void makepalette();
+bool framechanged();                         // whether the visible display grid differs from the frame in buffer
 
 // Level sets. A set is text: the line "ports-levels 1", then 1 to 100
 // levels, each a line "level TITLE" and 20 rows of 20 cells between two bars

@@ -19,10 +19,12 @@ int pbx, pby, pbdir, pbon;
 
 unsigned input;
 
-std::atomic<int> ticks;
 int levelendtimer;
 
 BITMAP* buffer;
 SAMPLE* sound[5];
 int colorkey[17];
 int display[displaysize][displaysize];
+int drawn[displaysize][displaysize];
+bool drawnvalid;
+bool framepending;
