@@ -35,9 +35,9 @@ const char usage[] =
     "R restarts the level; M turns the sound on and off; P pauses; Esc quits.\n"
     "\n"
     "Progress is kept in $XDG_DATA_HOME/ports/progress\n"
-    "(~/.local/share/ports/progress when XDG_DATA_HOME is unset).\n"
-    "Exit status: 0 when the game ends, 2 for a bad command line or file,\n"
-    "255 when no graphics mode can be set.\n";
+    "(~/.local/share/ports/progress when XDG_DATA_HOME is unset or empty).\n"
+    "Exit status: 0 when the game ends, 1 when the recording cannot be written,\n"
+    "2 for a bad command line or file, 255 when no graphics mode can be set.\n";
 
 enum { OptWindowed = 256, OptScale, OptLevel, OptContinue, OptMute, OptLevels, OptRecord, OptPlaydemo,
        OptTimedemo, OptHelp, OptVersion };
