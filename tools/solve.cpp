@@ -626,7 +626,6 @@ void usage(FILE* to)
         "and writes each one found as the demo DIR/levelNN.demo.\n"
         "\n"
         "  --levels FILE     search the level set in FILE instead of the built-in levels\n"
-        "                    (refused until level files can be loaded)\n"
         "  --level N         search level N only\n"
         "  --budget SECONDS  processor seconds for a level's breadth-first search, and as\n"
         "                    many again for the best-first search after it (default 120)\n"
@@ -663,8 +662,8 @@ int main(int argc, char** argv)
             break;
         case 'l':
             only = static_cast<int>(std::strtol(optarg, &end, 10));
-            if (*optarg == '\0' || *end != '\0' || only < 0 || only >= lastlevel) {
-                std::fprintf(stderr, "solve: --level wants a level with an exit, 0 to %d\n", lastlevel - 1);
+            if (*optarg == '\0' || *end != '\0' || only < 0) {
+                std::fprintf(stderr, "solve: --level wants a level number\n");
                 return 2;
             }
             break;
@@ -692,6 +691,10 @@ int main(int argc, char** argv)
     }
     if (levelsfile && !loadlevelset(levelsfile, stderr))
         return 2;
+    if (only >= lastlevel) {
+        std::fprintf(stderr, "solve: --level wants a level with an exit, 0 to %d\n", lastlevel - 1);
+        return 2;
+    }
 
     for (int c = 0; c < levelsize * levelsize; ++c) {
         cellx[c] = c % levelsize;

@@ -15,16 +15,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 namespace {
 
-// The key names, in the order of the input bits.
-constexpr const char* keynames[inputkeys] = {"LEFT", "RIGHT", "W", "S", "A", "D", "LSHIFT", "E", "R"};
 
-// A demo longer than this (about four months of play) is surely a mistake.
-constexpr long maxpasses = 100000000;
+// A demo longer than this (more than a day of play) or a file larger than
+// this is surely a mistake, and would only fill the memory.
+constexpr long maxpasses = 1000000;
+constexpr size_t maxdemobytes = 16 << 20;
 constexpr int tokensperline = 20;
 
 std::string where(const char* name, int line) { return std::string(name) + ":" + std::to_string(line) + ": "; }
@@ -40,7 +39,7 @@ bool keysof(const std::string& text, unsigned& keys)
         const std::string name = text.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
         int bit = -1;
         for (int i = 0; i < inputkeys; ++i)
-            if (name == keynames[i])
+            if (name == inputkeytable[i].name)
                 bit = i;
         if (bit < 0 || (keys & (1u << bit)))
             return false;
@@ -49,6 +48,15 @@ bool keysof(const std::string& text, unsigned& keys)
             return true;
         start = plus + 1;
     }
+}
+
+// "LEFT RIGHT W ...", for messages.
+std::string keylist()
+{
+    std::string list;
+    for (const InputKey& k : inputkeytable)
+        list += (list.empty() ? "" : " ") + std::string(k.name);
+    return list;
 }
 
 } // namespace
@@ -62,7 +70,7 @@ std::string demotoken(unsigned keys)
         if (keys & (1u << i)) {
             if (!token.empty())
                 token += '+';
-            token += keynames[i];
+            token += inputkeytable[i].name;
         }
     return token;
 }
@@ -119,8 +127,7 @@ bool parsedemo(const std::string& text, const char* name, Demo& demo, std::strin
             }
             unsigned bits = 0;
             if (!keysof(keys, bits))
-                return fail("'" + keys + "' is not '-' or key names (" + "LEFT RIGHT W S A D LSHIFT E R" +
-                            ") joined by '+'");
+                return fail("'" + keys + "' is not '-' or key names (" + keylist() + ") joined by '+'");
             if (count > maxpasses - long(demo.passes.size()))
                 return fail("the demo is longer than " + std::to_string(maxpasses) + " passes");
             demo.passes.insert(demo.passes.end(), size_t(count), bits);
@@ -131,18 +138,8 @@ bool parsedemo(const std::string& text, const char* name, Demo& demo, std::strin
 
 bool readdemo(const char* path, Demo& demo, std::string& error)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = std::string(path) + ": cannot be read: " + std::strerror(errno);
-        return false;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        error = std::string(path) + ": cannot be read";
-        return false;
-    }
-    return parsedemo(text.str(), path, demo, error);
+    std::string text;
+    return readtext(path, maxdemobytes, text, error) && parsedemo(text, path, demo, error);
 }
 
 std::string formatdemo(const Demo& demo)
@@ -175,19 +172,5 @@ std::string formatdemo(const Demo& demo)
 
 bool writedemo(const char* path, const Demo& demo, std::string& error)
 {
-    const std::string temporary = std::string(path) + ".tmp";
-    FILE* file = std::fopen(temporary.c_str(), "w");
-    if (!file) {
-        error = std::string(path) + ": cannot be written: " + std::strerror(errno);
-        return false;
-    }
-    const std::string text = formatdemo(demo);
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path) != 0) {
-        error = std::string(path) + ": cannot be written: " + std::strerror(errno);
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    return replacefile(path, formatdemo(demo), error);
 }

@@ -31,33 +31,14 @@ bool makedirs(const std::string& path)
     }
 }
 
-std::string directoryof(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
 // The level in the file, or -1 with why in error.
 int readlevel(const std::string& path, std::string& error)
 {
     // The whole file first, so that a file that cannot be read (a directory,
     // a failing disk) is told apart from one that reads but makes no sense.
-    FILE* file = std::fopen(path.c_str(), "r");
-    if (!file) {
-        error = path + ": cannot be read: " + std::strerror(errno);
-        return -1;
-    }
     std::string text;
-    char chunk[256];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0 && text.size() < 4096)
-        text.append(chunk, got);
-    const int why = std::ferror(file) ? errno : 0;
-    std::fclose(file);
-    if (why) {
-        error = path + ": cannot be read: " + std::strerror(why);
+    if (!readtext(path, 4096, text, error))
         return -1;
-    }
     std::istringstream lines(text);
     std::string line;
     if (!std::getline(lines, line) || line != header) {
@@ -118,25 +99,13 @@ bool saveprogress(const std::string& path, int reached, FILE* err)
     if (readlevel(path, ignored) >= reached)
         return true;
 
-    const std::string directory = directoryof(path);
-    const std::string temporary = path + ".tmp";
     const std::string text = std::string(header) + "\nlevel " + std::to_string(reached) + "\n";
-    bool saved = makedirs(directory);
-    if (saved) {
-        FILE* file = std::fopen(temporary.c_str(), "w");
-        saved = file != nullptr;
-        if (file) {
-            saved = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-            saved = std::fflush(file) == 0 && saved;
-            saved = fsync(fileno(file)) == 0 && saved;
-            saved = std::fclose(file) == 0 && saved;
-        }
-        saved = saved && std::rename(temporary.c_str(), path.c_str()) == 0;
-    }
-    if (!saved) {
-        const int why = errno;
-        std::remove(temporary.c_str());
-        std::fprintf(err, "%s: progress cannot be saved: %s\n", path.c_str(), std::strerror(why));
-    }
+    std::string error;
+    const std::string directory = path.substr(0, path.rfind('/'));
+    if (!makedirs(directory))
+        error = path + ": cannot be written: " + std::strerror(errno);
+    const bool saved = error.empty() && replacefile(path, text, error);
+    if (!saved)
+        std::fprintf(err, "%s; progress is not saved\n", error.c_str());
     return saved;
 }

@@ -20,14 +20,14 @@
 
 namespace {
 
-#ifdef QUIETX
-
 // The library's background thread wakes every 1 ms to see whether 10 ms
 // have passed, then reads the X input, flushes the frame to the server and
 // mixes the sound. A thread takes the timer slack of the thread that starts
 // it: with 9 ms of slack the kernel may let its 1 ms sleeps run up to 10 ms,
 // so it wakes about a hundred times a second, still once per 10 ms of work.
 [[maybe_unused]] constexpr unsigned long backgroundslack = 9'000'000;   // ns
+
+#ifdef QUIETX
 
 // Replaces the library's X input handler, which every 10 ms makes a round
 // trip to the X server (XSync) whether anything happened or not. This one

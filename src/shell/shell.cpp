@@ -18,16 +18,13 @@ bool muted;
 
 namespace {
 
-// The keyboard keys behind the input bits, in bit order.
-constexpr int inputkeycodes[inputkeys] = {
-    KEY_LEFT, KEY_RIGHT, KEY_W, KEY_S, KEY_A, KEY_D, KEY_LSHIFT, KEY_E, KEY_R,
-};
-
 // Set by the keyboard driver's thread: the game's keys pressed since the
 // last snapshot (a key pressed and released between two passes still counts
-// in the next), and the presses of M and P.
+// in the next), the presses of M and P, and which of these keys are down.
 std::atomic<unsigned> tapped;
 std::atomic<int> mutepresses, pausepresses;
+std::atomic<unsigned> downkeys;                  // input bits, then M and P
+constexpr unsigned mutebit = 1u << inputkeys, pausebit = 1u << (inputkeys + 1);
 
 // The window's close button, where there is one, quits like Esc.
 std::atomic<bool> closerequested;
@@ -101,15 +98,25 @@ bool pausedafterkeys(bool paused)
 
 void keyevent(int scancode)
 {
-    if (scancode & 0x80)
-        return;                          // a release
+    const int code = scancode & 0x7f;
+    unsigned bit = code == KEY_M ? mutebit : code == KEY_P ? pausebit : 0;
     for (int i = 0; i < inputkeys; ++i)
-        if (inputkeycodes[i] == scancode)
-            tapped |= 1u << i;
-    if (scancode == KEY_M)
+        if (inputkeytable[i].scancode == code)
+            bit = 1u << i;
+    if (!bit)
+        return;
+    if (scancode & 0x80) {
+        downkeys &= ~bit;                // a release
+        return;
+    }
+    if (downkeys.fetch_or(bit) & bit)
+        return;                          // the driver's repeat of a held key
+    if (bit == mutebit)
         ++mutepresses;
-    if (scancode == KEY_P)
+    else if (bit == pausebit)
         ++pausepresses;
+    else
+        tapped |= bit;
 }
 
 int takemutepresses() { return mutepresses.exchange(0); }
@@ -143,14 +150,11 @@ int prepare(int argc, char** argv)
     }
     if (options.record) {
         // Refuse now a file that could not be written at the end.
-        const std::string temporary = std::string(options.record) + ".tmp";
-        FILE* file = std::fopen(temporary.c_str(), "w");
-        if (!file) {
-            std::fprintf(stderr, "%s: cannot be written: %s\n", options.record, std::strerror(errno));
+        std::string error;
+        if (!canreplace(options.record, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
         }
-        std::fclose(file);
-        std::remove(temporary.c_str());
         recording.level = startlevel;
         inputobserver = recordinput;
     }
@@ -234,11 +238,13 @@ void countdown()
 
 unsigned readkeys()
 {
-    unsigned keys = tapped.exchange(0);
+    // The held keys first, then the latch: a press that comes in between
+    // still counts in this pass, and is not left latched for the next.
+    unsigned keys = 0;
     for (int i = 0; i < inputkeys; ++i)
-        if (key[inputkeycodes[i]])
+        if (key[inputkeytable[i].scancode])
             keys |= 1u << i;
-    return keys;
+    return keys | tapped.exchange(0);
 }
 
 // Every phase runs, whatever an earlier one did: after a death the rest of

@@ -2,7 +2,7 @@
 // None of this is game state: the rules never read it.
 #pragma once
 
-#include <allegro.h>
+#include "game.h"
 
 #include <cstdio>
 #include <string>
@@ -38,6 +38,22 @@ int parseoptions(int argc, char** argv, Options& o, FILE* out, FILE* err);
 // level set, the demo, the record file and the start level. Returns -1 when
 // the game should start, else the exit status (messages already printed).
 int prepare(int argc, char** argv);
+
+// ---------------------------------------------------------------------------
+// Files
+// ---------------------------------------------------------------------------
+
+// The whole file into text; refused (with why in error) if it cannot be read
+// or is larger than limit bytes.
+bool readtext(const std::string& path, size_t limit, std::string& text, std::string& error);
+
+// Whether a complete new file could be put at path (its directory is
+// writable), without touching anything.
+bool canreplace(const std::string& path, std::string& error);
+
+// Writes text to a new temporary file beside path, syncs it, and renames it
+// over path. On failure path is untouched and error says why.
+bool replacefile(const std::string& path, const std::string& text, std::string& error);
 
 // ---------------------------------------------------------------------------
 // Demos: the input of every pass, as text
@@ -98,11 +114,23 @@ SAMPLE* loadsample(const std::string& programdir, const char* name);
 void loadsamples(const std::string& programdir);  // fills `sound` as start-up does
 
 // ---------------------------------------------------------------------------
-// Keys outside the rules
+// Keys
 // ---------------------------------------------------------------------------
 
+// The keyboard key behind each input bit, in bit order, and its name in demos.
+struct InputKey {
+    int scancode;
+    const char* name;
+};
+constexpr InputKey inputkeytable[inputkeys] = {
+    {KEY_LEFT, "LEFT"}, {KEY_RIGHT, "RIGHT"}, {KEY_W, "W"}, {KEY_S, "S"}, {KEY_A, "A"},
+    {KEY_D, "D"}, {KEY_LSHIFT, "LSHIFT"}, {KEY_E, "E"}, {KEY_R, "R"},
+};
+
 // The keyboard driver's callback: latches taps of the game's keys for the
-// next snapshot and counts presses of M and P.
+// next snapshot and counts presses of M and P (the keys that the rules do not
+// use). The driver repeats a held key's press; only a press of a key that was
+// up counts.
 void keyevent(int scancode);
 
 // Presses of M (sound on and off) and P (pause) since the last call.
