@@ -23,11 +23,6 @@ Walkthrough readwalkthrough(const std::string& path)
 
 std::string demopath(const std::string& name) { return std::string(DEMO_DIR) + "/" + name; }
 
-// The passes of the demo being replayed, fed to the game's pass.
-const std::vector<unsigned>* replaying;
-size_t nextpass;
-unsigned demoinput() { return (*replaying)[nextpass++]; }
-
 class WalkthroughTest : public ::testing::Test {
 protected:
     void TearDown() override { inputsource = readkeys; }
@@ -36,9 +31,7 @@ protected:
     void start(const Walkthrough& w)
     {
         rig::startlevel(w.level);
-        replaying = &w.passes;
-        nextpass = 0;
-        inputsource = demoinput;
+        startreplay(w);
     }
 };
 

@@ -14,7 +14,6 @@
 
 #include <png.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,9 +50,6 @@ bool savepng(BITMAP* picture, const char* name)
     return png_image_write_to_file(&image, name, 0, rgb.data(), 0, nullptr) != 0;
 }
 
-Demo steps;
-size_t stepped;
-unsigned stepkeys() { return steps.passes[stepped++]; }
 
 } // namespace
 
@@ -90,19 +86,17 @@ int main(int argc, char** argv)
         h = ch;
     }
 
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
+    if (!startheadless())
         return 1;
-    set_color_depth(32);
-    makepalette();
-    buffer = create_bitmap(screenwidth, screenheight);
     BITMAP* picture = create_bitmap(w, h);
-    if (!buffer || !picture)
+    if (!picture)
         return 1;
 
     // The steps are read as a demo of the level; with none, one pass runs.
     std::string text = "ports-demo 1\nlevel " + std::to_string(lev) + "\n";
     for (; arg < argc; ++arg)
         text += std::string(argv[arg]) + "\n";
+    Demo steps;
     std::string error;
     if (!parsedemo(text, "steps", steps, error)) {
         std::fprintf(stderr, "picture: %s\n", error.c_str());
@@ -113,9 +107,9 @@ int main(int argc, char** argv)
 
     curlevel = int(lev);
     initlevel();
-    inputsource = stepkeys;
-    while (stepped < steps.passes.size())
-        gamepass();
+    startreplay(steps);
+    while (replaypass()) {
+    }
 
     stretch_blit(buffer, picture, cx, cy, cw, ch, 0, 0, w, h);
     if (!savepng(picture, out)) {

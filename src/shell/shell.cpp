@@ -46,6 +46,7 @@ size_t replayed;                         // its passes run so far
 Demo recording;                          // the passes played so far, with --record
 
 unsigned replayinput() { return replay.passes[replayed++]; }
+bool replaying() { return inputsource == replayinput; }
 void recordinput(unsigned keys) { recording.passes.push_back(keys); }
 
 // Runs install_sound with the standard error stream shut, so that the sound
@@ -82,7 +83,7 @@ void showframe()
 void levelcompleted()
 {
     static bool cannotsave;
-    if (options.levels || replay.passes.size() || cannotsave)
+    if (options.levels || replaying() || cannotsave)
         return;
     cannotsave = !saveprogress(progresspath(), curlevel + 1, stderr);
 }
@@ -119,6 +120,33 @@ void keyevent(int scancode)
         tapped |= bit;
 }
 
+void startreplay(const Demo& demo)
+{
+    replay = demo;
+    replayed = 0;
+    inputsource = replayinput;
+}
+
+bool replaypass()
+{
+    if (replayed == replay.passes.size())
+        return false;
+    gamepass();
+    return true;
+}
+
+size_t replayedpasses() { return replayed; }
+
+bool startheadless()
+{
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
+        return false;
+    set_color_depth(32);
+    makepalette();
+    buffer = create_bitmap(screenwidth, screenheight);
+    return buffer != nullptr;
+}
+
 int takemutepresses() { return mutepresses.exchange(0); }
 int takepausepresses() { return pausepresses.exchange(0); }
 
@@ -139,14 +167,14 @@ int prepare(int argc, char** argv)
         startlevel = loadprogress(progresspath(), stderr);
 
     if (const char* path = options.playdemo ? options.playdemo : options.timedemo) {
+        Demo demo;
         std::string error;
-        if (!readdemo(path, replay, error)) {
+        if (!readdemo(path, demo, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
         }
-        startlevel = replay.level;
-        replayed = 0;
-        inputsource = replayinput;
+        startlevel = demo.level;
+        startreplay(demo);
     }
     if (options.record) {
         // Refuse now a file that could not be written at the end.
@@ -294,7 +322,6 @@ void gamepass()
 // every pass, to time all the work of a pass.
 int mainloop()
 {
-    const bool replaying = inputsource == replayinput;
     const bool timedemo = options.timedemo != nullptr;
     const auto begin = std::chrono::steady_clock::now();
     bool paused = false;
@@ -304,9 +331,9 @@ int mainloop()
         pollinput();
         if (key[KEY_ESC] || closerequested)
             break;
-        if (replaying && replayed == replay.passes.size())
+        if (replaying() && replayed == replay.passes.size())
             break;
-        if (!replaying)
+        if (!replaying())
             paused = pausedafterkeys(paused);
         if (paused) {
             readkeys();                  // a key tapped during the pause does not act after it
@@ -328,7 +355,7 @@ int mainloop()
     }
 
     int status = 0;
-    if (replaying) {
+    if (replaying()) {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
         std::printf("demo: %zu passes, level %d, player %d %d, %lld ms\n", replayed, curlevel, px, py,
                     static_cast<long long>(ms.count()));

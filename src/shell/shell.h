@@ -39,6 +39,12 @@ int parseoptions(int argc, char** argv, Options& o, FILE* out, FILE* err);
 // the game should start, else the exit status (messages already printed).
 int prepare(int argc, char** argv);
 
+// The library started without a display, timer or keyboard, in 32-bit
+// colour, with the palette and the off-screen buffer made as start-up makes
+// them: for the tests and the tools that draw frames. False if the library
+// or the buffer could not be had.
+bool startheadless();
+
 // ---------------------------------------------------------------------------
 // Files
 // ---------------------------------------------------------------------------
@@ -77,6 +83,12 @@ std::string formatdemo(const Demo& demo);
 // Writes the whole demo to a temporary file beside path, then renames it
 // over path. On failure error says why.
 bool writedemo(const char* path, const Demo& demo, std::string& error);
+
+// Replaying: the demo's passes become the input of gamepass(), one each.
+// The caller resets the demo's level first.
+void startreplay(const Demo& demo);
+bool replaypass();                      // runs the next pass; false when none is left
+size_t replayedpasses();
 
 // One pass's keys as a token ("-", "LEFT+W"), without a count.
 std::string demotoken(unsigned keys);

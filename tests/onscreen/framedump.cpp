@@ -28,9 +28,6 @@
 namespace {
 
 Demo demo;
-size_t next;
-
-unsigned demoinput() { return demo.passes[next++]; }
 
 bool isnumber(const char* text) { return *text && std::strspn(text, "0123456789") == std::strlen(text); }
 
@@ -67,11 +64,11 @@ int main(int argc, char** argv)
         return 2;
     curlevel = demo.level;
     initlevel();
-    inputsource = demoinput;
+    startreplay(demo);
 
-    while (next < demo.passes.size()) {
-        gamepass();
-        std::printf("pass %zu level %d player %d %d", next, curlevel, px, py);
+    while (replaypass()) {
+        const size_t pass = replayedpasses();
+        std::printf("pass %zu level %d player %d %d", pass, curlevel, px, py);
         if (boulder)
             std::printf(" boulder %d %d", bx, by);
         if (shooting)
@@ -79,14 +76,14 @@ int main(int argc, char** argv)
         std::printf("\n");
         if (everypass) {
             char name[4096];
-            std::snprintf(name, sizeof name, out.c_str(), int(next));
+            std::snprintf(name, sizeof name, out.c_str(), int(pass));
             if (save_bitmap(name, buffer, nullptr) != 0) {
                 std::fprintf(stderr, "framedump: cannot write %s\n", name);
                 return 1;
             }
         }
     }
-    std::printf("demo: %zu passes, level %d, player %d %d\n", next, curlevel, px, py);
+    std::printf("demo: %zu passes, level %d, player %d %d\n", replayedpasses(), curlevel, px, py);
     if (!everypass && save_bitmap(out.c_str(), buffer, nullptr) != 0) {
         std::fprintf(stderr, "framedump: cannot write %s\n", out.c_str());
         return 1;
