@@ -396,6 +396,9 @@ TEST(Demo, MalformedDemosAreRefusedWithTheirLine)
         {head + "-*3*2\n", 3},
         {head + "-* 3\n", 3},
         {head + "- -*99999999999999999999\n", 3},
+        // More than a million passes (over a day of play) in all.
+        {head + "-*1000001\n", 3},
+        {head + "-*600000\nW*400000 S\n", 4},
         {head + "-\n-\n-*2 W*0x10\n", 5},
     };
     for (const Case& c : cases) {

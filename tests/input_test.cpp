@@ -21,6 +21,8 @@ protected:
     void SetUp() override
     {
         Headless::SetUp();
+        for (int code : {KEY_LEFT, KEY_RIGHT, KEY_W, KEY_S, KEY_A, KEY_D, KEY_LSHIFT, KEY_E, KEY_R, KEY_M, KEY_P})
+            keyevent(code | released);
         readkeys();
         takemutepresses();
         takepausepresses();
@@ -79,6 +81,28 @@ TEST_F(Input, TapsBetweenTwoSnapshotsAllCount)
     EXPECT_EQ(readkeys(), unsigned(InRight));
     holdonly({});
     EXPECT_EQ(readkeys(), 0u);
+}
+
+// While a key is held the driver repeats its press. The repeats are no
+// taps: the key counts while it is down, not after its release, and a held
+// P pauses once.
+TEST_F(Input, RepeatsOfAHeldKeyAreNoTaps)
+{
+    keyevent(KEY_RIGHT);
+    holdonly({KEY_RIGHT});
+    EXPECT_EQ(readkeys(), unsigned(InRight));
+    keyevent(KEY_RIGHT);
+    keyevent(KEY_RIGHT);
+    holdonly({});
+    keyevent(KEY_RIGHT | released);
+    EXPECT_EQ(readkeys(), 0u);
+
+    keyevent(KEY_P);
+    keyevent(KEY_P);
+    keyevent(KEY_P);
+    EXPECT_TRUE(pausedafterkeys(false));
+    keyevent(KEY_P | released);
+    EXPECT_TRUE(pausedafterkeys(true));
 }
 
 // A tap that begins and ends between two passes acts in the next pass.
