@@ -247,6 +247,24 @@ struct Child {
 };
 constexpr int maxchildren = 4 * 9 * 2;
 
+// Puts the children of one state, each in its canonical form, into the
+// visited set, and hands each one not seen before to onnew. The set's slots
+// are far apart in memory: all are asked for before any is used.
+template <class OnNew>
+void insertnew(StateSet& seen, Child* children, int nchildren, OnNew onnew)
+{
+    uint64_t hashes[maxchildren];
+    seen.reserve(nchildren);
+    for (int c = 0; c < nchildren; ++c) {
+        children[c].state = canonical(children[c].state);
+        hashes[c] = mix(children[c].state);
+        seen.prefetch(hashes[c]);
+    }
+    for (int c = 0; c < nchildren; ++c)
+        if (seen.insert(children[c].state, hashes[c]))
+            onnew(children[c].state);
+}
+
 // Runs the tick's state phases from s once per input class and hands each
 // resulting state to emit. Returns the keys of a pass that reaches the exit
 // from s, or -1. R is never tried: it only leads back to the start state,
@@ -391,7 +409,6 @@ Result breadthfirst(int n, double budget, StateSet& seen)
     size_t sincecheck = 0;
     bool outoftime = false;
     Child children[maxchildren];
-    uint64_t hashes[maxchildren];
 
     while (layerbegin < layerend && !found && !outoftime) {
         // Whether a state of this layer reaches the exit in one pass is found
@@ -409,18 +426,10 @@ Result breadthfirst(int n, double budget, StateSet& seen)
             const uint32_t from = static_cast<uint32_t>(i);
             int nchildren = 0;
             expand(states[i], [&](const Child& c) { children[nchildren++] = c; });
-            // The set's slots are far apart in memory: ask for them all first.
-            seen.reserve(nchildren);
-            for (int c = 0; c < nchildren; ++c) {
-                children[c].state = canonical(children[c].state);
-                hashes[c] = mix(children[c].state);
-                seen.prefetch(hashes[c]);
-            }
-            for (int c = 0; c < nchildren; ++c)
-                if (seen.insert(children[c].state, hashes[c])) {
-                    states.push_back(children[c].state);
-                    parent.push_back(from);
-                }
+            insertnew(seen, children, nchildren, [&](State child) {
+                states.push_back(child);
+                parent.push_back(from);
+            });
             if (++sincecheck == 4096) {
                 sincecheck = 0;
                 if (now() - t0 > budget) {
@@ -540,7 +549,6 @@ Result bestfirst(int n, double budget, StateSet& seen)
     bool found = false;
     size_t goal = 0, sincecheck = 0, f = 0;
     Child children[maxchildren];
-    uint64_t hashes[maxchildren];
     while (!found) {
         while (f < open.size() && open[f].empty())
             ++f;
@@ -554,20 +562,13 @@ Result bestfirst(int n, double budget, StateSet& seen)
             goal = i;
             break;
         }
-        seen.reserve(nchildren);
-        for (int c = 0; c < nchildren; ++c) {
-            children[c].state = canonical(children[c].state);
-            hashes[c] = mix(children[c].state);
-            seen.prefetch(hashes[c]);
-        }
-        for (int c = 0; c < nchildren; ++c)
-            if (seen.insert(children[c].state, hashes[c])) {
-                states.push_back(children[c].state);
-                parent.push_back(i);
-                passes.push_back(static_cast<uint16_t>(passes[i] + 1));
-                push(static_cast<uint32_t>(states.size() - 1));
-                f = std::min<size_t>(f, passes.back() + weight * estimate(states.back(), d));
-            }
+        insertnew(seen, children, nchildren, [&](State child) {
+            states.push_back(child);
+            parent.push_back(i);
+            passes.push_back(static_cast<uint16_t>(passes[i] + 1));
+            push(static_cast<uint32_t>(states.size() - 1));
+            f = std::min<size_t>(f, passes.back() + weight * estimate(states.back(), d));
+        });
         if (++sincecheck == 4096) {
             sincecheck = 0;
             if (now() - t0 > budget)
