@@ -5,6 +5,7 @@
 // documented calls. On other systems, or without a display, each piece does
 // what the plain call would.
 #include "game.h"
+#include "shell.h"
 
 #include <cstdlib>
 #include <string>

@@ -46,6 +46,26 @@ int prepare(int argc, char** argv);
 bool startheadless();
 
 // ---------------------------------------------------------------------------
+// Pacing, and the library's internals
+// ---------------------------------------------------------------------------
+
+// Pacing: a pass every passperiod ns on the monotonic clock, through a clock
+// and an absolute sleep that tests may replace.
+constexpr long long passperiod = 100'000'000;
+extern long long (*pacingclock)();           // now, in ns
+extern void (*pacingsleep)(long long deadline); // sleeps until pacingclock() reaches deadline
+extern long long passdeadline;               // when the next pass is due
+void startpacing();                          // the first deadline: one period from now
+void waitforpass();                          // sleeps until the deadline; after an overrun, none, and the next deadline is the next one ahead
+
+// Behind the library's back (quiet.cpp): a quiet idle and a fast start.
+int startlibrary();                          // allegro_init, its background thread given timer slack
+void startkeyboard();                        // install_keyboard without parsing the X Compose file
+void quietx();                               // X input read without a round trip to the server when nothing came
+void pollinput();                            // reads the input that reached the X server, now
+void flushscreen();                          // sends the frame just copied to the X server at once
+
+// ---------------------------------------------------------------------------
 // Files
 // ---------------------------------------------------------------------------
 
