@@ -13,13 +13,13 @@ mkdir -p "$out/generated" "$out/corpus"
 
 cmake -DINPUT=levels/builtin.txt -DOUTPUT="$out/generated/builtinlevels.h" -DNAME=builtinlevelstext \
     -P tools/embedtext.cmake
-# Everything the rules need; the game's sources but its entry and drawing.
+# The game's library: every source but the program entry.
+sources=$(ls src/world/*.cpp src/simulation/*.cpp src/presentation/*.cpp src/shell/*.cpp | grep -v 'src/shell/main.cpp')
 clang++ -std=c++17 -O2 -g -Wall -Wextra -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-    -fconstexpr-steps=100000000 -Isrc/world -I"$out/generated" $(pkg-config --cflags allegro) \
-    tools/fuzz_levelset.cpp src/world/levels.cpp src/world/levelset.cpp src/world/state.cpp src/world/rules.cpp \
-    src/simulation/ports.cpp src/simulation/beam.cpp src/simulation/player.cpp src/simulation/boulder.cpp \
-    src/presentation/draw.cpp src/presentation/portview.cpp src/shell/shell.cpp \
-    $(pkg-config --libs allegro) -lpthread -o "$out/fuzz_levelset"
+    -fconstexpr-steps=100000000 -Isrc/world -Isrc/shell -I"$out/generated" $(pkg-config --cflags allegro) \
+    -DPORTS_DATADIR='"/nonexistent"' -DPORTS_PROGRAMTODATA='"../nonexistent"' \
+    tools/fuzz_levelset.cpp $sources \
+    $(pkg-config --libs allegro) -lX11 -lpthread -o "$out/fuzz_levelset"
 
 cp levels/builtin.txt "$out/corpus/builtin.txt"
 # A one-level set as a second seed: the built-in closing screen on its own.
