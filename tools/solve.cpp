@@ -388,6 +388,19 @@ std::vector<unsigned> keysalong(const std::vector<State>& chain, int n)
     return keys;
 }
 
+// The states from the start (index 0) to goal, following the parents.
+std::vector<State> chainto(size_t goal, const std::vector<State>& states, const std::vector<uint32_t>& parent)
+{
+    std::vector<State> chain;
+    for (size_t i = goal;; i = parent[i]) {
+        chain.push_back(states[i]);
+        if (i == 0)
+            break;
+    }
+    std::reverse(chain.begin(), chain.end());
+    return chain;
+}
+
 // Breadth-first, layer by layer. Every state keeps the index of the state it
 // came from, so the walkthrough is read backwards.
 Result breadthfirst(int n, double budget, StateSet& seen)
@@ -449,14 +462,7 @@ Result breadthfirst(int n, double budget, StateSet& seen)
     r.depth = depth + 1;    // no walkthrough of this many passes or fewer, unless found
     if (found) {
         r.verdict = Verdict::Solvable;
-        std::vector<State> chain;
-        for (size_t i = goal;; i = parent[i]) {
-            chain.push_back(states[i]);
-            if (i == 0)
-                break;
-        }
-        std::reverse(chain.begin(), chain.end());
-        r.walkthrough = keysalong(chain, n);
+        r.walkthrough = keysalong(chainto(goal, states, parent), n);
     } else if (!outoftime) {
         r.verdict = Verdict::NotSolvable;
     }
@@ -578,14 +584,7 @@ Result bestfirst(int n, double budget, StateSet& seen)
     r.states = states.size();
     if (found) {
         r.verdict = Verdict::Solvable;
-        std::vector<State> chain;
-        for (size_t i = goal;; i = parent[i]) {
-            chain.push_back(states[i]);
-            if (i == 0)
-                break;
-        }
-        std::reverse(chain.begin(), chain.end());
-        r.walkthrough = keysalong(chain, n);
+        r.walkthrough = keysalong(chainto(goal, states, parent), n);
     }
     r.seconds = now() - t0;
     return r;

@@ -69,13 +69,7 @@ frame exit 0 - S -*3 LSHIFT+D -*20 LEFT*6
 frame level1 1 -
 start_game "$GAMEDIR" ./game
 await start
-hold s
-hold Shift_L d
-await through
-xdotool keydown Left
-await exit 5
-xdotool keyup Left
-await level1 10
+play_level0
 stop_game
 [ "$STATUS" = 0 ] || fail "Esc ended the game with status $STATUS"
 check_messages

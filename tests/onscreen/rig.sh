@@ -282,3 +282,18 @@ check_messages()
     [ -z "$other" ] || fail "unexpected lines on the game's standard error: $other"
     [ "$(printf '%s\n' "$said" | grep -c .)" -le 1 ] || fail "more than one line about the sound: $(cat "$GAMELOG")"
 }
+
+# play_level0: plays level 0 through with real keys, as its walkthrough
+# does: port A under the player, port B in the right wall, the fall through
+# them, then Left to the exit; waits for level 1's first frame. The caller
+# has drawn the frames "through", "exit" and "level1" (see player.sh).
+play_level0()
+{
+    hold s
+    hold Shift_L d
+    await through
+    xdotool keydown Left
+    await exit 5
+    xdotool keyup Left
+    await level1 10
+}
