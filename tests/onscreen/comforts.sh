@@ -51,14 +51,16 @@ check_messages
 cleanup
 
 start_xvfb
-# --level 7 starts there.
-frame level7 7 -
-start_game "$GAMEDIR" ./game --level 7
-await level7
+# --level 8 starts there. Level 8 has no boulder, so with no key held its
+# first frame stays on screen; a level whose boulder moves shows each frame
+# for only a tenth of a second, which a screenshot can miss.
+frame level8 8 -
+start_game "$GAMEDIR" ./game --level 8
+await level8
 stop_game
-[ "$STATUS" = 0 ] || fail "Esc ended the game on level 7 with status $STATUS"
+[ "$STATUS" = 0 ] || fail "Esc ended the game on level 8 with status $STATUS"
 check_messages
-pass "--level 7 shows level 7's first frame"
+pass "--level 8 shows level 8's first frame"
 
 # Level 0 completed with real keys saves the progress; --continue opens
 # level 1.
