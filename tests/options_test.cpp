@@ -17,18 +17,6 @@ struct Parsed {
     std::vector<std::vector<char>> args;  // the options point into these
 };
 
-std::string contents(FILE* f)
-{
-    std::string text;
-    std::rewind(f);
-    char chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        text.append(chunk, n);
-    std::fclose(f);
-    return text;
-}
-
 // Parses "game ARGS..." with fresh, writable copies of the arguments (getopt
 // reorders them) and the two streams caught in temporary files.
 Parsed parse(const std::vector<std::string>& args)
@@ -50,8 +38,10 @@ Parsed parse(const std::vector<std::string>& args)
     p.options.level = 12345;             // parseoptions must start from the defaults
     p.options.windowed = p.options.mute = p.options.resume = true;
     p.status = parseoptions(int(argv.size() - 1), argv.data(), p.options, out, err);
-    p.out = contents(out);
-    p.err = contents(err);
+    p.out = rig::contents(out);
+    p.err = rig::contents(err);
+    std::fclose(out);
+    std::fclose(err);
     return p;
 }
 

@@ -16,17 +16,6 @@
 
 namespace {
 
-std::string contents(FILE* f)
-{
-    std::string text;
-    std::rewind(f);
-    char chunk[4096];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        text.append(chunk, n);
-    return text;
-}
-
 std::string readfile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -84,7 +73,7 @@ protected:
     std::vector<std::string> said()
     {
         std::vector<std::string> lines;
-        std::istringstream in(contents(err));
+        std::istringstream in(rig::contents(err));
         for (std::string line; std::getline(in, line);)
             lines.push_back(line);
         std::fclose(err);

@@ -65,6 +65,17 @@ void run(int n)
 
 int playcount(int sample) { return int(std::count(plays.begin(), plays.end(), sample)); }
 
+std::string contents(FILE* f)
+{
+    std::string text;
+    std::rewind(f);
+    char chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        text.append(chunk, n);
+    return text;
+}
+
 } // namespace rig
 
 int main(int argc, char** argv)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace rig {
@@ -37,6 +39,10 @@ void run(int n);
 
 // Number of plays of one sample since the last reset.
 int playcount(int sample);
+
+// Everything written so far to a file opened for reading and writing (a
+// tmpfile() that the shell was given to say things on).
+std::string contents(FILE* f);
 
 } // namespace rig
 
