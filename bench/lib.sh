@@ -46,27 +46,21 @@ WORK=$(mktemp -d)
 XPID=
 GPID=
 
-# Whether process $1 has ended (a child not yet reaped is a zombie).
-gone()
+GAMEOUT=$WORK/game.out
+GAMELOG=$WORK/game.log
+
+fail()
 {
-    [ ! -e "/proc/$1/stat" ] || [ "$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)" = Z ]
+    echo "$*" >&2
+    exit 1
 }
 
-stop_pid()
-{
-    kill -TERM "$1" 2>/dev/null || return 0
-    for _ in $(seq 30); do
-        gone "$1" && break
-        sleep 0.1
-    done
-    gone "$1" || kill -KILL "$1" 2>/dev/null
-    wait "$1" 2>/dev/null || true
-}
+. tests/onscreen/xgame.sh
 
 cleanup()
 {
-    [ -n "$GPID" ] && stop_pid "$GPID"
-    [ -n "$XPID" ] && stop_pid "$XPID"
+    [ -n "$GPID" ] && terminate "$GPID"
+    [ -n "$XPID" ] && terminate "$XPID"
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -78,48 +72,6 @@ mkdir "$WORK/bin"
 printf '#!/bin/sh\nexit 101\n' >"$WORK/bin/xmessage"
 chmod +x "$WORK/bin/xmessage"
 export PATH="$WORK/bin:$PATH"
-
-start_xvfb()
-{
-    Xvfb -displayfd 3 -screen 0 800x600x24 -noreset 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-    XPID=$!
-    for _ in $(seq 100); do
-        grep -q '^[0-9][0-9]*$' "$WORK/display" 2>/dev/null && break
-        sleep 0.1
-    done
-    grep -q '^[0-9][0-9]*$' "$WORK/display" || { echo "Xvfb did not start" >&2; exit 1; }
-    export DISPLAY=:$(cat "$WORK/display")
-}
-
-# start_game BUILD PROGRAM [ARG...]: starts a program of the build tree in
-# it (beside wavs/) and waits for its window.
-start_game()
-{
-    local dir=$1
-    shift
-    (cd "$dir" && exec "$@") >"$WORK/game.log" 2>&1 &
-    GPID=$!
-    for _ in $(seq 100); do
-        xdotool search --name . >/dev/null 2>&1 && return 0
-        gone "$GPID" && break
-        sleep 0.1
-    done
-    echo "no window from $dir/$1" >&2
-    exit 1
-}
-
-# stop_game: holds Esc until the game ends, or stops it.
-stop_game()
-{
-    xdotool keydown Escape
-    for _ in $(seq 50); do
-        gone "$GPID" && break
-        sleep 0.1
-    done
-    xdotool keyup Escape
-    stop_pid "$GPID"
-    GPID=
-}
 
 # levelprogram BUILD: the command that starts the game of BUILD on the level
 # given after it.

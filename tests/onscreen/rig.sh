@@ -38,25 +38,7 @@ GPID=
 GAMELOG=$WORK/game.log   # the game's standard error
 GAMEOUT=$WORK/game.out   # and its standard output
 
-# Whether process $1 has ended: bash reaps its children by itself (and keeps
-# their status for "wait"); one not yet reaped is a zombie.
-gone()
-{
-    [ ! -e "/proc/$1/stat" ] || [ "$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)" = Z ]
-}
-
-# Sends SIGTERM to process $1, then SIGKILL if it has not ended in 3 s.
-terminate()
-{
-    kill -TERM "$1" 2>/dev/null || return 0
-    for _ in $(seq 30); do
-        gone "$1" && break
-        sleep 0.1
-    done
-    gone "$1" || kill -KILL "$1" 2>/dev/null
-    wait "$1" 2>/dev/null
-    return 0
-}
+. "$(dirname "${BASH_SOURCE[0]}")/xgame.sh"
 
 # Stops the game (Esc while its screen is there, else SIGTERM, which the
 # library's handler turns into an abort) and the Xvfb.
@@ -109,60 +91,6 @@ fail()
 pass()
 {
     echo "ok: $*"
-}
-
-# Starts an Xvfb of its own on the first free display; it tells its display
-# number through a file descriptor once it accepts clients. Without -noreset
-# the server resets whenever its last client leaves, and a client that
-# connects meanwhile (the game starting while xdotool polls for its window)
-# is refused. The screen is 800 x 600 unless a size (e.g. 1600x1200) is given.
-start_xvfb()
-{
-    Xvfb -displayfd 3 -screen 0 "${1:-800x600}x24" -noreset 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-    XPID=$!
-    for _ in $(seq 100); do
-        grep -q '^[0-9][0-9]*$' "$WORK/display" 2>/dev/null && break
-        gone "$XPID" && break
-        sleep 0.1
-    done
-    grep -q '^[0-9][0-9]*$' "$WORK/display" || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-    export DISPLAY=:$(cat "$WORK/display")
-}
-
-# start_game DIR PROGRAM [ARG...]: starts the program in directory DIR (the
-# game finds its wavs/ beside itself, whatever DIR is) and waits for its
-# window.
-start_game()
-{
-    local dir=$1
-    shift
-    : >"$GAMELOG"
-    : >"$GAMEOUT"
-    (cd "$dir" && PATH="$WORK/bin:$PATH" exec "$@") >"$GAMEOUT" 2>"$GAMELOG" &
-    GPID=$!
-    for _ in $(seq 100); do
-        xdotool search --name . >/dev/null 2>&1 && return 0
-        gone "$GPID" && break
-        sleep 0.1
-    done
-    fail "no window from $*"
-}
-
-# stop_game: holds Esc until the game ends (at most 5 s) and sets STATUS to
-# its exit status ("running" if it did not end).
-stop_game()
-{
-    xdotool keydown Escape
-    for _ in $(seq 50); do
-        gone "$GPID" && break
-        sleep 0.1
-    done
-    xdotool keyup Escape
-    STATUS=running
-    gone "$GPID" || return 0
-    STATUS=0
-    wait "$GPID" || STATUS=$?
-    GPID=
 }
 
 # hold KEY...: holds the keys together for 0.25 s, long enough for two or
