@@ -8,7 +8,6 @@
 #include "shell.h"
 
 #include <cstdlib>
-#include <string>
 
 #if defined(ALLEGRO_WITH_XWINDOWS) && defined(ALLEGRO_MULTITHREADED)
 #define QUIETX 1
@@ -51,6 +50,13 @@ bool onx() { return system_driver && system_driver->id == SYSTEM_XWINDOWS && _xw
 
 int startlibrary()
 {
+    // The X input method parses the whole Compose file (most of the
+    // keyboard's start-up time) for text input the game never reads: it
+    // reads only `key`. An empty one is parsed at once. It is set before
+    // the library starts its threads, as changing the environment while
+    // another thread may read it is not safe, and left so: nothing in the
+    // game, nor the message box the library may start, takes typed text.
+    setenv("XCOMPOSEFILE", "/dev/null", 1);
 #ifdef __linux__
     const int oldslack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
     prctl(PR_SET_TIMERSLACK, backgroundslack, 0, 0, 0);
@@ -61,21 +67,6 @@ int startlibrary()
 #else
     return allegro_init();
 #endif
-}
-
-void startkeyboard()
-{
-    // The X input method parses the whole Compose file (most of the
-    // keyboard's start-up time) for text input the game never reads: it
-    // reads only `key`. An empty one is parsed at once.
-    const char* old = std::getenv("XCOMPOSEFILE");
-    const std::string saved = old ? old : "";
-    setenv("XCOMPOSEFILE", "/dev/null", 1);
-    install_keyboard();
-    if (old)
-        setenv("XCOMPOSEFILE", saved.c_str(), 1);
-    else
-        unsetenv("XCOMPOSEFILE");
 }
 
 void quietx()

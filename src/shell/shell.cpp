@@ -214,7 +214,7 @@ void init()
 
     // No timer: the main loop paces itself, and a driver that needs the
     // library's timer installs it by itself.
-    startkeyboard();
+    install_keyboard();
     keyboard_lowlevel_callback = keyevent;
     install_mouse();
     quietx();

@@ -59,8 +59,8 @@ void startpacing();                          // the first deadline: one period f
 void waitforpass();                          // sleeps until the deadline; after an overrun, none, and the next deadline is the next one ahead
 
 // Behind the library's back (quiet.cpp): a quiet idle and a fast start.
-int startlibrary();                          // allegro_init, its background thread given timer slack
-void startkeyboard();                        // install_keyboard without parsing the X Compose file
+int startlibrary();                          // allegro_init, its background thread given timer slack,
+                                             // and no X Compose file to parse
 void quietx();                               // X input read without a round trip to the server when nothing came
 void pollinput();                            // reads the input that reached the X server, now
 void flushscreen();                          // sends the frame just copied to the X server at once
