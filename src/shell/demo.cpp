@@ -19,7 +19,6 @@
 
 namespace {
 
-
 // A demo longer than this (more than a day of play) or a file larger than
 // this is surely a mistake, and would only fill the memory.
 constexpr long maxpasses = 1000000;

@@ -10,15 +10,11 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
 std::string directoryof(const std::string& path)
 {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
-
-} // namespace
 
 bool readtext(const std::string& path, size_t limit, std::string& text, std::string& error)
 {

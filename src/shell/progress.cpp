@@ -101,8 +101,7 @@ bool saveprogress(const std::string& path, int reached, FILE* err)
 
     const std::string text = std::string(header) + "\nlevel " + std::to_string(reached) + "\n";
     std::string error;
-    const std::string directory = path.substr(0, path.rfind('/'));
-    if (!makedirs(directory))
+    if (!makedirs(directoryof(path)))
         error = path + ": cannot be written: " + std::strerror(errno);
     const bool saved = error.empty() && replacefile(path, text, error);
     if (!saved)

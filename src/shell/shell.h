@@ -69,6 +69,9 @@ void flushscreen();                          // sends the frame just copied to t
 // Files
 // ---------------------------------------------------------------------------
 
+// The directory that holds path: "." for a bare name, "/" at the root.
+std::string directoryof(const std::string& path);
+
 // The whole file into text; refused (with why in error) if it cannot be read
 // or is larger than limit bytes.
 bool readtext(const std::string& path, size_t limit, std::string& text, std::string& error);
