@@ -51,13 +51,13 @@ int referenceportview(displaygrid& grid)
 
 std::vector<Placement> beamplacements(int lvl)
 {
-    static const int stepx[4] = {0, 0, -1, 1}, stepy[4] = {-1, 1, 0, 0};
+    static const int dirx[4] = {0, 0, -1, 1}, diry[4] = {-1, 1, 0, 0};
     std::vector<Placement> found;
     for (int x = 0; x < levelsize; ++x)
         for (int y = 0; y < levelsize; ++y)
             if (level[lvl][y][x] == Wall)
                 for (int d = 0; d < 4; ++d) {
-                    const int fx = x - stepx[d], fy = y - stepy[d];
+                    const int fx = x - dirx[d], fy = y - diry[d];
                     if (fx >= 0 && fx < levelsize && fy >= 0 && fy < levelsize && level[lvl][fy][fx] != Wall)
                         found.push_back(Placement{x, y, d});
                 }

@@ -53,8 +53,8 @@ bool passabletile(int t)
     return t == Open || t == Exit || t == Hazard || t == Start || t == SpawnerLeft || t == SpawnerRight;
 }
 
-constexpr int stepx[4] = {0, 0, -1, 1};  // Up, Down, Left, Right
-constexpr int stepy[4] = {-1, 1, 0, 0};
+constexpr int dirx[4] = {0, 0, -1, 1};  // Up, Down, Left, Right
+constexpr int diry[4] = {-1, 1, 0, 0};
 
 bool inside(int x, int y) { return x >= 0 && x < levelsize && y >= 0 && y < levelsize; }
 
@@ -177,12 +177,12 @@ TEST(LevelSet, EveryRoomIsClosedByWalls)
             for (int d = 0; d < 4; ++d) {
                 int x = x0, y = y0;
                 bool walled = false;
-                while (inside(x + stepx[d], y + stepy[d])) {
-                    if (level[l][y + stepy[d]][x + stepx[d]] == Wall) {
+                while (inside(x + dirx[d], y + diry[d])) {
+                    if (level[l][y + diry[d]][x + dirx[d]] == Wall) {
                         walled = true;
                         break;
                     }
-                    x += stepx[d], y += stepy[d];
+                    x += dirx[d], y += diry[d];
                 }
                 ASSERT_TRUE(walled) << "level " << l << ": no Wall from (" << x0 << ", " << y0
                                     << ") in direction " << d;

@@ -506,8 +506,6 @@ std::vector<int> exitdistance()
     return d;
 }
 
-constexpr int stepx[4] = {0, 0, -1, +1}, stepy[4] = {-1, +1, 0, 0};
-
 // The exit cell of the port in a 12-bit port field.
 inline int portexit(State field)
 {

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int stepx[4] = {0, 0, -1, +1};
-constexpr int stepy[4] = {-1, +1, 0, 0};
 constexpr int reverse[4] = {Down, Up, Right, Left};
 
 bool validdir(int d) { return d >= Up && d <= Right; }

@@ -17,6 +17,8 @@
 
 // Directions, shared by the beam, the ports and the player's momentum.
 enum { Up = 0, Down = 1, Left = 2, Right = 3 };
+// The step of one cell in each direction.
+constexpr int stepx[4] = {0, 0, -1, +1}, stepy[4] = {-1, +1, 0, 0};
 
 // Tile codes of the level table.
 enum {
