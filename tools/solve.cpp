@@ -540,18 +540,20 @@ Result bestfirst(int n, double budget, StateSet& seen)
     std::vector<uint32_t> parent{0};
     std::vector<uint16_t> passes{0};
     std::vector<std::vector<uint32_t>> open(1);
+    size_t f = 0;    // no state is in a list before open[f]
     auto push = [&](uint32_t i) {
-        const size_t f = passes[i] + weight * estimate(states[i], d);
-        if (open.size() <= f)
-            open.resize(f + 1);
-        open[f].push_back(i);
+        const size_t key = passes[i] + weight * estimate(states[i], d);
+        if (open.size() <= key)
+            open.resize(key + 1);
+        open[key].push_back(i);
+        f = std::min(f, key);
     };
     seen.clear(size_t(1) << 20);
     seen.insert(start);
     push(0);
 
     bool found = false;
-    size_t goal = 0, sincecheck = 0, f = 0;
+    size_t goal = 0, sincecheck = 0;
     Child children[maxchildren];
     while (!found) {
         while (f < open.size() && open[f].empty())
@@ -571,7 +573,6 @@ Result bestfirst(int n, double budget, StateSet& seen)
             parent.push_back(i);
             passes.push_back(static_cast<uint16_t>(passes[i] + 1));
             push(static_cast<uint32_t>(states.size() - 1));
-            f = std::min<size_t>(f, passes.back() + weight * estimate(states.back(), d));
         });
         if (++sincecheck == 4096) {
             sincecheck = 0;
