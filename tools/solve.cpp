@@ -423,7 +423,7 @@ Result breadthfirst(int n, double budget, StateSet& seen)
     bool outoftime = false;
     Child children[maxchildren];
 
-    while (layerbegin < layerend && !found && !outoftime) {
+    while (layerbegin < layerend) {
         // Whether a state of this layer reaches the exit in one pass is found
         // with a fraction of the work of handing on all its successors: ask
         // that of the whole layer first, and the layer before the exit is
@@ -451,7 +451,7 @@ Result breadthfirst(int n, double budget, StateSet& seen)
                 }
             }
         }
-        if (found || outoftime)
+        if (outoftime)
             break;
         layerbegin = layerend;
         layerend = states.size();
@@ -555,7 +555,7 @@ Result bestfirst(int n, double budget, StateSet& seen)
     bool found = false;
     size_t goal = 0, sincecheck = 0;
     Child children[maxchildren];
-    while (!found) {
+    for (;;) {
         while (f < open.size() && open[f].empty())
             ++f;
         if (f == open.size())
