@@ -212,20 +212,16 @@ struct StateSet {
         }
     }
 
+    // Twice the slots, every state put in again.
     void grow()
     {
         Slots old(slots.n * 2);
         old.swap(slots);
         mask = slots.n - 1;
-        for (size_t j = 0; j < old.n; ++j) {
-            const State k = old.p[j];
-            if (k != none)
-                for (size_t i = mix(k) & mask;; i = (i + 1) & mask)
-                    if (slots.p[i] == none) {
-                        slots.p[i] = k;
-                        break;
-                    }
-        }
+        count = 0;
+        for (size_t j = 0; j < old.n; ++j)
+            if (old.p[j] != none)
+                insert(old.p[j], mix(old.p[j]));
     }
 };
 
