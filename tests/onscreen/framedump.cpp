@@ -18,7 +18,6 @@
 // At the end comes the line the game prints after a replay, without the
 // time: "demo: P passes, level L, player X Y".
 #include "game.h"
-#include "headless.h"
 #include "shell.h"
 
 #include <cstdio>
