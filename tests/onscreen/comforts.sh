@@ -66,9 +66,7 @@ pass "--level 8 shows level 8's first frame"
 # level 1.
 export XDG_DATA_HOME=$WORK/data
 frame start 0 -
-frame through 0 - S -*3 LSHIFT+D -*20
-frame exit 0 - S -*3 LSHIFT+D -*20 LEFT*6
-frame level1 1 -
+level0_frames
 start_game "$GAMEDIR" ./game
 await start
 play_level0

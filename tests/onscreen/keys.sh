@@ -38,9 +38,7 @@ check_messages
 
 # A recorded game: level 0 played through, then a walk on level 1, ended by
 # Esc with the player standing still.
-frame through 0 - S -*3 LSHIFT+D -*20
-frame exit 0 - S -*3 LSHIFT+D -*20 LEFT*6
-frame level1 1 -
+level0_frames
 start_game "$GAMEDIR" ./game --record "$WORK/played.demo"
 await start
 play_level0

@@ -211,10 +211,20 @@ check_messages()
     [ "$(printf '%s\n' "$said" | grep -c .)" -le 1 ] || fail "more than one line about the sound: $(cat "$GAMELOG")"
 }
 
+# level0_frames: draws the frames that play_level0 waits for: "through"
+# (the player out of port B at (16,11)), "exit" (six steps Left later, on the
+# Exit) and "level1" (level 1's first frame).
+level0_frames()
+{
+    frame through 0 - S -*3 LSHIFT+D -*20
+    frame exit 0 - S -*3 LSHIFT+D -*20 LEFT*6
+    frame level1 1 -
+}
+
 # play_level0: plays level 0 through with real keys, as its walkthrough
 # does: port A under the player, port B in the right wall, the fall through
 # them, then Left to the exit; waits for level 1's first frame. The caller
-# has drawn the frames "through", "exit" and "level1" (see player.sh).
+# has drawn the frames it waits for with level0_frames.
 play_level0()
 {
     hold s
