@@ -4,12 +4,6 @@
 
 # Without a display, so a game that opened its screen would end with 255:
 # every refusal comes first, with status 2.
-nodisplay()
-{
-    status=0
-    (cd "$GAMEDIR" && env -u DISPLAY PATH="$WORK/bin:$PATH" timeout -s TERM 20 ./game "$@") \
-        >"$GAMEOUT" 2>"$GAMELOG" </dev/null || status=$?
-}
 nodisplay --help
 [ "$status" = 0 ] && grep -q '^Usage: ' "$GAMEOUT" && [ ! -s "$GAMELOG" ] || fail "--help: status $status"
 nodisplay --version

@@ -62,9 +62,8 @@ fi
 
 # No display: a message, then status 255 (exit(-1)), not a crash.
 cleanup
-status=0
-out=$(cd "$GAMEDIR" && env -u DISPLAY PATH="$WORK/bin:$PATH" timeout -s TERM 20 ./game 2>&1 </dev/null) || status=$?
-[ "$status" = 255 ] || fail "without a display the game ended with status $status, not 255; it said: $out"
-printf '%s\n' "$out" | grep -v '^ALSA lib' | grep -q '[[:alpha:]]' \
+nodisplay
+[ "$status" = 255 ] || fail "without a display the game ended with status $status, not 255"
+grep -hv '^ALSA lib' "$GAMEOUT" "$GAMELOG" | grep -q '[[:alpha:]]' \
     || fail "without a display the game ended without a message"
 pass "without a display the game says so and ends with status 255"

@@ -211,6 +211,30 @@ check_messages()
     [ "$(printf '%s\n' "$said" | grep -c .)" -le 1 ] || fail "more than one line about the sound: $(cat "$GAMELOG")"
 }
 
+# nodisplay [ARG...]: runs ./game ARG... in GAMEDIR without a display (at
+# most 20 s), its output in GAMEOUT and GAMELOG, and sets status to its exit
+# status. A game that opened its screen there would end with 255.
+nodisplay()
+{
+    status=0
+    (cd "$GAMEDIR" && env -u DISPLAY PATH="$WORK/bin:$PATH" timeout -s TERM 20 ./game "$@") \
+        >"$GAMEOUT" 2>"$GAMELOG" </dev/null || status=$?
+}
+
+# check_timedemo DIR PROGRAM DEMO EXPECTED: runs PROGRAM --timedemo DEMO in
+# directory DIR (at most 40 s), its output in GAMEOUT and GAMELOG. It must end
+# with status 0 and print EXPECTED (the headless replay's "demo:" line)
+# followed by ", N ms"; sets GOT to what it printed.
+check_timedemo()
+{
+    local status=0
+    (cd "$1" && PATH="$WORK/bin:$PATH" timeout -s TERM 40 "$2" --timedemo "$3") \
+        >"$GAMEOUT" 2>"$GAMELOG" || status=$?
+    [ "$status" = 0 ] || fail "--timedemo $3 ended with status $status"
+    GOT=$(cat "$GAMEOUT")
+    [ "${GOT%, * ms}" = "$4" ] || fail "--timedemo ends with '$GOT', headless with '$4'"
+}
+
 # level0_frames: draws the frames that play_level0 waits for: "through"
 # (the player out of port B at (16,11)), "exit" (six steps Left later, on the
 # Exit) and "level1" (level 1's first frame).
