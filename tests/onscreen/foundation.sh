@@ -29,7 +29,7 @@ await nowavs
 expect_cell "$WORK/nowavs.png" 5 12 FF0000 "port A under the player"
 stop_game
 [ "$STATUS" = 0 ] || fail "without its sound files the game ended with status $STATUS, not 0"
-missing=$(grep '^ports: sound file' "$GAMELOG" | cut -d' ' -f4 | sort | tr '\n' ' ')
+missing=$(sounds_missing)
 [ "$missing" = "wavs/boulderdrop.wav wavs/dead.wav wavs/finish.wav wavs/port.wav wavs/shoot.wav " ] \
     || fail "without its sound files the game named: '$missing'"
 pass "without its sound files the game names each once, plays and ends with status 0"

@@ -211,6 +211,13 @@ check_messages()
     [ "$(printf '%s\n' "$said" | grep -c .)" -le 1 ] || fail "more than one line about the sound: $(cat "$GAMELOG")"
 }
 
+# sounds_missing: the sound files the game said (in GAMELOG) it could not
+# load, sorted, each followed by a space.
+sounds_missing()
+{
+    grep '^ports: sound file' "$GAMELOG" | sed 's/^ports: sound file \([^ ]*\) .*/\1/' | sort | tr '\n' ' '
+}
+
 # nodisplay [ARG...]: runs ./game ARG... in GAMEDIR without a display (at
 # most 20 s), its output in GAMEOUT and GAMELOG, and sets status to its exit
 # status. A game that opened its screen there would end with 255.
