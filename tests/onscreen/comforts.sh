@@ -9,14 +9,14 @@ nodisplay --help
 nodisplay --version
 [ "$status" = 0 ] && [ "$(wc -l <"$GAMEOUT")" = 1 ] || fail "--version: status $status"
 printf 'ports-demo 1\nlevel 0\n- S\nLEFT+Q\n' >"$WORK/bad.demo"
+# The bad demo comes last: its message is checked after the loop.
 for args in "--bogus" "--windowed --scale 9" "--level 25" "--playdemo $WORK/none.demo" \
-    "--timedemo $WORK/bad.demo" "--record $WORK/no/such/dir/x.demo"; do
+    "--record $WORK/no/such/dir/x.demo" "--timedemo $WORK/bad.demo"; do
     # shellcheck disable=SC2086
     nodisplay $args
     [ "$status" = 2 ] || fail "game $args: status $status, not 2 ($(cat "$GAMELOG"))"
     [ ! -s "$GAMEOUT" ] || fail "game $args wrote on its standard output"
 done
-nodisplay --timedemo "$WORK/bad.demo"
 [ "$(cat "$GAMELOG")" = "$WORK/bad.demo:4: $(sed 's/^[^ ]* //' "$GAMELOG")" ] \
     || fail "a bad demo is refused with: $(cat "$GAMELOG")"
 pass "bad options and files are refused with status 2 before the screen opens"
