@@ -49,8 +49,6 @@ start_game()
 {
     local dir=$1
     shift
-    : >"$GAMELOG"
-    : >"$GAMEOUT"
     (cd "$dir" && PATH="$WORK/bin:$PATH" exec "$@") >"$GAMEOUT" 2>"$GAMELOG" &
     GPID=$!
     for _ in $(seq 100); do
