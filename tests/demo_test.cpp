@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -343,6 +344,41 @@ TEST(Demo, ReadsWhatTheFormatAllows)
     EXPECT_TRUE(parsedemo("ports-demo 1\nlevel 0", "t.demo", demo, error)) << error;
     EXPECT_TRUE(parsedemo("ports-demo 1\nlevel 24\n", "t.demo", demo, error)) << error;
     EXPECT_EQ(demo.level, 24);
+}
+
+// Tokens from a command line: each one line of a demo after its header; with
+// no pass at all, one pass with no key.
+TEST(Demo, TokensAreReadAsLinesOfADemo)
+{
+    const unsigned L = InLeft, S = InS, W = InW;
+    struct Case {
+        std::vector<const char*> tokens;
+        std::vector<unsigned> passes;
+    };
+    const Case cases[] = {
+        {{}, {0}},
+        {{"-"}, {0}},
+        {{"# nothing"}, {0}},
+        {{"S*2", "-", "LEFT+W"}, {S, S, 0, L | W}},
+        {{"- S", "LEFT # W"}, {0, S, L}},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE("case " + std::to_string(i));
+        Demo demo;
+        std::string error;
+        EXPECT_TRUE(parsetokens(7, c.tokens.data(), int(c.tokens.size()), "args", demo, error)) << error;
+        EXPECT_EQ(demo.level, 7);
+        EXPECT_EQ(demo.passes, c.passes);
+    }
+
+    Demo demo;
+    std::string error;
+    const char* bad[] = {"-", "S", "LEFT+", "-"};
+    EXPECT_FALSE(parsetokens(0, bad, 4, "args", demo, error));
+    EXPECT_EQ(error.rfind("args:5: ", 0), 0u) << error;
+    EXPECT_FALSE(parsetokens(25, bad, 2, "args", demo, error));
+    EXPECT_EQ(error.rfind("args:2: ", 0), 0u) << error;
 }
 
 // Each bad demo is refused with "NAME:LINE: what is wrong", one line.

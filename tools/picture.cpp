@@ -93,17 +93,12 @@ int main(int argc, char** argv)
         return 1;
 
     // The steps are read as a demo of the level; with none, one pass runs.
-    std::string text = "ports-demo 1\nlevel " + std::to_string(lev) + "\n";
-    for (; arg < argc; ++arg)
-        text += std::string(argv[arg]) + "\n";
     Demo steps;
     std::string error;
-    if (!parsedemo(text, "steps", steps, error)) {
+    if (!parsetokens(int(lev), argv + arg, argc - arg, "steps", steps, error)) {
         std::fprintf(stderr, "picture: %s\n", error.c_str());
         return 2;
     }
-    if (steps.passes.empty())
-        steps.passes.push_back(0);
 
     curlevel = int(lev);
     initlevel();

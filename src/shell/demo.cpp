@@ -141,6 +141,18 @@ bool readdemo(const char* path, Demo& demo, std::string& error)
     return readtext(path, maxdemobytes, text, error) && parsedemo(text, path, demo, error);
 }
 
+bool parsetokens(int level, const char* const* tokens, int count, const char* name, Demo& demo, std::string& error)
+{
+    std::string text = "ports-demo 1\nlevel " + std::to_string(level) + "\n";
+    for (int i = 0; i < count; ++i)
+        text += std::string(tokens[i]) + "\n";
+    if (!parsedemo(text, name, demo, error))
+        return false;
+    if (demo.passes.empty())
+        demo.passes.push_back(0);
+    return true;
+}
+
 std::string formatdemo(const Demo& demo)
 {
     std::string text = "ports-demo 1\nlevel " + std::to_string(demo.level) + "\n";

@@ -100,6 +100,12 @@ struct Demo {
 bool parsedemo(const std::string& text, const char* name, Demo& demo, std::string& error);
 bool readdemo(const char* path, Demo& demo, std::string& error);
 
+// Reads a demo that starts on the given level from separate tokens, as a
+// tool takes them on its command line: each of the count tokens is one line
+// after the header (in messages, token i is line i + 3). Tokens that give no
+// pass at all give one pass with no key.
+bool parsetokens(int level, const char* const* tokens, int count, const char* name, Demo& demo, std::string& error);
+
 // The text of a demo: runs folded into *N, at most 20 tokens a line.
 std::string formatdemo(const Demo& demo);
 

@@ -4,25 +4,19 @@
 
 # Without a display, so a game that opened its screen would end with 255:
 # every refusal comes first, with status 2.
-nodisplay()
-{
-    status=0
-    (cd "$GAMEDIR" && env -u DISPLAY PATH="$WORK/bin:$PATH" timeout -s TERM 20 ./game "$@") \
-        >"$GAMEOUT" 2>"$GAMELOG" </dev/null || status=$?
-}
 nodisplay --help
 [ "$status" = 0 ] && grep -q '^Usage: ' "$GAMEOUT" && [ ! -s "$GAMELOG" ] || fail "--help: status $status"
 nodisplay --version
 [ "$status" = 0 ] && [ "$(wc -l <"$GAMEOUT")" = 1 ] || fail "--version: status $status"
 printf 'ports-demo 1\nlevel 0\n- S\nLEFT+Q\n' >"$WORK/bad.demo"
+# The bad demo comes last: its message is checked after the loop.
 for args in "--bogus" "--windowed --scale 9" "--level 25" "--playdemo $WORK/none.demo" \
-    "--timedemo $WORK/bad.demo" "--record $WORK/no/such/dir/x.demo"; do
+    "--record $WORK/no/such/dir/x.demo" "--timedemo $WORK/bad.demo"; do
     # shellcheck disable=SC2086
     nodisplay $args
     [ "$status" = 2 ] || fail "game $args: status $status, not 2 ($(cat "$GAMELOG"))"
     [ ! -s "$GAMEOUT" ] || fail "game $args wrote on its standard output"
 done
-nodisplay --timedemo "$WORK/bad.demo"
 [ "$(cat "$GAMELOG")" = "$WORK/bad.demo:4: $(sed 's/^[^ ]* //' "$GAMELOG")" ] \
     || fail "a bad demo is refused with: $(cat "$GAMELOG")"
 pass "bad options and files are refused with status 2 before the screen opens"
@@ -66,9 +60,7 @@ pass "--level 8 shows level 8's first frame"
 # level 1.
 export XDG_DATA_HOME=$WORK/data
 frame start 0 -
-frame through 0 - S -*3 LSHIFT+D -*20
-frame exit 0 - S -*3 LSHIFT+D -*20 LEFT*6
-frame level1 1 -
+level0_frames
 start_game "$GAMEDIR" ./game
 await start
 play_level0

@@ -29,7 +29,7 @@ await nowavs
 expect_cell "$WORK/nowavs.png" 5 12 FF0000 "port A under the player"
 stop_game
 [ "$STATUS" = 0 ] || fail "without its sound files the game ended with status $STATUS, not 0"
-missing=$(grep '^ports: sound file' "$GAMELOG" | cut -d' ' -f4 | sort | tr '\n' ' ')
+missing=$(sounds_missing)
 [ "$missing" = "wavs/boulderdrop.wav wavs/dead.wav wavs/finish.wav wavs/port.wav wavs/shoot.wav " ] \
     || fail "without its sound files the game named: '$missing'"
 pass "without its sound files the game names each once, plays and ends with status 0"
@@ -62,9 +62,8 @@ fi
 
 # No display: a message, then status 255 (exit(-1)), not a crash.
 cleanup
-status=0
-out=$(cd "$GAMEDIR" && env -u DISPLAY PATH="$WORK/bin:$PATH" timeout -s TERM 20 ./game 2>&1 </dev/null) || status=$?
-[ "$status" = 255 ] || fail "without a display the game ended with status $status, not 255; it said: $out"
-printf '%s\n' "$out" | grep -v '^ALSA lib' | grep -q '[[:alpha:]]' \
+nodisplay
+[ "$status" = 255 ] || fail "without a display the game ended with status $status, not 255"
+grep -hv '^ALSA lib' "$GAMEOUT" "$GAMELOG" | grep -q '[[:alpha:]]' \
     || fail "without a display the game ended without a message"
 pass "without a display the game says so and ends with status 255"

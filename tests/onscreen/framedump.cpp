@@ -18,10 +18,12 @@
 // At the end comes the line the game prints after a replay, without the
 // time: "demo: P passes, level L, player X Y".
 #include "game.h"
-#include "headless.h"
 #include "shell.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -41,12 +43,8 @@ int main(int argc, char** argv)
     }
     std::string error;
     if (isnumber(argv[1])) {
-        std::string text = std::string("ports-demo 1\nlevel ") + argv[1] + "\n";
-        for (int i = 3; i < argc; ++i)
-            text += std::string(argv[i]) + "\n";
-        if (argc == 3)
-            text += "-\n";
-        if (!parsedemo(text, "(command line)", demo, error)) {
+        const int level = int(std::min(std::strtol(argv[1], nullptr, 10), long(INT_MAX)));
+        if (!parsetokens(level, argv + 3, argc - 3, "(command line)", demo, error)) {
             std::fprintf(stderr, "framedump: %s\n", error.c_str());
             return 2;
         }

@@ -13,11 +13,6 @@ case $expected in
 esac
 
 start_xvfb
-status=0
-(cd "$WORK" && PATH="$WORK/bin:$PATH" timeout -s TERM 40 "$GAMEDIR/game" --timedemo "$DEMO") \
-    >"$GAMEOUT" 2>"$GAMELOG" || status=$?
-[ "$status" = 0 ] || fail "--timedemo of the whole game ended with status $status"
-got=$(cat "$GAMEOUT")
-[ "${got%, * ms}" = "$expected" ] || fail "--timedemo ends with '$got', headless with '$expected'"
+check_timedemo "$WORK" "$GAMEDIR/game" "$DEMO" "$expected"
 check_messages
-pass "the whole game replays to the closing screen: $got"
+pass "the whole game replays to the closing screen: $GOT"

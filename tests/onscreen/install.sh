@@ -61,12 +61,6 @@ for section in NAME SYNOPSIS OPTIONS KEYS FILES "EXIT STATUS"; do
 done
 pass "the manual page renders without warnings"
 
-# sounds_missing: the sound files the game said it could not load.
-sounds_missing()
-{
-    grep '^ports: sound file' "$GAMELOG" | sed 's/^ports: sound file \([^ ]*\) .*/\1/' | sort | tr '\n' ' '
-}
-
 # play DIR PROGRAM: starts the program in DIR, sees level 0, ends it with Esc.
 play()
 {

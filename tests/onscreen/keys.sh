@@ -38,9 +38,7 @@ check_messages
 
 # A recorded game: level 0 played through, then a walk on level 1, ended by
 # Esc with the player standing still.
-frame through 0 - S -*3 LSHIFT+D -*20
-frame exit 0 - S -*3 LSHIFT+D -*20 LEFT*6
-frame level1 1 -
+level0_frames
 start_game "$GAMEDIR" ./game --record "$WORK/played.demo"
 await start
 play_level0
@@ -70,16 +68,11 @@ n=$(differ "$WORK/lastseen.png" "$WORK/replayed.bmp")
 pass "replayed headless, the recording ends in the recorded run's last frame (${expected#demo: })"
 
 # --timedemo: as fast as it can, then the same final line, and status 0.
-status=0
-(cd "$GAMEDIR" && PATH="$WORK/bin:$PATH" timeout -s TERM 40 ./game --timedemo "$WORK/played.demo") \
-    >"$GAMEOUT" 2>"$GAMELOG" || status=$?
-[ "$status" = 0 ] || fail "--timedemo ended with status $status"
-got=$(cat "$GAMEOUT")
-[ "$(printf '%s\n' "$got" | wc -l)" = 1 ] || fail "--timedemo printed: $got"
-[ "${got%, * ms}" = "$expected" ] || fail "--timedemo ends with '$got', headless with '$expected'"
-case $got in
+check_timedemo "$GAMEDIR" ./game "$WORK/played.demo" "$expected"
+[ "$(printf '%s\n' "$GOT" | wc -l)" = 1 ] || fail "--timedemo printed: $GOT"
+case $GOT in
     *", "[0-9]*" ms") ;;
-    *) fail "--timedemo's line ends without the time: $got" ;;
+    *) fail "--timedemo's line ends without the time: $GOT" ;;
 esac
 check_messages
-pass "--timedemo of the recording prints '$got' and ends with status 0"
+pass "--timedemo of the recording prints '$GOT' and ends with status 0"

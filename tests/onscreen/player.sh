@@ -5,12 +5,10 @@
 
 start_xvfb
 frame start 0 -
-frame through 0 - S -*3 LSHIFT+D -*20
-# Six steps Left from (16,11) reach the Exit at (10,11); the pause that
-# follows keeps that frame on the screen, however long Left stays held.
-frame exit 0 - S -*3 LSHIFT+D -*20 LEFT*6
+level0_frames
+# Six steps Left from (16,11) reach the Exit at (10,11) ("exit"); the pause
+# that follows keeps that frame on the screen, however long Left stays held.
 frame exitheld 0 - S -*3 LSHIFT+D -*20 LEFT*15
-frame level1 1 -
 grep -q 'player 16 11$' "$WORK/through.trace" || fail "headless, the player does not come out at (16,11)"
 grep -q 'level 0 player 10 11$' "$WORK/exit.trace" || fail "headless, six steps Left do not reach the Exit"
 [ "$(differ "$WORK/exit.bmp" "$WORK/exitheld.bmp")" = 0 ] || fail "headless, the frame changes during the pause"

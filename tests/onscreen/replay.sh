@@ -74,15 +74,9 @@ expect_cell "$WORK/end.png" 16 11 00FF00 "the player, out of port B"
 pass "the screen follows the demo, keys notwithstanding ($flights screenshots of the beam in flight), to its last frame"
 
 # At the end of the demo the game ends by itself.
-for _ in $(seq 150); do
-    gone "$GPID" && break
-    sleep 0.1
-done
-gone "$GPID" || fail "the game did not end after the demo"
-status=0
-wait "$GPID" || status=$?
-GPID=
-[ "$status" = 0 ] || fail "--playdemo ended with status $status"
+await_end 15
+[ "$STATUS" != running ] || fail "the game did not end after the demo"
+[ "$STATUS" = 0 ] || fail "--playdemo ended with status $STATUS"
 got=$(cat "$GAMEOUT")
 [ "${got%, * ms}" = "$expected" ] || fail "--playdemo ends with '$got', headless with '$expected'"
 # 103 passes at 10 a second take about 10 s; a slow machine only lengthens it.

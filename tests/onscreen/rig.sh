@@ -211,10 +211,51 @@ check_messages()
     [ "$(printf '%s\n' "$said" | grep -c .)" -le 1 ] || fail "more than one line about the sound: $(cat "$GAMELOG")"
 }
 
+# sounds_missing: the sound files the game said (in GAMELOG) it could not
+# load, sorted, each followed by a space.
+sounds_missing()
+{
+    grep '^ports: sound file' "$GAMELOG" | sed 's/^ports: sound file \([^ ]*\) .*/\1/' | sort | tr '\n' ' '
+}
+
+# nodisplay [ARG...]: runs ./game ARG... in GAMEDIR without a display (at
+# most 20 s), its output in GAMEOUT and GAMELOG, and sets status to its exit
+# status. A game that opened its screen there would end with 255.
+nodisplay()
+{
+    status=0
+    (cd "$GAMEDIR" && env -u DISPLAY PATH="$WORK/bin:$PATH" timeout -s TERM 20 ./game "$@") \
+        >"$GAMEOUT" 2>"$GAMELOG" </dev/null || status=$?
+}
+
+# check_timedemo DIR PROGRAM DEMO EXPECTED: runs PROGRAM --timedemo DEMO in
+# directory DIR (at most 40 s), its output in GAMEOUT and GAMELOG. It must end
+# with status 0 and print EXPECTED (the headless replay's "demo:" line)
+# followed by ", N ms"; sets GOT to what it printed.
+check_timedemo()
+{
+    local status=0
+    (cd "$1" && PATH="$WORK/bin:$PATH" timeout -s TERM 40 "$2" --timedemo "$3") \
+        >"$GAMEOUT" 2>"$GAMELOG" || status=$?
+    [ "$status" = 0 ] || fail "--timedemo $3 ended with status $status"
+    GOT=$(cat "$GAMEOUT")
+    [ "${GOT%, * ms}" = "$4" ] || fail "--timedemo ends with '$GOT', headless with '$4'"
+}
+
+# level0_frames: draws the frames that play_level0 waits for: "through"
+# (the player out of port B at (16,11)), "exit" (six steps Left later, on the
+# Exit) and "level1" (level 1's first frame).
+level0_frames()
+{
+    frame through 0 - S -*3 LSHIFT+D -*20
+    frame exit 0 - S -*3 LSHIFT+D -*20 LEFT*6
+    frame level1 1 -
+}
+
 # play_level0: plays level 0 through with real keys, as its walkthrough
 # does: port A under the player, port B in the right wall, the fall through
 # them, then Left to the exit; waits for level 1's first frame. The caller
-# has drawn the frames "through", "exit" and "level1" (see player.sh).
+# has drawn the frames it waits for with level0_frames.
 play_level0()
 {
     hold s

@@ -49,8 +49,6 @@ start_game()
 {
     local dir=$1
     shift
-    : >"$GAMELOG"
-    : >"$GAMEOUT"
     (cd "$dir" && PATH="$WORK/bin:$PATH" exec "$@") >"$GAMEOUT" 2>"$GAMELOG" &
     GPID=$!
     for _ in $(seq 100); do
@@ -61,17 +59,15 @@ start_game()
     fail "no window from $*"
 }
 
-# stop_game: holds Esc until the game ends (at most 5 s) and sets STATUS to
-# its exit status; a game that does not end is stopped, and STATUS is
+# await_end SECONDS: waits up to SECONDS for the game to end and sets STATUS
+# to its exit status; a game still running then is stopped, and STATUS is
 # "running".
-stop_game()
+await_end()
 {
-    xdotool keydown Escape
-    for _ in $(seq 50); do
+    for _ in $(seq $(($1 * 10))); do
         gone "$GPID" && break
         sleep 0.1
     done
-    xdotool keyup Escape
     if gone "$GPID"; then
         STATUS=0
         wait "$GPID" || STATUS=$?
@@ -80,4 +76,14 @@ stop_game()
         terminate "$GPID"
     fi
     GPID=
+}
+
+# stop_game: holds Esc until the game ends (at most 5 s) and sets STATUS to
+# its exit status; a game that does not end is stopped, and STATUS is
+# "running".
+stop_game()
+{
+    xdotool keydown Escape
+    await_end 5
+    xdotool keyup Escape
 }
