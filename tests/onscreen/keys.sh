@@ -18,17 +18,11 @@ grep -q 'player 6 11$' "$WORK/right3.trace" || fail "headless, three steps Right
 
 start_game "$GAMEDIR" ./game
 await start
-# Each tap is a press and a release sent together, a few milliseconds
-# apart: between two passes of the game, which come 100 ms apart.
-tapkey()
-{
-    xdotool keydown "$1" keyup "$1"
-}
 for step in left1:Left left2:Left right1:Right right2:Right right3:Right; do
-    tapkey "${step#*:}"
+    tap "${step#*:}"
     await "${step%%:*}"
 done
-tapkey s
+tap s
 await fired
 expect_cell "$WORK/fired.png" 6 12 FF0000 "port A under the player"
 pass "five taps walk five single steps and a tap of S fires, each as drawn headless"

@@ -242,27 +242,43 @@ check_timedemo()
     [ "${GOT%, * ms}" = "$4" ] || fail "--timedemo ends with '$GOT', headless with '$4'"
 }
 
+# tap KEY: a press and a release sent together, a few milliseconds apart:
+# between two passes of the game, which come 100 ms apart. The game counts
+# it in the next pass, once.
+tap()
+{
+    xdotool keydown "$1" keyup "$1"
+}
+
 # level0_frames: draws the frames that play_level0 waits for: "through"
-# (the player out of port B at (16,11)), "exit" (six steps Left later, on the
-# Exit) and "level1" (level 1's first frame).
+# (the player out of port B at (16,11)), "walk1" to "walk5" (one to five
+# steps Left from there), "exit" (six steps Left, on the Exit) and "level1"
+# (level 1's first frame).
 level0_frames()
 {
     frame through 0 - S -*3 LSHIFT+D -*20
+    for i in 1 2 3 4 5; do
+        frame "walk$i" 0 - S -*3 LSHIFT+D -*20 "LEFT*$i"
+    done
     frame exit 0 - S -*3 LSHIFT+D -*20 LEFT*6
     frame level1 1 -
 }
 
 # play_level0: plays level 0 through with real keys, as its walkthrough
 # does: port A under the player, port B in the right wall, the fall through
-# them, then Left to the exit; waits for level 1's first frame. The caller
-# has drawn the frames it waits for with level0_frames.
+# them, then six steps Left to the exit; waits for level 1's first frame.
+# Each step is a tap, seen on the screen before the next one, so that no key
+# is down when level 1 begins, however slow the screenshots. The caller has
+# drawn the frames it waits for with level0_frames.
 play_level0()
 {
     hold s
     hold Shift_L d
     await through
-    xdotool keydown Left
-    await exit 5
-    xdotool keyup Left
+    for i in 1 2 3 4 5; do
+        tap Left
+        await "walk$i"
+    done
+    tap Left
     await level1 10
 }
