@@ -60,10 +60,6 @@ State now()
 Demo recorded;
 void record(unsigned keys) { recorded.passes.push_back(keys); }
 
-const Demo* replaying;
-size_t replayat;
-unsigned replayed() { return replaying->passes[replayat++]; }
-
 // Puts the input back as the game has it when playing with keys.
 struct InputReset {
     ~InputReset()
@@ -106,21 +102,19 @@ std::vector<State> playandrecord(int start, const std::vector<Play>& plays)
     return states;
 }
 
-// Replays a demo as the game does and checks every pass against the states
-// of the recorded game.
+// Replays a demo through the game's own replay, as --playdemo does, and
+// checks every pass against the states of the recorded game.
 void replayandcompare(const Demo& demo, const std::vector<State>& states)
 {
     rig::startlevel(demo.level);
-    replaying = &demo;
-    replayat = 0;
-    inputsource = replayed;
+    startreplay(demo);
     ASSERT_EQ(demo.passes.size(), states.size());
     for (size_t i = 0; i < states.size(); ++i) {
         rig::plays.clear();
-        gamepass();
+        ASSERT_TRUE(replaypass()) << "pass " << i + 1;
         ASSERT_EQ(now(), states[i]) << "pass " << i + 1;
     }
-    EXPECT_EQ(replayat, demo.passes.size());
+    EXPECT_EQ(replayedpasses(), demo.passes.size());
 }
 
 // A small generator, so that the varied play is the same on every run.
