@@ -71,7 +71,7 @@ TEST_F(DataDir, WithoutAProgramDirectoryOnlyTheFixedDataDirectoryIsSearched)
     touch("wavs/port.wav");
     const fs::path here = fs::current_path();
     fs::current_path(root);
-    const std::string fixed = std::string(installeddatadir) + "/wavs/port.wav";
+    const std::string fixed = std::string(INSTALLED_DATA_DIR) + "/wavs/port.wav";
     EXPECT_EQ(datafilefrom("", "wavs/port.wav"), fs::is_regular_file(fixed) ? fixed : "");
     fs::current_path(here);
 }
