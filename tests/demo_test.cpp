@@ -81,7 +81,6 @@ struct Play {
 std::vector<State> playandrecord(int start, const std::vector<Play>& plays)
 {
     rig::startlevel(start);
-    readkeys();                           // no tap left from elsewhere
     recorded = Demo{};
     recorded.level = start;
     inputsource = readkeys;

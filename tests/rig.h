@@ -16,8 +16,9 @@ namespace rig {
 // Every sample played since the last reset, by sample index, in order.
 extern std::vector<int> plays;
 
-// Zeroes the whole game state, releases every key, forgets the plays, then
-// resets the given level as the game does after setting curlevel.
+// Zeroes the whole game state, releases every key (the snapshot this takes
+// leaves no tap latched), forgets the plays, then resets the given level as
+// the game does after setting curlevel.
 void startlevel(int n);
 
 // Holds exactly the given keys (KEY_* codes); every other key is up.
