@@ -66,7 +66,7 @@ struct InputReset {
     {
         inputsource = readkeys;
         inputobserver = nullptr;
-        readkeys();
+        rig::forgetkeys();
     }
 };
 
@@ -88,10 +88,8 @@ std::vector<State> playandrecord(int start, const std::vector<Play>& plays)
     std::vector<State> states;
     for (const Play& p : plays) {
         holdonly(p.held);
-        for (int code : p.tapped) {
-            keyevent(code);
-            keyevent(code | 0x80);
-        }
+        for (int code : p.tapped)
+            rig::tap(code);
         rig::plays.clear();
         gamepass();
         states.push_back(now());

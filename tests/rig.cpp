@@ -41,6 +41,21 @@ void hold(const std::vector<int>& keys)
 
 void releaseall() { hold({}); }
 
+void tap(int scancode)
+{
+    keyevent(scancode);
+    keyevent(scancode | released);
+}
+
+void forgetkeys()
+{
+    for (int code : {KEY_LEFT, KEY_RIGHT, KEY_W, KEY_S, KEY_A, KEY_D, KEY_LSHIFT, KEY_E, KEY_R, KEY_M, KEY_P})
+        keyevent(code | released);
+    readkeys();
+    takemutepresses();
+    takepausepresses();
+}
+
 void openporta(int x, int y, int dir)
 {
     pax = x, pay = y, padir = dir, paon = 1;

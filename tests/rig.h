@@ -27,6 +27,17 @@ void startlevel(int n);
 void hold(const std::vector<int>& keys);
 void releaseall();
 
+// The keyboard driver's mark of a key going up, in a scancode given to
+// keyevent().
+constexpr int released = 0x80;
+
+// A key pressed and released between two passes, as the driver reports it.
+void tap(int scancode);
+
+// Forgets every key the driver reported down, every latched tap and the
+// presses of M and P, so that none is left for the next test.
+void forgetkeys();
+
 // Opens a port directly, as the port opening phase would.
 void openporta(int x, int y, int dir);
 void openportb(int x, int y, int dir);
