@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -420,14 +419,8 @@ TEST(Demo, FilesThatCannotBeReadOrWrittenAreSaidSo)
 
     // An old file is replaced whole.
     const std::string path = testing::TempDir() + "replaced.demo";
-    {
-        std::ofstream old(path);
-        old << "ports-demo 1\nlevel 5\n" << std::string(5000, '-') << "\n";
-    }
+    rig::writefile(path, "ports-demo 1\nlevel 5\n" + std::string(5000, '-') + "\n");
     ASSERT_TRUE(writedemo(path.c_str(), demo, error)) << error;
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), "ports-demo 1\nlevel 1\nLEFT*2\n");
+    EXPECT_EQ(rig::readfile(path), "ports-demo 1\nlevel 1\nLEFT*2\n");
     std::remove(path.c_str());
 }

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -80,7 +79,7 @@ protected:
 std::string tempfile(const std::string& name, const std::string& text)
 {
     const std::string path = testing::TempDir() + name;
-    std::ofstream(path, std::ios::binary) << text;
+    rig::writefile(path, text);
     return path;
 }
 

@@ -1,7 +1,12 @@
 #include "rig.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace rig {
 
@@ -91,7 +96,51 @@ std::string contents(FILE* f)
     return text;
 }
 
+std::string readfile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writefile(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
 } // namespace rig
+
+void TempDirectory::SetUp()
+{
+    const std::string suite = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+    std::string pattern = ::testing::TempDir() + suite + ".XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern << ": " << std::strerror(errno);
+    root = pattern;
+}
+
+void TempDirectory::TearDown()
+{
+    namespace fs = std::filesystem;
+    if (root.empty())
+        return;
+    // The owner's rights back on everything first, from the top down, so
+    // that every directory can be walked into and emptied. Links are not
+    // followed out of the tree.
+    std::error_code walk, ignored;
+    fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::recursive_directory_iterator it(root, walk), end;
+    while (!walk && it != end) {
+        if (!it->is_symlink(ignored))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        it.increment(walk);
+    }
+    std::error_code removed;
+    fs::remove_all(root, removed);
+    EXPECT_FALSE(removed) << root << ": " << removed.message();
+    EXPECT_FALSE(fs::exists(root, ignored)) << root;
+}
 
 int main(int argc, char** argv)
 {

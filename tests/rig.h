@@ -56,7 +56,24 @@ int playcount(int sample);
 // tmpfile() that the shell was given to say things on).
 std::string contents(FILE* f);
 
+// The whole file, byte for byte; empty if it cannot be read.
+std::string readfile(const std::string& path);
+
+// Makes text the whole content of the file, byte for byte.
+void writefile(const std::string& path, const std::string& text);
+
 } // namespace rig
+
+// Fixture that gives each test a fresh directory, root, under the test
+// temporary directory, and removes it afterwards with all it holds, whatever
+// permissions the test left on what it made.
+class TempDirectory : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string root;
+};
 
 // Fixture that starts each test on a freshly reset level 0.
 class Headless : public ::testing::Test {
