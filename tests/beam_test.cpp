@@ -38,6 +38,7 @@ int red() { return rig::colour(255, 0, 0); }
 int blue() { return rig::colour(0, 0, 255); }
 int white() { return rig::colour(255, 255, 255); }
 int green() { return rig::colour(0, 255, 0); }
+int brown() { return rig::colour(93, 40, 11); }
 
 // A beam in flight put down by hand.
 void flying(int x, int y, int dir, bool portb)
@@ -613,7 +614,8 @@ TEST_F(Beam, PlayerHidesTheBeamOnItsCell)
 // The beam flight sees the boulder where this tick's boulder step left it,
 // before and after the beam's move. Level 6: the boulder falls down the shaft
 // x = 15 (y 7 to 12) from its spawner (15, 6), one cell per tick; in the
-// corner (4, 12) it is stuck and goes back to the spawner.
+// corner (4, 12) it is stuck and goes back to the spawner. Where the beam
+// stops the boulder shows, and no port opens, closes or moves.
 TEST_F(Beam, BoulderStopsTheBeam)
 {
     struct Cell {
@@ -652,14 +654,26 @@ TEST_F(Beam, BoulderStopsTheBeam)
             rig::openportb(14, 9, Left);
         }
         flying(c.beam.x, c.beam.y, c.dir, false);
+        const int open = c.ports ? 1 : 0;    // no port opens, none closes
         rig::run(1);
         EXPECT_EQ(shooting, c.flies);
         EXPECT_EQ(sx, c.after.x);
         EXPECT_EQ(sy, c.after.y);
         EXPECT_EQ(cellsdrawn(BeamA), c.flies ? 1 : 0);
+        EXPECT_EQ(paon, open);
+        EXPECT_EQ(pbon, open);
         if (!c.flies) {
+            EXPECT_EQ(cellcolour(c.after.x, c.after.y), brown()) << "the boulder, on the cell where the beam stopped";
             rig::run(8);    // a stopped beam opens nothing later
             EXPECT_EQ(rig::playcount(SoundPort), 0);
+            EXPECT_EQ(paon, open);
+            EXPECT_EQ(pbon, open);
+        }
+        if (c.ports) {      // both keep their places
+            EXPECT_EQ(pax, 19);
+            EXPECT_EQ(pay, 11);
+            EXPECT_EQ(pbx, 14);
+            EXPECT_EQ(pby, 9);
         }
     }
 }

@@ -4,9 +4,7 @@
 #include "rig.h"
 #include "shell.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <unistd.h>
@@ -15,23 +13,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class DataDir : public ::testing::Test {
+class DataDir : public TempDirectory {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/datadir_test.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
-    }
-    void TearDown() override { fs::remove_all(root); }
-
     void touch(const std::string& path)
     {
         fs::create_directories(fs::path(root + "/" + path).parent_path());
-        std::ofstream(root + "/" + path) << "RIFF";
+        rig::writefile(root + "/" + path, "RIFF");
     }
-
-    std::string root;
 };
 
 } // namespace
@@ -71,7 +59,7 @@ TEST_F(DataDir, WithoutAProgramDirectoryOnlyTheFixedDataDirectoryIsSearched)
     touch("wavs/port.wav");
     const fs::path here = fs::current_path();
     fs::current_path(root);
-    const std::string fixed = std::string(installeddatadir) + "/wavs/port.wav";
+    const std::string fixed = std::string(INSTALLED_DATA_DIR) + "/wavs/port.wav";
     EXPECT_EQ(datafilefrom("", "wavs/port.wav"), fs::is_regular_file(fixed) ? fixed : "");
     fs::current_path(here);
 }
@@ -82,7 +70,7 @@ TEST_F(DataDir, RunningProgramLooksBesideItself)
 {
     const std::string dir = fs::canonical("/proc/self/exe").parent_path().string();
     const std::string name = "datadir_test_probe_" + std::to_string(getpid()) + ".txt";
-    std::ofstream(dir + "/" + name) << "x";
+    rig::writefile(dir + "/" + name, "x");
     EXPECT_EQ(datafile(name.c_str()), dir + "/" + name);
     fs::remove(dir + "/" + name);
     EXPECT_EQ(datafile(name.c_str()), "");

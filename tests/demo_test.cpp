@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,17 +59,13 @@ State now()
 Demo recorded;
 void record(unsigned keys) { recorded.passes.push_back(keys); }
 
-const Demo* replaying;
-size_t replayat;
-unsigned replayed() { return replaying->passes[replayat++]; }
-
 // Puts the input back as the game has it when playing with keys.
 struct InputReset {
     ~InputReset()
     {
         inputsource = readkeys;
         inputobserver = nullptr;
-        readkeys();
+        rig::forgetkeys();
     }
 };
 
@@ -86,7 +80,6 @@ struct Play {
 std::vector<State> playandrecord(int start, const std::vector<Play>& plays)
 {
     rig::startlevel(start);
-    readkeys();                           // no tap left from elsewhere
     recorded = Demo{};
     recorded.level = start;
     inputsource = readkeys;
@@ -94,10 +87,8 @@ std::vector<State> playandrecord(int start, const std::vector<Play>& plays)
     std::vector<State> states;
     for (const Play& p : plays) {
         holdonly(p.held);
-        for (int code : p.tapped) {
-            keyevent(code);
-            keyevent(code | 0x80);
-        }
+        for (int code : p.tapped)
+            rig::tap(code);
         rig::plays.clear();
         gamepass();
         states.push_back(now());
@@ -107,21 +98,19 @@ std::vector<State> playandrecord(int start, const std::vector<Play>& plays)
     return states;
 }
 
-// Replays a demo as the game does and checks every pass against the states
-// of the recorded game.
+// Replays a demo through the game's own replay, as --playdemo does, and
+// checks every pass against the states of the recorded game.
 void replayandcompare(const Demo& demo, const std::vector<State>& states)
 {
     rig::startlevel(demo.level);
-    replaying = &demo;
-    replayat = 0;
-    inputsource = replayed;
+    startreplay(demo);
     ASSERT_EQ(demo.passes.size(), states.size());
     for (size_t i = 0; i < states.size(); ++i) {
         rig::plays.clear();
-        gamepass();
+        ASSERT_TRUE(replaypass()) << "pass " << i + 1;
         ASSERT_EQ(now(), states[i]) << "pass " << i + 1;
     }
-    EXPECT_EQ(replayat, demo.passes.size());
+    EXPECT_EQ(replayedpasses(), demo.passes.size());
 }
 
 // A small generator, so that the varied play is the same on every run.
@@ -465,14 +454,8 @@ TEST(Demo, FilesThatCannotBeReadOrWrittenAreSaidSo)
 
     // An old file is replaced whole.
     const std::string path = testing::TempDir() + "replaced.demo";
-    {
-        std::ofstream old(path);
-        old << "ports-demo 1\nlevel 5\n" << std::string(5000, '-') << "\n";
-    }
+    rig::writefile(path, "ports-demo 1\nlevel 5\n" + std::string(5000, '-') + "\n");
     ASSERT_TRUE(writedemo(path.c_str(), demo, error)) << error;
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), "ports-demo 1\nlevel 1\nLEFT*2\n");
+    EXPECT_EQ(rig::readfile(path), "ports-demo 1\nlevel 1\nLEFT*2\n");
     std::remove(path.c_str());
 }

@@ -7,30 +7,22 @@
 
 namespace {
 
-constexpr int released = 0x80;           // the driver's mark of a key going up
+using rig::released;
+using rig::tap;
 
-void tap(int code)
-{
-    keyevent(code);
-    keyevent(code | released);
-}
-
-// Leaves no tap, press or mute behind for the next test.
+// Finds no tap, press or mute from before, and leaves none for the next test.
 class Input : public Headless {
 protected:
     void SetUp() override
     {
         Headless::SetUp();
-        for (int code : {KEY_LEFT, KEY_RIGHT, KEY_W, KEY_S, KEY_A, KEY_D, KEY_LSHIFT, KEY_E, KEY_R, KEY_M, KEY_P})
-            keyevent(code | released);
-        readkeys();
-        takemutepresses();
-        takepausepresses();
+        rig::forgetkeys();
         muted = false;
     }
     void TearDown() override
     {
-        SetUp();
+        rig::forgetkeys();
+        muted = false;
         Headless::TearDown();
     }
 };

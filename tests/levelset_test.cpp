@@ -4,9 +4,7 @@
 #include "rig.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -81,7 +79,7 @@ protected:
 std::string tempfile(const std::string& name, const std::string& text)
 {
     const std::string path = testing::TempDir() + name;
-    std::ofstream(path, std::ios::binary) << text;
+    rig::writefile(path, text);
     return path;
 }
 
@@ -93,13 +91,11 @@ struct Load {
 
 Load load(const std::string& path)
 {
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* errors = open_memstream(&buffer, &size);
+    std::FILE* errors = std::tmpfile();
+    EXPECT_NE(errors, nullptr);
     const bool ok = loadlevelset(path.c_str(), errors);
+    Load result{ok, rig::contents(errors)};
     std::fclose(errors);
-    Load result{ok, std::string(buffer, size)};
-    std::free(buffer);
     return result;
 }
 

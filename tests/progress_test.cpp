@@ -9,26 +9,14 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 
 namespace {
 
-std::string readfile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writefile(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
+using rig::readfile;
+using rig::writefile;
 
 std::set<std::string> entries(const std::string& dir)
 {
@@ -50,24 +38,21 @@ bool isdirectory(const std::string& path)
 
 // A fresh directory for each test, removed with all it holds afterwards,
 // and a stream that catches what the functions say.
-class Progress : public ::testing::Test {
+class Progress : public TempDirectory {
 protected:
-    std::string root;
     FILE* err = nullptr;
 
     void SetUp() override
     {
-        std::string pattern = testing::TempDir() + "progressXXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
+        TempDirectory::SetUp();
         err = std::tmpfile();
         ASSERT_NE(err, nullptr);
     }
     void TearDown() override
     {
-        std::fclose(err);
-        const std::string command = "chmod -R u+rwx '" + root + "' && rm -rf '" + root + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
+        if (err)
+            std::fclose(err);
+        TempDirectory::TearDown();
     }
     // What was said since the last call, as lines.
     std::vector<std::string> said()

@@ -1,7 +1,12 @@
 #include "rig.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace rig {
 
@@ -41,6 +46,21 @@ void hold(const std::vector<int>& keys)
 
 void releaseall() { hold({}); }
 
+void tap(int scancode)
+{
+    keyevent(scancode);
+    keyevent(scancode | released);
+}
+
+void forgetkeys()
+{
+    for (int code : {KEY_LEFT, KEY_RIGHT, KEY_W, KEY_S, KEY_A, KEY_D, KEY_LSHIFT, KEY_E, KEY_R, KEY_M, KEY_P})
+        keyevent(code | released);
+    readkeys();
+    takemutepresses();
+    takepausepresses();
+}
+
 void openporta(int x, int y, int dir)
 {
     pax = x, pay = y, padir = dir, paon = 1;
@@ -76,7 +96,51 @@ std::string contents(FILE* f)
     return text;
 }
 
+std::string readfile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writefile(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
 } // namespace rig
+
+void TempDirectory::SetUp()
+{
+    const std::string suite = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+    std::string pattern = ::testing::TempDir() + suite + ".XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern << ": " << std::strerror(errno);
+    root = pattern;
+}
+
+void TempDirectory::TearDown()
+{
+    namespace fs = std::filesystem;
+    if (root.empty())
+        return;
+    // The owner's rights back on everything first, from the top down, so
+    // that every directory can be walked into and emptied. Links are not
+    // followed out of the tree.
+    std::error_code walk, ignored;
+    fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::recursive_directory_iterator it(root, walk), end;
+    while (!walk && it != end) {
+        if (!it->is_symlink(ignored))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        it.increment(walk);
+    }
+    std::error_code removed;
+    fs::remove_all(root, removed);
+    EXPECT_FALSE(removed) << root << ": " << removed.message();
+    EXPECT_FALSE(fs::exists(root, ignored)) << root;
+}
 
 int main(int argc, char** argv)
 {

@@ -16,8 +16,9 @@ namespace rig {
 // Every sample played since the last reset, by sample index, in order.
 extern std::vector<int> plays;
 
-// Zeroes the whole game state, releases every key, forgets the plays, then
-// resets the given level as the game does after setting curlevel.
+// Zeroes the whole game state, releases every key (the snapshot this takes
+// leaves no tap latched), forgets the plays, then resets the given level as
+// the game does after setting curlevel.
 void startlevel(int n);
 
 // Holds exactly the given keys (KEY_* codes); every other key is up.
@@ -25,6 +26,17 @@ void startlevel(int n);
 // is taken at once, so a phase called on its own sees the keys too.
 void hold(const std::vector<int>& keys);
 void releaseall();
+
+// The keyboard driver's mark of a key going up, in a scancode given to
+// keyevent().
+constexpr int released = 0x80;
+
+// A key pressed and released between two passes, as the driver reports it.
+void tap(int scancode);
+
+// Forgets every key the driver reported down, every latched tap and the
+// presses of M and P, so that none is left for the next test.
+void forgetkeys();
 
 // Opens a port directly, as the port opening phase would.
 void openporta(int x, int y, int dir);
@@ -44,7 +56,24 @@ int playcount(int sample);
 // tmpfile() that the shell was given to say things on).
 std::string contents(FILE* f);
 
+// The whole file, byte for byte; empty if it cannot be read.
+std::string readfile(const std::string& path);
+
+// Makes text the whole content of the file, byte for byte.
+void writefile(const std::string& path, const std::string& text);
+
 } // namespace rig
+
+// Fixture that gives each test a fresh directory, root, under the test
+// temporary directory, and removes it afterwards with all it holds, whatever
+// permissions the test left on what it made.
+class TempDirectory : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string root;
+};
 
 // Fixture that starts each test on a freshly reset level 0.
 class Headless : public ::testing::Test {
