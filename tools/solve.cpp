@@ -169,16 +169,19 @@ struct Slots {
     }
 };
 
+// The set grows by half, not by doubling: while it grows the old slots and
+// the new are both held, and on the biggest levels a doubling would take the
+// solver past 2 GB. A slot is picked from the hash by a multiply, which
+// spreads it over any number of slots.
 struct StateSet {
     Slots slots;
-    size_t mask = 0, count = 0;
+    size_t count = 0;
 
     void clear(size_t capacity)
     {
         slots.release();
         Slots fresh(capacity);
         slots.swap(fresh);
-        mask = capacity - 1;
         count = 0;
     }
 
@@ -196,12 +199,14 @@ struct StateSet {
             grow();
     }
 
-    void prefetch(uint64_t hash) const { __builtin_prefetch(&slots.p[hash & mask]); }
+    size_t home(uint64_t hash) const { return static_cast<size_t>((static_cast<unsigned __int128>(hash) * slots.n) >> 64); }
+
+    void prefetch(uint64_t hash) const { __builtin_prefetch(&slots.p[home(hash)]); }
 
     // True if k was not there before. Call reserve() first.
     bool insert(State k, uint64_t hash)
     {
-        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        for (size_t i = home(hash);; i = i + 1 == slots.n ? 0 : i + 1) {
             if (slots.p[i] == k)
                 return false;
             if (slots.p[i] == none) {
@@ -212,12 +217,11 @@ struct StateSet {
         }
     }
 
-    // Twice the slots, every state put in again.
+    // Half as many slots again, every state put in again.
     void grow()
     {
-        Slots old(slots.n * 2);
+        Slots old(slots.n + slots.n / 2);
         old.swap(slots);
-        mask = slots.n - 1;
         count = 0;
         for (size_t j = 0; j < old.n; ++j)
             if (old.p[j] != none)
