@@ -1,0 +1,78 @@
+#!/bin/bash
+# The level solver from the outside: its verdicts on a small drawn set, and
+# a built-in level big enough that its visited set has to grow.
+#
+#   tests/solve.sh SOLVE WORKDIR
+set -u
+solve=$1
+work=$2
+top=$(cd "$(dirname "$0")/.." && pwd)
+rm -rf "$work"
+mkdir -p "$work/out"
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+ok() { echo "ok: $*"; }
+
+# The passes of a demo that hold KEY (every pass when KEY is empty): each
+# token after the two header lines counts once, or N times with *N.
+passes()
+{
+    awk -v key="$2" 'NR > 2 { sub(/#.*/, "") } NR > 2 {
+        for (i = 1; i <= NF; i++) {
+            n = split($i, part, "*"); count = n > 1 ? part[2] : 1
+            if (key == "" || ("+" part[1] "+") ~ ("[+]" key "[+]")) total += count
+        }
+    } END { print total + 0 }' "$1"
+}
+
+# A level: a title, then rows 5 to 7; every other row is Void.
+row() { printf '|%-20s|\n' "$1"; }
+level()
+{
+    echo "level $1"
+    for _ in 0 1 2 3 4; do row ""; done
+    row "$2"; row "$3"; row "$4"
+    for _ in $(seq 8 19); do row ""; done
+}
+{
+    echo "ports-levels 1"
+    # The exit three cells to the right of the start, on a flat floor.
+    level "Three steps" "     ##########" "     #S..E....#" "     ##########"
+    # The exit behind a wall: no beam from the start's room reaches a wall
+    # of the exit's room, so no port leads there.
+    level "Walled off" "     ##########" "     #S..#.E..#" "     ##########"
+    level "The end" "     ##########" "     #S.......#" "     ##########"
+} >"$work/set.txt"
+
+"$solve" --levels "$work/set.txt" --out "$work/out" >"$work/stdout" 2>"$work/stderr"
+status=$?
+[ "$status" -eq 1 ] && ok "status 1 when a level cannot be solved" ||
+    fail "status $status, not 1, with a level that cannot be solved"
+grep -Eq '^0 +solvable +3 +yes ' "$work/stdout" && ok "three steps right: solvable in 3 passes, the shortest" ||
+    fail "level 0 is not reported solvable in 3 passes, the shortest"
+grep -Eq '^1 +not solvable +- +- ' "$work/stdout" && ok "the walled-off exit: not solvable" ||
+    fail "level 1 is not reported not solvable"
+grep -Eq '^2 ' "$work/stdout" && fail "the closing level was searched" || ok "the closing level is not searched"
+if [ -f "$work/out/level00.demo" ]; then
+    # Three passes, each with Right held.
+    head -2 "$work/out/level00.demo" | tr '\n' ' ' | grep -q '^ports-demo 1 level 0 $' &&
+        [ "$(passes "$work/out/level00.demo" "")" -eq 3 ] && [ "$(passes "$work/out/level00.demo" RIGHT)" -eq 3 ] &&
+        ok "level00.demo walks right for 3 passes" ||
+        fail "level00.demo is not a level 0 demo of 3 passes right: $(cat "$work/out/level00.demo")"
+else
+    fail "no level00.demo written"
+fi
+[ -e "$work/out/level01.demo" ] && fail "a demo was written for the level that cannot be solved" ||
+    ok "no demo for the level that cannot be solved"
+
+# Level 2 has about a million states, more than the visited set starts
+# with; its walkthrough is as long as the one kept in demos/ (which the
+# unit tests replay to the exit).
+"$solve" --level 2 --out "$work/out" >"$work/stdout2" 2>&1
+kept=$(passes "$top/demos/level02.demo" "")
+grep -Eq "^2 +solvable +$kept +yes " "$work/stdout2" &&
+    ok "built-in level 2: solvable in $kept passes, the shortest, as kept in demos/" ||
+    fail "built-in level 2 is not solved in the $kept passes kept in demos/: $(cat "$work/stdout2")"
+
+[ "$failures" -eq 0 ]
