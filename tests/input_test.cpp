@@ -116,6 +116,21 @@ TEST_F(Input, TappedKeyActsInTheNextPass)
     EXPECT_EQ(pay, 12);
 }
 
+// Esc ends the game when the main loop next looks, whether it is held then
+// or was tapped in between.
+TEST_F(Input, EscTappedBetweenPassesEndsTheGame)
+{
+    EXPECT_FALSE(quitrequested());
+    tap(KEY_ESC);
+    EXPECT_TRUE(quitrequested());
+    EXPECT_FALSE(quitrequested());       // the press is taken once
+    holdonly({KEY_ESC});
+    EXPECT_TRUE(quitrequested());
+    EXPECT_TRUE(quitrequested());
+    holdonly({});
+    EXPECT_FALSE(quitrequested());
+}
+
 TEST_F(Input, MTogglesTheSoundAndPPauses)
 {
     EXPECT_FALSE(pausedafterkeys(false));

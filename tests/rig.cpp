@@ -54,11 +54,12 @@ void tap(int scancode)
 
 void forgetkeys()
 {
-    for (int code : {KEY_LEFT, KEY_RIGHT, KEY_W, KEY_S, KEY_A, KEY_D, KEY_LSHIFT, KEY_E, KEY_R, KEY_M, KEY_P})
+    for (int code : {KEY_LEFT, KEY_RIGHT, KEY_W, KEY_S, KEY_A, KEY_D, KEY_LSHIFT, KEY_E, KEY_R, KEY_M, KEY_P, KEY_ESC})
         keyevent(code | released);
     readkeys();
     takemutepresses();
     takepausepresses();
+    quitrequested();
 }
 
 void openporta(int x, int y, int dir)

@@ -35,7 +35,7 @@ constexpr int released = 0x80;
 void tap(int scancode);
 
 // Forgets every key the driver reported down, every latched tap and the
-// presses of M and P, so that none is left for the next test.
+// presses of M, P and Esc, so that none is left for the next test.
 void forgetkeys();
 
 // Opens a port directly, as the port opening phase would.

@@ -20,11 +20,13 @@ namespace {
 
 // Set by the keyboard driver's thread: the game's keys pressed since the
 // last snapshot (a key pressed and released between two passes still counts
-// in the next), the presses of M and P, and which of these keys are down.
+// in the next), the presses of M and P, whether Esc was pressed (a tap
+// between two passes still quits), and which of these keys are down.
 std::atomic<unsigned> tapped;
 std::atomic<int> mutepresses, pausepresses;
-std::atomic<unsigned> downkeys;                  // input bits, then M and P
-constexpr unsigned mutebit = 1u << inputkeys, pausebit = 1u << (inputkeys + 1);
+std::atomic<bool> escapepressed;
+std::atomic<unsigned> downkeys;                  // input bits, then M, P and Esc
+constexpr unsigned mutebit = 1u << inputkeys, pausebit = 1u << (inputkeys + 1), escapebit = 1u << (inputkeys + 2);
 
 // The window's close button, where there is one, quits like Esc.
 std::atomic<bool> closerequested;
@@ -90,6 +92,11 @@ void levelcompleted()
 
 } // namespace
 
+bool quitrequested()
+{
+    return key[KEY_ESC] || escapepressed.exchange(false) || closerequested;
+}
+
 bool pausedafterkeys(bool paused)
 {
     if (takemutepresses() % 2)
@@ -100,7 +107,7 @@ bool pausedafterkeys(bool paused)
 void keyevent(int scancode)
 {
     const int code = scancode & 0x7f;
-    unsigned bit = code == KEY_M ? mutebit : code == KEY_P ? pausebit : 0;
+    unsigned bit = code == KEY_M ? mutebit : code == KEY_P ? pausebit : code == KEY_ESC ? escapebit : 0;
     for (int i = 0; i < inputkeys; ++i)
         if (inputkeytable[i].scancode == code)
             bit = 1u << i;
@@ -116,6 +123,8 @@ void keyevent(int scancode)
         ++mutepresses;
     else if (bit == pausebit)
         ++pausepresses;
+    else if (bit == escapebit)
+        escapepressed = true;
     else
         tapped |= bit;
 }
@@ -329,7 +338,7 @@ int mainloop()
     startpacing();
     for (;;) {
         pollinput();
-        if (key[KEY_ESC] || closerequested)
+        if (quitrequested())
             break;
         if (replaying() && replayed == replay.passes.size())
             break;

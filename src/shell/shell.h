@@ -169,10 +169,15 @@ constexpr InputKey inputkeytable[inputkeys] = {
 };
 
 // The keyboard driver's callback: latches taps of the game's keys for the
-// next snapshot and counts presses of M and P (the keys that the rules do not
-// use). The driver repeats a held key's press; only a press of a key that was
-// up counts.
+// next snapshot, counts presses of M and P (the keys that the rules do not
+// use) and notes a press of Esc. The driver repeats a held key's press; only
+// a press of a key that was up counts.
 void keyevent(int scancode);
+
+// Whether the game should end: Esc is held or was pressed since the last
+// call (a tap between two passes counts), or the window's close button was
+// clicked.
+bool quitrequested();
 
 // Presses of M (sound on and off) and P (pause) since the last call.
 int takemutepresses();

@@ -1,5 +1,5 @@
 # Keys as the real keyboard gives them: a tap shorter than a pass still acts
-# once; a game played with keys and recorded with --record replays, through
+# once, and a tap of Esc still quits; a game played with keys and recorded with --record replays, through
 # --timedemo and headless, to the very state the recorded run ended in.
 . "$(dirname "$0")/rig.sh"
 
@@ -26,9 +26,11 @@ tap s
 await fired
 expect_cell "$WORK/fired.png" 6 12 FF0000 "port A under the player"
 pass "five taps walk five single steps and a tap of S fires, each as drawn headless"
-stop_game
-[ "$STATUS" = 0 ] || fail "Esc ended the game with status $STATUS"
+tap Escape
+await_end 5
+[ "$STATUS" = 0 ] || fail "a tap of Esc did not end the game (status $STATUS)"
 check_messages
+pass "a tap of Esc ends the game with status 0"
 
 # A recorded game: level 0 played through, then a walk on level 1, ended by
 # Esc with the player standing still.
