@@ -333,6 +333,10 @@ TEST(Demo, ReadsWhatTheFormatAllows)
     EXPECT_TRUE(parsedemo("ports-demo 1\nlevel 0", "t.demo", demo, error)) << error;
     EXPECT_TRUE(parsedemo("ports-demo 1\nlevel 24\n", "t.demo", demo, error)) << error;
     EXPECT_EQ(demo.level, 24);
+    // Lines ending in CR LF, as a demo saved on another system has them.
+    EXPECT_TRUE(parsedemo("ports-demo 1\r\nlevel 3\r\nS*2\r\n-\r\n", "t.demo", demo, error)) << error;
+    EXPECT_EQ(demo.level, 3);
+    EXPECT_EQ(demo.passes, (std::vector<unsigned>{InS, InS, 0}));
 }
 
 // Tokens from a command line: each one line of a demo after its header; with
@@ -385,7 +389,7 @@ TEST(Demo, MalformedDemosAreRefusedWithTheirLine)
         {"ports-demo 1 \nlevel 0\n", 1},
         {"ports-demo  1\nlevel 0\n", 1},
         {"PORTS-DEMO 1\nlevel 0\n", 1},
-        {"ports-demo 1\r\nlevel 0\r\n", 1},
+        {"ports-demo 1\r\r\nlevel 0\n", 1},
         {"# first\nports-demo 1\nlevel 0\n", 1},
         {"level 0\nports-demo 1\n", 1},
         {"ports-demo 1\n", 2},
@@ -400,6 +404,8 @@ TEST(Demo, MalformedDemosAreRefusedWithTheirLine)
         {"ports-demo 1\nlevel 25\n", 2},
         {"ports-demo 1\nlevel 99999999999999999999\n", 2},
         {"ports-demo 1\nlevel 1.0\n", 2},
+        {"ports-demo 1\nlevel +3\n", 2},
+        {"ports-demo 1\nlevel 3\r\r\n", 2},
         {head + "FOO\n", 3},
         {head + "- - -\n\n# a comment\n- left\n", 6},
         {head + "ESC\n", 3},

@@ -85,19 +85,26 @@ bool parsedemo(const std::string& text, const char* name, Demo& demo, std::strin
         return false;
     };
 
-    // The header: the format's name and version, then the start level.
-    ++number;
-    if (!std::getline(in, line) || line != "ports-demo 1")
+    // The header: the format's name and version, then the start level. A
+    // line may end in CR LF, as one saved on another system does.
+    const auto headerline = [&]() {
+        ++number;
+        if (!std::getline(in, line))
+            return false;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        return true;
+    };
+    if (!headerline() || line != "ports-demo 1")
         return fail("the first line must be exactly 'ports-demo 1'");
-    ++number;
-    if (!std::getline(in, line) || line.compare(0, 6, "level ") != 0)
+    if (!headerline() || line.compare(0, 6, "level ") != 0)
         return fail("the second line must be 'level N'");
     {
         const char* digits = line.c_str() + 6;
         char* end = nullptr;
         errno = 0;
         const long n = std::strtol(digits, &end, 10);
-        if (!*digits || *digits == ' ' || *end != '\0' || errno != 0)
+        if (*digits < '0' || *digits > '9' || *end != '\0' || errno != 0)
             return fail("'" + line.substr(6) + "' is not a level number");
         if (n < 0 || n > lastlevel)
             return fail("level " + line.substr(6) + " is out of range (0 to " + std::to_string(lastlevel) + ")");
