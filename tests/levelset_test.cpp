@@ -150,7 +150,7 @@ TEST_F(LevelSetFile, MalformedFilesAreRefusedAtTheirFirstProblem)
          "nothing may follow the bar that closes a row"},
         {"unknown cell", oneroom(roomwith({{{4, 9}, 'o'}})), 12, 6, "unknown cell character"},
         {"tab as a cell", oneroom(roomwith({{{12, 10}, '\t'}})), 13, 14, "unknown cell character"},
-        {"title too long", oneroom(room, "level " + std::string(61, 't')), 2, 67, "a title is at most 60 characters"},
+        {"title too long", oneroom(room, "level " + std::string(61, 't')), 2, 67, "a title is at most 60 bytes"},
         {"control in a title", oneroom(room, "level a\x01z"), 2, 8, "a title may not hold control characters"},
         {"no Start", oneroom(roomwith({{{4, 10}, '.'}})), 2, 1, "this level has no Start cell"},
         {"two Starts", oneroom(roomwith({{{6, 10}, 'S'}})), 13, 8, "a second Start cell: a level has exactly one"},
@@ -247,7 +247,7 @@ TEST_F(LevelSetFile, GoodFileLoadsAndItsCellsReadBackThroughLevel)
     first[9] += "   ";
     first.insert(first.begin() + 10, "# the Start row");
     first.insert(first.begin() + 10, "");
-    std::string text = join({"ports-levels 1", "# two rooms", "", "level   The first room  "}) + join(first) +
+    std::string text = join({"ports-levels 1", "# two rooms", "", "level\t  The first room  "}) + join(first) +
                        join({"level"}) + join(roomwith({{{8, 9}, '>'}}));
     std::string crlf;
     for (char c : text)

@@ -218,7 +218,7 @@ constexpr void readtitle(const char* s, int length, int line, char (&title)[leve
             return;
         }
         if (i - begin == maxtitle) {
-            report(out, line, i + 1, "a title is at most 60 characters");
+            report(out, line, i + 1, "a title is at most 60 bytes");
             return;
         }
         title[i - begin] = s[i];
@@ -273,7 +273,7 @@ constexpr void parselevels(const char* text, std::size_t length, Output& out)
             continue;  // blank line or comment
 
         const bool levelword = n >= 5 && s[0] == 'l' && s[1] == 'e' && s[2] == 'v' && s[3] == 'e' && s[4] == 'l' &&
-                               (n == 5 || s[5] == ' ');
+                               (n == 5 || blank(s[5]));
         if (levelword) {
             finishlevel();
             if (out.levels == out.capacity) {
