@@ -66,6 +66,13 @@ fi
 [ -e "$work/out/level01.demo" ] && fail "a demo was written for the level that cannot be solved" ||
     ok "no demo for the level that cannot be solved"
 
+# A directory the walkthroughs cannot go to is refused before any search.
+"$solve" --levels "$work/set.txt" --out "$work/none" >"$work/stdout3" 2>"$work/stderr3"
+status=$?
+[ "$status" -eq 2 ] && grep -q "^solve: $work/none/level00.demo: cannot be written" "$work/stderr3" &&
+    [ ! -s "$work/stdout3" ] && ok "a missing --out directory is refused with status 2 before searching" ||
+    fail "a missing --out directory gave status $status: $(cat "$work/stdout3" "$work/stderr3")"
+
 # Level 2 has about a million states, more than the visited set starts
 # with; its walkthrough is as long as the one kept in demos/ (which the
 # unit tests replay to the exit).

@@ -695,6 +695,23 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    const int first = only >= 0 ? only : 0;
+    const int last = only >= 0 ? only : lastlevel - 1;
+    const auto demopath = [&out](int n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/level%02d.demo", n);
+        return out + name;
+    };
+    // Where the walkthroughs go is checked before a search that may take
+    // minutes.
+    for (int n = first; n <= last; ++n) {
+        std::string error;
+        if (!canreplace(demopath(n), error)) {
+            std::fprintf(stderr, "solve: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
     for (int c = 0; c < levelsize * levelsize; ++c) {
         cellx[c] = c % levelsize;
         celly[c] = c / levelsize;
@@ -703,8 +720,6 @@ int main(int argc, char** argv)
     std::printf("%-5s  %-12s  %6s  %-19s  %11s  %8s  %9s\n", "level", "verdict", "passes", "shortest",
                 "states", "seconds", "states/s");
     StateSet seen;
-    const int first = only >= 0 ? only : 0;
-    const int last = only >= 0 ? only : lastlevel - 1;
     int status = 0;
     double total = 0;
     size_t totalstates = 0;
@@ -743,8 +758,6 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "solve: level %d: the walkthrough does not replay to the exit\n", n);
             return 1;
         }
-        char name[32];
-        std::snprintf(name, sizeof name, "/level%02d.demo", n);
         const std::string comment = std::to_string(r.walkthrough.size()) + " passes, " +
             (proven ? "the shortest" : "maybe not the shortest") + ", found by " +
             (bybreadth ? "breadth-first search"
@@ -754,7 +767,7 @@ int main(int argc, char** argv)
         demo.passes = r.walkthrough;
         demo.comment = comment;
         std::string error;
-        if (!writedemo((out + name).c_str(), demo, error)) {
+        if (!writedemo(demopath(n).c_str(), demo, error)) {
             std::fprintf(stderr, "solve: %s\n", error.c_str());
             return 1;
         }
