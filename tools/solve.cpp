@@ -661,7 +661,7 @@ int main(int argc, char** argv)
             break;
         case 'l':
             only = static_cast<int>(std::strtol(optarg, &end, 10));
-            if (*optarg == '\0' || *end != '\0' || only < 0) {
+            if (*optarg < '0' || *optarg > '9' || *end != '\0' || only < 0) {
                 std::fprintf(stderr, "solve: --level wants a level number\n");
                 return 2;
             }

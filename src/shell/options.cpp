@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 Options options;
 
@@ -57,10 +58,10 @@ const option longoptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-// A whole decimal number from lo to hi.
+// A whole decimal number from lo to hi, digits only.
 bool number(const char* text, int lo, int hi, int& value)
 {
-    if (!*text)
+    if (*text < '0' || *text > '9')
         return false;
     char* end = nullptr;
     errno = 0;
@@ -69,6 +70,21 @@ bool number(const char* text, int lo, int hi, int& value)
         return false;
     value = int(n);
     return true;
+}
+
+// The long options that "--abbreviation" (or "--abbreviation=value") could
+// stand for, joined by ", ", when there are two or more; else "".
+std::string optionsstartingwith(const char* given)
+{
+    if (std::strncmp(given, "--", 2) != 0)
+        return "";
+    const std::string name(given + 2, std::strcspn(given + 2, "="));
+    std::string found;
+    int count = 0;
+    for (const option* o = longoptions; o->name; ++o)
+        if (!name.empty() && std::strncmp(o->name, name.c_str(), name.size()) == 0)
+            found += (count++ ? ", --" : "--") + std::string(o->name);
+    return count > 1 ? found : "";
 }
 
 } // namespace
@@ -125,7 +141,12 @@ int parseoptions(int argc, char** argv, Options& o, FILE* out, FILE* err)
                 // A short option, maybe one of a group ("-xy"), where the argument has not been passed yet.
                 std::snprintf(what, sizeof what, "unknown option '-%c'", optopt);
             } else {
-                std::snprintf(what, sizeof what, "unknown option '%s'", argv[optind - 1]);
+                const char* given = argv[optind - 1];
+                const std::string ambiguous = optionsstartingwith(given);
+                if (!ambiguous.empty())
+                    std::snprintf(what, sizeof what, "option '%s' is ambiguous: %s", given, ambiguous.c_str());
+                else
+                    std::snprintf(what, sizeof what, "unknown option '%s'", given);
             }
             return bad(what);
         }
