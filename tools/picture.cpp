@@ -59,9 +59,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s LEVEL OUT.png [-crop WxH+X+Y] [-size WxH] [STEP ...]\n", argv[0]);
         return 2;
     }
-    char* end = nullptr;
-    const long lev = std::strtol(argv[1], &end, 10);
-    if (*end != '\0' || lev < 0 || lev > lastlevel) {
+    long lev;
+    if (!wholenumber(argv[1], 0, lastlevel, lev)) {
         std::fprintf(stderr, "picture: no level %s\n", argv[1]);
         return 2;
     }

@@ -13,6 +13,7 @@
 #include <sys/mman.h>
 #include <sys/resource.h>
 
+#include <climits>
 #include <ctime>
 #include <algorithm>
 #include <cstdint>
@@ -659,13 +660,15 @@ int main(int argc, char** argv)
         case 'f':
             levelsfile = optarg;
             break;
-        case 'l':
-            only = static_cast<int>(std::strtol(optarg, &end, 10));
-            if (*optarg < '0' || *optarg > '9' || *end != '\0' || only < 0) {
+        case 'l': {
+            long n;
+            if (!wholenumber(optarg, 0, INT_MAX, n)) {
                 std::fprintf(stderr, "solve: --level wants a level number\n");
                 return 2;
             }
+            only = int(n);
             break;
+        }
         case 'b':
             budget = std::strtod(optarg, &end);
             if (*optarg == '\0' || *end != '\0' || !(budget > 0)) {

@@ -11,7 +11,7 @@
 
 #include "game.h"
 
-#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -100,11 +100,8 @@ bool parsedemo(const std::string& text, const char* name, Demo& demo, std::strin
     if (!headerline() || line.compare(0, 6, "level ") != 0)
         return fail("the second line must be 'level N'");
     {
-        const char* digits = line.c_str() + 6;
-        char* end = nullptr;
-        errno = 0;
-        const long n = std::strtol(digits, &end, 10);
-        if (*digits < '0' || *digits > '9' || *end != '\0' || errno != 0)
+        long n;
+        if (!wholenumber(line.c_str() + 6, 0, LONG_MAX, n))
             return fail("'" + line.substr(6) + "' is not a level number");
         if (n < 0 || n > lastlevel)
             return fail("level " + line.substr(6) + " is out of range (0 to " + std::to_string(lastlevel) + ")");
@@ -124,11 +121,7 @@ bool parsedemo(const std::string& text, const char* name, Demo& demo, std::strin
             const size_t star = token.find('*');
             if (star != std::string::npos) {
                 keys = token.substr(0, star);
-                const char* digits = token.c_str() + star + 1;
-                char* end = nullptr;
-                errno = 0;
-                count = std::strtol(digits, &end, 10);
-                if (*digits < '0' || *digits > '9' || *end != '\0' || errno != 0 || count < 1)
+                if (!wholenumber(token.c_str() + star + 1, 1, LONG_MAX, count))
                     return fail("bad count in '" + token + "'");
             }
             unsigned bits = 0;

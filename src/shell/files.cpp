@@ -1,5 +1,5 @@
-// Reading and replacing the small text files the game keeps: demos and the
-// progress file.
+// Reading and replacing the small text files the game keeps (demos and the
+// progress file), and the numbers written in them and on the command line.
 #include "shell.h"
 
 #include <fcntl.h>
@@ -8,7 +8,21 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+bool wholenumber(const char* text, long lo, long hi, long& value)
+{
+    if (*text < '0' || *text > '9')
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long n = std::strtol(text, &end, 10);
+    if (*end != '\0' || errno != 0 || n < lo || n > hi)
+        return false;
+    value = n;
+    return true;
+}
 
 std::string directoryof(const std::string& path)
 {

@@ -5,7 +5,6 @@
 
 #include <getopt.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -58,15 +57,11 @@ const option longoptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-// A whole decimal number from lo to hi, digits only.
+// A whole number from lo to hi, digits only.
 bool number(const char* text, int lo, int hi, int& value)
 {
-    if (*text < '0' || *text > '9')
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    const long n = std::strtol(text, &end, 10);
-    if (*end != '\0' || errno != 0 || n < lo || n > hi)
+    long n;
+    if (!wholenumber(text, lo, hi, n))
         return false;
     value = int(n);
     return true;

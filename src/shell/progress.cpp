@@ -49,11 +49,8 @@ int readlevel(const std::string& path, std::string& error)
         error = path + ":2: the second line must be 'level N'";
         return -1;
     }
-    const char* digits = line.c_str() + 6;
-    char* end = nullptr;
-    errno = 0;
-    const long n = std::strtol(digits, &end, 10);
-    if (*digits < '0' || *digits > '9' || *end != '\0' || errno != 0 || n > builtinlastlevel) {
+    long n;
+    if (!wholenumber(line.c_str() + 6, 0, builtinlastlevel, n)) {
         error = path + ":2: '" + line.substr(6) + "' is not a level from 0 to " + std::to_string(builtinlastlevel);
         return -1;
     }

@@ -69,6 +69,10 @@ void flushscreen();                          // sends the frame just copied to t
 // Files
 // ---------------------------------------------------------------------------
 
+// A whole decimal number written in digits only (no sign, no blanks), from
+// lo to hi: the numbers of the command line, demos and the progress file.
+bool wholenumber(const char* text, long lo, long hi, long& value);
+
 // The directory that holds path: "." for a bare name, "/" at the root.
 std::string directoryof(const std::string& path);
 
