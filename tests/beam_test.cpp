@@ -79,7 +79,7 @@ TEST_F(Beam, FirstHeldKeyInOrderWSADFires)
             canfire = true;
             shooting = false;
             scol = !shift;
-            rig::plays.clear();
+            rig::forgetsounds();
 
             trigger();
             EXPECT_TRUE(shooting);
@@ -88,7 +88,7 @@ TEST_F(Beam, FirstHeldKeyInOrderWSADFires)
             EXPECT_EQ(sx, c.x);
             EXPECT_EQ(sy, c.y);
             EXPECT_EQ(scol, shift);
-            EXPECT_EQ(rig::plays, std::vector<int>{SoundShoot});
+            EXPECT_EQ(rig::sounds(), std::vector<int>{SoundShoot});
         }
 }
 
@@ -99,7 +99,7 @@ TEST_F(Beam, OneShotPerPress)
     for (int i = 0; i < 3; ++i)
         trigger();
     EXPECT_FALSE(shooting);
-    EXPECT_TRUE(rig::plays.empty());
+    EXPECT_TRUE(rig::sounds().empty());
 
     rig::releaseall();
     trigger();
@@ -181,7 +181,7 @@ TEST_F(Beam, DeathInTheTickOfAPressFiresNothing)
 
     rig::hold({KEY_D});
     rig::run(1);
-    EXPECT_EQ(rig::plays, std::vector<int>{SoundDead});
+    EXPECT_EQ(rig::sounds(), std::vector<int>{SoundDead});
     EXPECT_EQ(px, 2);    // back on the Start cell
     EXPECT_EQ(py, 17);
     EXPECT_FALSE(shooting);
@@ -226,7 +226,7 @@ TEST_F(Beam, LeftShiftCountsOnlyAtTheMomentOfFiring)
         EXPECT_EQ(x, 17);
         EXPECT_EQ(y, 11);
         EXPECT_EQ(dir, Right);
-        EXPECT_EQ(rig::plays, (std::vector<int>{SoundShoot, SoundPort}));
+        EXPECT_EQ(rig::sounds(), (std::vector<int>{SoundShoot, SoundPort}));
     }
 }
 
@@ -241,7 +241,7 @@ TEST_F(Beam, ShotAtAnAdjacentWallOpensThePortInTheSameTick)
     arm();
     rig::hold({KEY_S});
     rig::run(1);
-    EXPECT_EQ(rig::plays, (std::vector<int>{SoundShoot, SoundPort}));
+    EXPECT_EQ(rig::sounds(), (std::vector<int>{SoundShoot, SoundPort}));
     EXPECT_FALSE(shooting);
     EXPECT_EQ(paon, 1);
     EXPECT_EQ(pbon, 0);
@@ -276,7 +276,7 @@ TEST_F(Beam, AdjacentWallInEachDirection)
         trigger();
         portopening();
         EXPECT_FALSE(shooting);
-        EXPECT_EQ(rig::plays, (std::vector<int>{SoundShoot, SoundPort}));
+        EXPECT_EQ(rig::sounds(), (std::vector<int>{SoundShoot, SoundPort}));
         EXPECT_EQ(c.shift ? pbon : paon, 1);
         EXPECT_EQ(c.shift ? paon : pbon, 0);
         EXPECT_EQ(c.shift ? pbx : pax, c.wallx);
@@ -355,7 +355,7 @@ TEST_F(Beam, ShotStartingOnAnOpenPortOpensTheOtherPortThere)
     rig::hold({KEY_D, KEY_LSHIFT});
     rig::run(1);
     EXPECT_FALSE(shooting);
-    EXPECT_EQ(rig::plays, (std::vector<int>{SoundShoot, SoundPort}));
+    EXPECT_EQ(rig::sounds(), (std::vector<int>{SoundShoot, SoundPort}));
     EXPECT_EQ(pbx, 17);
     EXPECT_EQ(pby, 11);
     EXPECT_EQ(pbdir, Right);
@@ -383,7 +383,7 @@ TEST_F(Beam, PortReopensOnItsOwnCellWithTheNewDirection)
     EXPECT_EQ(pay, 10);
     EXPECT_EQ(padir, Down);
     EXPECT_EQ(pbon, 0);
-    EXPECT_EQ(rig::plays, std::vector<int>{SoundPort});
+    EXPECT_EQ(rig::sounds(), std::vector<int>{SoundPort});
 }
 
 TEST_F(Beam, PortClosedByEInTheTickItOpens)
@@ -391,7 +391,7 @@ TEST_F(Beam, PortClosedByEInTheTickItOpens)
     arm();
     rig::hold({KEY_S, KEY_E});
     rig::run(1);
-    EXPECT_EQ(rig::plays, (std::vector<int>{SoundShoot, SoundPort}));
+    EXPECT_EQ(rig::sounds(), (std::vector<int>{SoundShoot, SoundPort}));
     EXPECT_FALSE(shooting);
     EXPECT_EQ(paon, 0);
     EXPECT_EQ(pbon, 0);
@@ -426,7 +426,7 @@ TEST_F(Beam, BeamFliesOnAfterEClosesThePorts)
     EXPECT_EQ(pbx, 17);
     EXPECT_EQ(pby, 11);
     EXPECT_EQ(pbdir, Right);
-    EXPECT_EQ(rig::plays, std::vector<int>{SoundPort});
+    EXPECT_EQ(rig::sounds(), std::vector<int>{SoundPort});
 }
 
 // ---------------------------------------------------------------------------
@@ -472,7 +472,7 @@ TEST_F(Beam, BeamPassesThroughAPortAndTurns)
     EXPECT_EQ(pbx, 10);
     EXPECT_EQ(pby, 7);
     EXPECT_EQ(pbdir, Up);
-    EXPECT_EQ(rig::plays, (std::vector<int>{SoundShoot, SoundPort}));
+    EXPECT_EQ(rig::sounds(), (std::vector<int>{SoundShoot, SoundPort}));
 }
 
 // Two ports facing each other across the room on the player's row: the beam
@@ -510,7 +510,7 @@ TEST_F(Beam, BeamCirclesBetweenFacingPortsForEver)
     EXPECT_EQ(py, 11);
     EXPECT_EQ(pax, 2);
     EXPECT_EQ(pbx, 17);
-    EXPECT_EQ(rig::plays, std::vector<int>{SoundShoot});
+    EXPECT_EQ(rig::sounds(), std::vector<int>{SoundShoot});
 }
 
 // Level 22: the beam flies through a Grate and a Void cell inside the room,
@@ -548,7 +548,7 @@ TEST_F(Beam, BeamFliesThroughEveryTileButWall)
         EXPECT_EQ(pax, f.wall.x);
         EXPECT_EQ(pay, f.wall.y);
         EXPECT_EQ(padir, f.dir);
-        EXPECT_EQ(rig::plays, std::vector<int>{SoundPort});
+        EXPECT_EQ(rig::sounds(), std::vector<int>{SoundPort});
     }
 }
 

@@ -62,7 +62,7 @@ TEST_F(Headless, WithoutASpawnerTheBoulderNeverMoves)
     initlevel();
     EXPECT_FALSE(boulder);
     EXPECT_EQ(boulderat(), (Cell{15, 9}));
-    rig::plays.clear();
+    rig::forgetsounds();
     rig::run(20);
     EXPECT_EQ(boulderat(), (Cell{15, 9}));
     EXPECT_EQ(bsx, 15);
@@ -82,7 +82,7 @@ TEST_F(Headless, WithoutASpawnerTheBoulderNeverMoves)
     bx = 4, by = 12;
     boulderstep();
     EXPECT_EQ(boulderat(), (Cell{4, 12}));
-    EXPECT_TRUE(rig::plays.empty());
+    EXPECT_TRUE(rig::sounds().empty());
 }
 
 // ---------------------------------------------------------------------------
@@ -165,7 +165,7 @@ TEST_P(BoulderStep, MovesByTheFirstRuleThatApplies)
     EXPECT_EQ(boulderat(), c.to);
     EXPECT_EQ(bdir, c.dir) << "the roll direction never changes";
     EXPECT_EQ(rig::playcount(SoundBoulderDrop), c.respawn ? 1 : 0);
-    EXPECT_EQ(rig::plays.size(), c.respawn ? 1u : 0u);
+    EXPECT_EQ(rig::sounds().size(), c.respawn ? 1u : 0u);
     // The step only reads the ports.
     EXPECT_EQ(paon, c.a.on ? 1 : 0);
     EXPECT_EQ(pbon, c.b.on ? 1 : 0);
@@ -246,12 +246,12 @@ TEST_P(BoulderPath, FollowsTheMapTickByTick)
                 expect.x += leg.dx, expect.y += leg.dy;
                 rig::run(1), ++tick;
                 ASSERT_EQ(boulderat(), expect) << "tick " << tick;
-                ASSERT_TRUE(rig::plays.empty()) << "tick " << tick;
+                ASSERT_TRUE(rig::sounds().empty()) << "tick " << tick;
             }
         rig::run(1), ++tick;
         ASSERT_EQ(boulderat(), c.from) << "respawn at tick " << tick;
-        ASSERT_EQ(rig::plays, std::vector<int>{SoundBoulderDrop}) << "tick " << tick;
-        rig::plays.clear();
+        ASSERT_EQ(rig::sounds(), std::vector<int>{SoundBoulderDrop}) << "tick " << tick;
+        rig::forgetsounds();
     }
     // Exit, Hazard and Start cells did nothing to the boulder or the game.
     EXPECT_EQ((Cell{px, py}), player);
@@ -278,7 +278,7 @@ TEST_F(Headless, BoulderStuckOnItsSpawnerRespawnsWithASoundEveryTick)
     for (int tick = 1; tick <= 10; ++tick) {
         rig::run(1);
         ASSERT_EQ(boulderat(), (Cell{4, 12})) << "tick " << tick;
-        ASSERT_EQ(rig::plays, std::vector<int>(tick, SoundBoulderDrop)) << "tick " << tick;
+        ASSERT_EQ(rig::sounds(), std::vector<int>(tick, SoundBoulderDrop)) << "tick " << tick;
     }
     // Nothing else is reset by a respawn.
     EXPECT_EQ(paon, 1);
@@ -308,7 +308,7 @@ TEST_F(Headless, BoulderKeepsRollingLeftAndPingPongsBetweenTwoExitCells)
         ASSERT_EQ(boulderat(), expect) << "tick " << tick;
     }
     EXPECT_EQ(bdir, -1);
-    EXPECT_TRUE(rig::plays.empty());
+    EXPECT_TRUE(rig::sounds().empty());
     EXPECT_EQ((Cell{px, py}), (Cell{2, 11})) << "passing beside the player does not touch it";
 
     // E closes the ports after the boulder's move of that tick (tick 31,
@@ -320,7 +320,7 @@ TEST_F(Headless, BoulderKeepsRollingLeftAndPingPongsBetweenTwoExitCells)
     rig::releaseall();
     rig::run(1);
     EXPECT_EQ(boulderat(), (Cell{15, 6}));
-    EXPECT_EQ(rig::plays, std::vector<int>{SoundBoulderDrop});
+    EXPECT_EQ(rig::sounds(), std::vector<int>{SoundBoulderDrop});
 }
 
 TEST_F(Headless, BoulderBetweenTwoFloorPortsPassesEveryTick)
@@ -341,7 +341,7 @@ TEST_F(Headless, BoulderBetweenTwoFloorPortsPassesEveryTick)
         const Cell expect = tick % 2 == 1 ? Cell{6, 12} : Cell{15, 12};
         ASSERT_EQ(boulderat(), expect) << "tick " << tick;
     }
-    EXPECT_TRUE(rig::plays.empty());
+    EXPECT_TRUE(rig::sounds().empty());
 
     // With port B closed, port A's cell is floor again: it rolls on left.
     pbon = 0;
@@ -360,13 +360,13 @@ TEST_F(Headless, BoulderMovingOntoThePlayerKillsInTheFirstDeathCheck)
     rig::run(20);
     ASSERT_EQ(boulderat(), (Cell{16, 14}));
     ASSERT_EQ((Cell{px, py}), (Cell{9, 1}));
-    ASSERT_TRUE(rig::plays.empty());
+    ASSERT_TRUE(rig::sounds().empty());
 
     // The death comes before the player move: the reset player, back on the
     // Start (2, 17), already walks one cell right in that tick.
     rig::hold({KEY_RIGHT});
     rig::run(1);
-    EXPECT_EQ(rig::plays, (std::vector<int>{SoundBoulderDrop, SoundDead}));
+    EXPECT_EQ(rig::sounds(), (std::vector<int>{SoundBoulderDrop, SoundDead}));
     EXPECT_EQ((Cell{px, py}), (Cell{3, 17}));
     EXPECT_EQ(boulderat(), (Cell{9, 1}));
 
@@ -376,10 +376,10 @@ TEST_F(Headless, BoulderMovingOntoThePlayerKillsInTheFirstDeathCheck)
     rig::startlevel(7);
     rig::run(7);
     ASSERT_EQ(boulderat(), (Cell{17, 12}));
-    ASSERT_TRUE(rig::plays.empty());
+    ASSERT_TRUE(rig::sounds().empty());
     rig::hold({KEY_LEFT});
     rig::run(1);
-    EXPECT_EQ(rig::plays, std::vector<int>{SoundDead});
+    EXPECT_EQ(rig::sounds(), std::vector<int>{SoundDead});
     EXPECT_EQ((Cell{px, py}), (Cell{15, 12})) << "reset, then walked left in the same tick";
     EXPECT_EQ(boulderat(), (Cell{18, 6}));
 }

@@ -2,7 +2,6 @@
 // then in the data directory of an installed tree (PREFIX/games/ports reads
 // PREFIX/share/games/ports), whatever the current directory.
 #include "rig.h"
-#include "shell.h"
 
 #include <filesystem>
 #include <string>

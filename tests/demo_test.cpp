@@ -2,7 +2,6 @@
 // every pass; the text format folds runs and keeps lines short; a demo that
 // is not well made is refused with the line that is wrong.
 #include "rig.h"
-#include "shell.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -53,18 +52,17 @@ State now()
         for (int y = 0; y < displaysize; ++y)
             h = (h ^ std::uint64_t(display[x][y])) * 1099511628211ull;
     return State{curlevel, levelendtimer, px, py, pm, pmdir, boulder, bx, by, bdir, bsx, bsy, shooting, canfire, scol,
-                 sx, sy, sdir, pax, pay, padir, paon, pbx, pby, pbdir, pbon, input, h, rig::plays};
+                 sx, sy, sdir, pax, pay, padir, paon, pbx, pby, pbdir, pbon, input, h, rig::sounds()};
 }
 
 Demo recorded;
-void record(unsigned keys) { recorded.passes.push_back(keys); }
 
 // Puts the input back as the game has it when playing with keys.
 struct InputReset {
     ~InputReset()
     {
-        inputsource = readkeys;
-        inputobserver = nullptr;
+        stopreplay();
+        stoprecording();
         rig::forgetkeys();
     }
 };
@@ -75,26 +73,27 @@ struct Play {
     std::vector<int> tapped;
 };
 
-// Plays on the given level with real key presses, recording every pass;
-// returns the state after each pass.
+// Plays on the given level with real key presses, as the play screen of a
+// game started with --record does, recording every pass; returns the state
+// after each pass.
 std::vector<State> playandrecord(int start, const std::vector<Play>& plays)
 {
     rig::startlevel(start);
-    recorded = Demo{};
-    recorded.level = start;
-    inputsource = readkeys;
-    inputobserver = record;
+    stopreplay();
+    startrecording(start);
+    PlayScreen play{PlaySettings{}};
     std::vector<State> states;
     for (const Play& p : plays) {
         holdonly(p.held);
         for (int code : p.tapped)
             rig::tap(code);
-        rig::plays.clear();
-        gamepass();
+        rig::forgetsounds();
+        play.pass();
         states.push_back(now());
     }
     holdonly({});
-    inputobserver = nullptr;
+    stoprecording();
+    recorded = recording();
     return states;
 }
 
@@ -106,7 +105,7 @@ void replayandcompare(const Demo& demo, const std::vector<State>& states)
     startreplay(demo);
     ASSERT_EQ(demo.passes.size(), states.size());
     for (size_t i = 0; i < states.size(); ++i) {
-        rig::plays.clear();
+        rig::forgetsounds();
         ASSERT_TRUE(replaypass()) << "pass " << i + 1;
         ASSERT_EQ(now(), states[i]) << "pass " << i + 1;
     }

@@ -30,7 +30,7 @@ void draw()
     if (paon && pbon)
         portview();
     portmarks();
-    drawframe();
+    rig::draw();
 }
 
 // Checks the first and the last pixel of level cell (x, y), which covers
@@ -212,7 +212,7 @@ TEST_F(Headless, FrameShowsTheWindowOfTheDisplayGrid)
     display[100][89] = Wall;  // right of the window
     display[99][90] = Wall;   // below it
     display[60][60] = -1;
-    drawframe();
+    rig::draw();
     EXPECT_EQ(rig::pixel(0, 0), c(white));
     EXPECT_EQ(rig::pixel(9, 9), c(white));
     EXPECT_EQ(rig::pixel(10, 0), c(background));

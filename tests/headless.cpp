@@ -1,6 +1,6 @@
 #include "headless.h"
 
-#include "game.h"
+#include <allegro.h>
 
 void holdonly(const std::vector<int>& keys)
 {

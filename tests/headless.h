@@ -2,8 +2,6 @@
 // library is started by the shell's startheadless()).
 #pragma once
 
-#include "shell.h"
-
 #include <vector>
 
 // Holds exactly the given keys (KEY_* codes); every other key is up. A held

@@ -1,7 +1,7 @@
 // The input snapshot: keys held and keys tapped between two passes, as the
-// keyboard driver reports them; M and P, which stay outside the game state.
+// keyboard driver reports them; the queue of presses; M and P, which stay
+// outside the game state.
 #include "rig.h"
-#include "shell.h"
 
 #include <string>
 
@@ -9,6 +9,15 @@ namespace {
 
 using rig::released;
 using rig::tap;
+
+// Hands the queued presses to a screen, as the loop does at the top of a
+// pass.
+void deliver(Screen& screen)
+{
+    KeyPress press;
+    while (nextkeypress(press))
+        screen.key(press);
+}
 
 // Finds no tap, press or mute from before, and leaves none for the next test.
 class Input : public Headless {
@@ -89,85 +98,103 @@ TEST_F(Input, RepeatsOfAHeldKeyAreNoTaps)
     keyevent(KEY_RIGHT | released);
     EXPECT_EQ(readkeys(), 0u);
 
+    PlayScreen play{PlaySettings{}};
     keyevent(KEY_P);
     keyevent(KEY_P);
     keyevent(KEY_P);
-    EXPECT_TRUE(pausedafterkeys(false));
+    deliver(play);
+    EXPECT_TRUE(play.paused());
     keyevent(KEY_P | released);
-    EXPECT_TRUE(pausedafterkeys(true));
+    deliver(play);
+    EXPECT_TRUE(play.paused());
+}
+
+// Every key's press reaches the queue in order, the game's keys too; a
+// driver's repeat is marked, and a release is no press.
+TEST_F(Input, PressesAreQueuedInOrder)
+{
+    keyevent(KEY_ESC);
+    keyevent(KEY_LEFT);
+    keyevent(KEY_LEFT);
+    keyevent(KEY_LEFT | released);
+    tap(KEY_BACKSPACE);
+    const KeyPress expected[] = {{KEY_ESC, false}, {KEY_LEFT, false}, {KEY_LEFT, true}, {KEY_BACKSPACE, false}};
+    for (const KeyPress& e : expected) {
+        KeyPress press{};
+        ASSERT_TRUE(nextkeypress(press));
+        EXPECT_EQ(press.scancode, e.scancode);
+        EXPECT_EQ(press.repeat, e.repeat);
+    }
+    KeyPress none{};
+    EXPECT_FALSE(nextkeypress(none));
 }
 
 // A tap that begins and ends between two passes acts in the next pass.
 TEST_F(Input, TappedKeyActsInTheNextPass)
 {
     // Level 0: the player stands at (5,11), free to walk Left.
-    gamepass();                          // all fire keys up: the gun is ready
+    rig::pass();                         // all fire keys up: the gun is ready
     tap(KEY_LEFT);
-    gamepass();
+    rig::pass();
     EXPECT_EQ(px, 4);
-    gamepass();
+    rig::pass();
     EXPECT_EQ(px, 4);                    // one tap, one step
 
     tap(KEY_S);
-    gamepass();
-    EXPECT_EQ(rig::plays, (std::vector<int>{SoundShoot, SoundPort}));
+    rig::pass();
+    EXPECT_EQ(rig::sounds(), (std::vector<int>{SoundShoot, SoundPort}));
     EXPECT_EQ(paon, 1);
     EXPECT_EQ(pax, 4);
     EXPECT_EQ(pay, 12);
 }
 
-// Esc ends the game when the main loop next looks, whether it is held then
-// or was tapped in between.
-TEST_F(Input, EscTappedBetweenPassesEndsTheGame)
-{
-    EXPECT_FALSE(quitrequested());
-    tap(KEY_ESC);
-    EXPECT_TRUE(quitrequested());
-    EXPECT_FALSE(quitrequested());       // the press is taken once
-    holdonly({KEY_ESC});
-    EXPECT_TRUE(quitrequested());
-    EXPECT_TRUE(quitrequested());
-    holdonly({});
-    EXPECT_FALSE(quitrequested());
-}
-
 TEST_F(Input, MTogglesTheSoundAndPPauses)
 {
-    EXPECT_FALSE(pausedafterkeys(false));
+    PlayScreen play{PlaySettings{}};
+    deliver(play);
+    EXPECT_FALSE(play.paused());
     EXPECT_FALSE(muted);
 
     tap(KEY_M);
-    EXPECT_FALSE(pausedafterkeys(false));
+    deliver(play);
+    EXPECT_FALSE(play.paused());
     EXPECT_TRUE(muted);
-    EXPECT_FALSE(pausedafterkeys(false));
+    deliver(play);
     EXPECT_TRUE(muted);                  // each press counts once
     tap(KEY_M);
-    pausedafterkeys(false);
+    deliver(play);
     EXPECT_FALSE(muted);
     tap(KEY_M);
     tap(KEY_M);
-    pausedafterkeys(false);
+    deliver(play);
     EXPECT_FALSE(muted);                 // two presses between passes: on, then off
     keyevent(KEY_M | released);
-    pausedafterkeys(false);
+    deliver(play);
     EXPECT_FALSE(muted);
 
     tap(KEY_P);
-    EXPECT_TRUE(pausedafterkeys(false));
-    EXPECT_TRUE(pausedafterkeys(true));  // paused until P again
+    deliver(play);
+    EXPECT_TRUE(play.paused());
+    deliver(play);
+    EXPECT_TRUE(play.paused());          // paused until P again
     tap(KEY_P);
-    EXPECT_FALSE(pausedafterkeys(true));
+    deliver(play);
+    EXPECT_FALSE(play.paused());
     tap(KEY_P);
     tap(KEY_P);
-    EXPECT_FALSE(pausedafterkeys(false));
+    deliver(play);
+    EXPECT_FALSE(play.paused());
     EXPECT_FALSE(muted);
 
     // Neither touches the game: the pass after them is the same as without.
     const int x = px, y = py;
     tap(KEY_M);
     tap(KEY_P);
-    pausedafterkeys(false);
-    gamepass();
+    deliver(play);
+    tap(KEY_M);
+    tap(KEY_P);
+    deliver(play);
+    play.pass();
     EXPECT_EQ(input, 0u);
     EXPECT_EQ(px, x);
     EXPECT_EQ(py, y);
@@ -187,25 +214,33 @@ TEST_F(Input, MutedPlaysReachNoSoundDriver)
     auto probe = [&] { return play_sample(sample, 255, 128, 1000, 0); };
     auto playsbetween = [](int before, int after) { return (after - before - 1 + 256) % 256; };
 
+    static int heard;
+    heard = 0;
+    void (*savedobserver)(int, SAMPLE*, int, int, int, int) = soundobserver;
+    soundobserver = [](int, SAMPLE*, int, int, int, int) { ++heard; };
+    PassEvents twoshots{};
+    twoshots.soundcount = 2;
+    twoshots.sounds[0] = twoshots.sounds[1] = SoundEvent{SoundShoot, 255, 128, 1000, 0};
+
     int before = probe();
     ASSERT_GE(before, 0);
-    playsound(SoundShoot);
-    playsound(SoundShoot);
+    playsounds(twoshots);
     int after = probe();
     EXPECT_EQ(playsbetween(before, after), 2);
 
     muted = true;
     before = after;
-    playsound(SoundShoot);
-    playsound(SoundShoot);
+    playsounds(twoshots);
     after = probe();
     EXPECT_EQ(playsbetween(before, after), 0);
-    EXPECT_EQ(rig::plays, (std::vector<int>{SoundShoot, SoundShoot, SoundShoot, SoundShoot}));
+    EXPECT_EQ(heard, 4);
 
     muted = false;
     before = after;
-    playsound(SoundShoot);
+    twoshots.soundcount = 1;
+    playsounds(twoshots);
     EXPECT_EQ(playsbetween(before, probe()), 1);
+    soundobserver = savedobserver;
 
     sound[SoundShoot] = saved;
     destroy_sample(sample);

@@ -1,7 +1,6 @@
 // The command line: what each option sets, and the refusals, each one line
 // naming what is wrong and a hint to ask for --help, with status 2.
 #include "rig.h"
-#include "shell.h"
 
 #include <cstdio>
 #include <cstring>

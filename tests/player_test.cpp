@@ -375,7 +375,7 @@ TEST_F(PlayerMove, HazardKillsAtTheStartOfTheNextTickWhichGoesOnFromTheStart)
     rig::openportb(19, 7, Right);
     rig::hold({KEY_RIGHT});
     rig::run(1);
-    EXPECT_EQ(rig::plays, std::vector<int>{SoundDead});
+    EXPECT_EQ(rig::sounds(), std::vector<int>{SoundDead});
     EXPECT_EQ(curlevel, 3);
     EXPECT_EQ(px, 3);
     EXPECT_EQ(py, 8);
@@ -415,7 +415,7 @@ TEST_F(PlayerMove, LeftoverBoulderCellKillsNobody)
         rig::run(1);
         EXPECT_EQ(px, c.end.x);
         EXPECT_EQ(py, c.end.y);
-        EXPECT_TRUE(rig::plays.empty());
+        EXPECT_TRUE(rig::sounds().empty());
     }
 }
 
@@ -454,7 +454,7 @@ TEST_F(PlayerMove, HazardAndBoulderTogetherKillOnce)
     EXPECT_EQ(py, 17);
     EXPECT_EQ(bx, 9);
     EXPECT_EQ(by, 1);
-    EXPECT_EQ(rig::plays, std::vector<int>{SoundDead});
+    EXPECT_EQ(rig::sounds(), std::vector<int>{SoundDead});
 }
 
 // Any move of the player move onto the Exit starts the pause in that tick.

@@ -3,7 +3,7 @@
 // benchmark hold the fast portview() against it.
 #pragma once
 
-#include "game.h"
+#include "display.h"
 
 #include <vector>
 

@@ -1,7 +1,6 @@
 // The saved progress: where it lives, how it is read, and that nothing the
 // player has is lost, whatever the file or its directory holds.
 #include "rig.h"
-#include "shell.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

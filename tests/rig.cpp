@@ -10,30 +10,39 @@
 
 namespace rig {
 
-std::vector<int> plays;
-
 namespace {
 
-void record(int sample, SAMPLE*, int, int, int, int) { plays.push_back(sample); }
+// The sounds of passes already over.
+std::vector<int> heard;
+
+// Moves what the rules noted so far into heard.
+void takesounds()
+{
+    for (int i = 0; i < passevents.soundcount; ++i)
+        heard.push_back(passevents.sounds[i].sample);
+    passevents.soundcount = 0;
+}
 
 } // namespace
+
+std::vector<int> sounds()
+{
+    takesounds();
+    return heard;
+}
+
+void forgetsounds()
+{
+    clearpassevents();
+    heard.clear();
+}
 
 void startlevel(int n)
 {
     releaseall();
-    plays.clear();
+    restorestate(GameState{});
+    forgetsounds();
     curlevel = n;
-    px = py = pm = pmdir = 0;
-    boulder = false;
-    bx = by = bdir = bsx = bsy = 0;
-    shooting = canfire = scol = false;
-    sx = sy = sdir = 0;
-    pax = pay = padir = paon = 0;
-    pbx = pby = pbdir = pbon = 0;
-    drawnvalid = false;
-    framepending = false;
-    input = 0;
-    levelendtimer = 0;
     std::memset(display, 0, sizeof display);
     initlevel();
 }
@@ -52,15 +61,7 @@ void tap(int scancode)
     keyevent(scancode | released);
 }
 
-void forgetkeys()
-{
-    for (int code : {KEY_LEFT, KEY_RIGHT, KEY_W, KEY_S, KEY_A, KEY_D, KEY_LSHIFT, KEY_E, KEY_R, KEY_M, KEY_P, KEY_ESC})
-        keyevent(code | released);
-    readkeys();
-    takemutepresses();
-    takepausepresses();
-    quitrequested();
-}
+void forgetkeys() { ::forgetkeys(); }
 
 void openporta(int x, int y, int dir)
 {
@@ -79,12 +80,27 @@ int colour(int r, int g, int b) { return makecol(r, g, b); }
 void run(int n)
 {
     for (int i = 0; i < n; ++i) {
+        takesounds();
         input = readkeys();
-        gametick();
+        tick();
     }
+    draw();
 }
 
-int playcount(int sample) { return int(std::count(plays.begin(), plays.end(), sample)); }
+void pass()
+{
+    takesounds();
+    gamepass(readkeys());
+    draw();
+}
+
+void draw() { drawframe(buffer, 0, 0, cellpixels); }
+
+int playcount(int sample)
+{
+    const std::vector<int> all = sounds();
+    return int(std::count(all.begin(), all.end(), sample));
+}
 
 std::string contents(FILE* f)
 {
@@ -148,6 +164,5 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (!startheadless())
         return 2;
-    soundobserver = rig::record;
     return RUN_ALL_TESTS();
 }

@@ -2,8 +2,21 @@
 // writing the library's key array, and every sample play recorded.
 #pragma once
 
+#include "datadir.h"
+#include "demo.h"
+#include "draw.h"
+#include "files.h"
 #include "game.h"
 #include "headless.h"
+#include "keyboard.h"
+#include "loop.h"
+#include "options.h"
+#include "pass.h"
+#include "platform.h"
+#include "play.h"
+#include "progress.h"
+#include "sound.h"
+#include "timeline.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +26,11 @@
 
 namespace rig {
 
-// Every sample played since the last reset, by sample index, in order.
-extern std::vector<int> plays;
+// Every sample the rules noted since the last reset (or forgetsounds()), by
+// sample index, in order: those of the passes run, then those of phases
+// called on their own.
+std::vector<int> sounds();
+void forgetsounds();
 
 // Zeroes the whole game state, releases every key (the snapshot this takes
 // leaves no tap latched), forgets the plays, then resets the given level as
@@ -29,13 +45,13 @@ void releaseall();
 
 // The keyboard driver's mark of a key going up, in a scancode given to
 // keyevent().
-constexpr int released = 0x80;
+constexpr int released = keyreleased;
 
 // A key pressed and released between two passes, as the driver reports it.
 void tap(int scancode);
 
-// Forgets every key the driver reported down, every latched tap and the
-// presses of M, P and Esc, so that none is left for the next test.
+// Forgets every key the driver reported down, every latched tap and every
+// queued press, so that none is left for the next test.
 void forgetkeys();
 
 // Opens a port directly, as the port opening phase would.
@@ -46,8 +62,17 @@ void openportb(int x, int y, int dir);
 int pixel(int x, int y);
 int colour(int r, int g, int b);
 
-// Runs n game ticks (every phase), each after a snapshot of the keys.
+// Runs n game ticks (every stage), each after a snapshot of the keys, and
+// draws the last tick's frame into the off-screen buffer.
 void run(int n);
+
+// One pass through the game's entry, from a snapshot of the keys, and its
+// frame drawn into the off-screen buffer as the game draws it.
+void pass();
+
+// Draws the display grid's frame into the off-screen buffer, at the game's
+// own size.
+void draw();
 
 // Number of plays of one sample since the last reset.
 int playcount(int sample);

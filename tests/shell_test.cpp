@@ -2,7 +2,6 @@
 // that changed, the level-end countdown, the order of a game tick, and
 // playing samples.
 #include "rig.h"
-#include "shell.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -56,16 +55,18 @@ struct Wait {
 constexpr long long ms = 1'000'000;
 constexpr long long loopstart = 3'000 * ms;
 long long loopnow;
-int passesrun;
 std::vector<Wait> waits;
 int escafter;                        // Esc is held after this many waits
 void (*onwait)(int wait);            // runs at each wait, after it is noted
+
+// The passes played so far, as a recording keeps them.
+int passesrun() { return int(recording().passes.size()); }
 
 long long loopclock() { return loopnow; }
 
 void loopsleep(long long deadline)
 {
-    waits.push_back({passesrun, screenpixels() == frame(), (deadline - loopstart) / ms});
+    waits.push_back({passesrun(), screenpixels() == frame(), (deadline - loopstart) / ms});
     loopnow = deadline;
     if (onwait)
         onwait(int(waits.size()));
@@ -73,10 +74,12 @@ void loopsleep(long long deadline)
         key[KEY_ESC] = -1;
 }
 
-void countpass(unsigned) { ++passesrun; }
+// The game as started without options: the play screen in the real loop.
+int mainloop() { return runscreens(std::make_unique<PlayScreen>(PlaySettings{})); }
 
 // The real main loop, headless: a memory bitmap for the screen and a clock
-// that moves only when the loop sleeps.
+// that moves only when the loop sleeps. The passes are counted by recording
+// them.
 class MainLoop : public Headless {
 protected:
     void SetUp() override
@@ -90,15 +93,16 @@ protected:
         pacingclock = loopclock;
         pacingsleep = loopsleep;
         loopnow = loopstart;
-        passesrun = 0;
         waits.clear();
         escafter = 1000;
         onwait = nullptr;
-        inputobserver = countpass;
+        rig::forgetkeys();
+        startrecording(0);
     }
     void TearDown() override
     {
-        inputobserver = nullptr;
+        stoprecording();
+        rig::forgetkeys();
         pacingclock = savedclock;
         pacingsleep = savedsleep;
         destroy_bitmap(screen);
@@ -126,7 +130,7 @@ TEST_F(MainLoop, EachFrameIsShownBeforeItsWait)
         EXPECT_TRUE(waits[i].shown) << "wait " << i + 1;
         EXPECT_EQ(waits[i].deadline, 100 * (i + 1)) << "wait " << i + 1;
     }
-    EXPECT_EQ(passesrun, 5);  // Esc seen at the top of the sixth
+    EXPECT_EQ(passesrun(), 5);  // Esc seen at the top of the sixth
 }
 
 TEST_F(MainLoop, EscHeldAtTheStartRunsNoPass)
@@ -134,9 +138,22 @@ TEST_F(MainLoop, EscHeldAtTheStartRunsNoPass)
     key[KEY_ESC] = -1;
     const std::vector<std::uint32_t> untouched = screenpixels();
     EXPECT_EQ(mainloop(), 0);
-    EXPECT_EQ(passesrun, 0);
+    EXPECT_EQ(passesrun(), 0);
     EXPECT_TRUE(waits.empty());
     EXPECT_TRUE(screenpixels() == untouched);
+}
+
+// An Esc pressed and released between two passes ends the game when the loop
+// next looks, before another pass.
+TEST_F(MainLoop, EscTappedBetweenPassesEndsTheGame)
+{
+    onwait = [](int wait) {
+        if (wait == 3)
+            rig::tap(KEY_ESC);
+    };
+    EXPECT_EQ(mainloop(), 0);
+    EXPECT_EQ(waits.size(), 3u);
+    EXPECT_EQ(passesrun(), 3);
 }
 
 // Level 0 at rest: the first frame is copied, the same frame is not copied
@@ -160,7 +177,7 @@ TEST_F(MainLoop, OnlyChangedFramesAreCopied)
         EXPECT_FALSE(waits[i].shown) << "wait " << i + 1;
     EXPECT_TRUE(waits[4].shown);   // the player moved in pass 5
     EXPECT_EQ(px, 6);
-    EXPECT_EQ(passesrun, 6);
+    EXPECT_EQ(passesrun(), 6);
 }
 
 // Drawing only what changed leaves in buffer, after every tick, exactly the
@@ -180,20 +197,20 @@ TEST_F(Headless, FramesDrawnOnlyOnChangeAreTheFullFrames)
     int allticks = 0, allcopies = 0;
     for (const Script& script : scripts) {
         rig::startlevel(script.level);
+        PlayScreen play{PlaySettings{}};
         std::vector<std::uint32_t> last;
         int tick = 0, copies = 0;
         for (const auto& step : script.steps) {
-            rig::hold(step.first);
+            holdonly(step.first);
             for (int i = 0; i < step.second; ++i, ++tick) {
-                framepending = false;
-                rig::run(1);
+                play.pass();
+                const bool drawn = play.draw(buffer, false);
                 const std::vector<std::uint32_t> shown = frame();
                 if (tick > 0) {
-                    EXPECT_EQ(framepending, shown != last) << "level " << script.level << " tick " << tick;
+                    EXPECT_EQ(drawn, shown != last) << "level " << script.level << " tick " << tick;
                 }
-                copies += framepending;
-                drawnvalid = false;
-                drawframe();
+                copies += drawn;
+                rig::draw();
                 ASSERT_TRUE(frame() == shown) << "level " << script.level << " tick " << tick;
                 last = shown;
             }
@@ -218,16 +235,17 @@ TEST_F(Headless, OnlyTheVisibleWindowOfTheGridCounts)
         {100, 50, false}, {50, 90, false}, {0, 0, false}, {119, 119, false},
     };
     rig::run(1);
-    ASSERT_FALSE(framechanged());
+    FrameMemory memory;
+    EXPECT_TRUE(memory.changed());       // nothing drawn yet
+    memory.remember();
+    ASSERT_FALSE(memory.changed());
     for (const Case& c : cases) {
         const int saved = display[c.x][c.y];
         display[c.x][c.y] = Hazard;
-        EXPECT_EQ(framechanged(), c.visible) << "(" << c.x << ", " << c.y << ")";
+        EXPECT_EQ(memory.changed(), c.visible) << "(" << c.x << ", " << c.y << ")";
         display[c.x][c.y] = saved;
     }
-    EXPECT_FALSE(framechanged());
-    drawnvalid = false;
-    EXPECT_TRUE(framechanged());
+    EXPECT_FALSE(memory.changed());
 }
 
 // ---------------------------------------------------------------------------
@@ -321,6 +339,7 @@ TEST_F(Headless, EachEventPlaysItsOwnFileOnce)
         rig::startlevel(0);
         heard.clear();
         e.cause();
+        playsounds(passevents);          // as the game does after a pass
         ASSERT_EQ(heard.size(), 1u);
         int file = -1;
         for (int i = 0; i < 5; ++i)
@@ -347,7 +366,7 @@ TEST_F(Headless, ExitPauseIsTwentyPassesThenTheNextLevel)
     // arrow held all along.
     px = 9, py = 11;
     rig::hold({KEY_RIGHT});
-    gamepass();
+    rig::pass();
     ASSERT_EQ(px, 10);
     ASSERT_EQ(levelendtimer, 20);
     EXPECT_EQ(rig::playcount(SoundFinish), 1);
@@ -355,7 +374,7 @@ TEST_F(Headless, ExitPauseIsTwentyPassesThenTheNextLevel)
     const std::vector<std::uint32_t> reached = frame();
     paon = 1, pax = 2, pay = 8;  // kept through the pause, closed by the new level's reset
     for (int n = 1; n <= 19; ++n) {
-        gamepass();
+        rig::pass();
         SCOPED_TRACE(n);
         ASSERT_EQ(levelendtimer, 20 - n);
         ASSERT_EQ(curlevel, 0);
@@ -364,7 +383,7 @@ TEST_F(Headless, ExitPauseIsTwentyPassesThenTheNextLevel)
     }
     EXPECT_EQ(paon, 1);
 
-    gamepass();  // the 20th
+    rig::pass();  // the 20th
     EXPECT_EQ(curlevel, 1);
     EXPECT_EQ(levelendtimer, 0);
     EXPECT_EQ(px, 5);  // level 1's Start cell
@@ -373,7 +392,7 @@ TEST_F(Headless, ExitPauseIsTwentyPassesThenTheNextLevel)
     EXPECT_TRUE(frame() == reached);
     EXPECT_EQ(cellpixel(10, 11), rig::colour(0, 255, 0));
 
-    gamepass();  // level 1's first game tick: walks on and draws
+    rig::pass();  // level 1's first game tick: walks on and draws
     EXPECT_EQ(curlevel, 1);
     EXPECT_EQ(px, 6);
     EXPECT_EQ(py, 16);
@@ -391,7 +410,7 @@ TEST_F(Headless, ClosingLevelNeverEnds)
     px = 16, py = 11;
     rig::hold({KEY_RIGHT});
     for (int n = 0; n < 21; ++n)
-        gamepass();
+        rig::pass();
     ASSERT_EQ(curlevel, 24);
     ASSERT_EQ(levelendtimer, 0);
     EXPECT_EQ(px, 9);
@@ -406,7 +425,7 @@ TEST_F(Headless, ClosingLevelNeverEnds)
     for (const auto& keys : moves) {
         rig::hold(keys);
         for (int i = 0; i < 8; ++i) {
-            gamepass();
+            rig::pass();
             ASSERT_EQ(levelendtimer, 0);
             ASSERT_EQ(curlevel, 24);
             leftmost = std::min(leftmost, px);
@@ -466,7 +485,7 @@ TEST_F(Headless, TickAfterReachingTheExitStillFiresAndDraws)
     EXPECT_TRUE(shooting);
     EXPECT_EQ(sx, 11);  // not yet moved: the beam flight comes before the trigger
     EXPECT_EQ(sy, 11);
-    EXPECT_EQ(rig::plays, (std::vector<int>{SoundFinish, SoundShoot}));
+    EXPECT_EQ(rig::sounds(), (std::vector<int>{SoundFinish, SoundShoot}));
     EXPECT_EQ(cellpixel(10, 11), rig::colour(0, 255, 0));
     EXPECT_EQ(cellpixel(11, 11), rig::colour(255, 200, 200));
 }

@@ -417,7 +417,6 @@ std::vector<Seen> seen;
 void watch(int sample, SAMPLE*, int, int, int, int)
 {
     seen.push_back({sample, px, py, paon, pm, shooting});
-    rig::plays.push_back(sample);
 }
 
 // Puts a watching observer in place for one test.
@@ -438,16 +437,19 @@ TEST_F(Headless, DieRestartsTheSameLevelThenPlaysTheDeadSample)
     paon = 1, pax = 0, pay = 7, padir = Left;
     shooting = true, sx = 9, sy = 7;
 
+    clearpassevents();
     die();
+    playsounds(passevents);              // as the game does after the pass
 
+    EXPECT_TRUE(passevents.died);
     EXPECT_EQ(curlevel, 3);
     EXPECT_EQ(px, 2);
     EXPECT_EQ(py, 8);
     EXPECT_EQ(pm, 0);
     EXPECT_EQ(paon, 0);
     EXPECT_FALSE(shooting);
-    EXPECT_EQ(rig::plays, std::vector<int>{SoundDead});
-    // The sample started on the reset level, not before it.
+    EXPECT_EQ(rig::sounds(), std::vector<int>{SoundDead});
+    // The sample is heard on the reset level, not before it.
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].px, 2);
     EXPECT_EQ(seen[0].py, 8);
@@ -484,5 +486,5 @@ TEST_F(Headless, RRestartsTheLevelWithoutADeath)
     EXPECT_EQ(bx, 15);   // from the spawner (15, 6), one cell down
     EXPECT_EQ(by, 7);
     EXPECT_EQ(curlevel, 6);
-    EXPECT_TRUE(rig::plays.empty());
+    EXPECT_TRUE(rig::sounds().empty());
 }

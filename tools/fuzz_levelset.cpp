@@ -6,6 +6,7 @@
 // sanitizers' bounds checks watch every lookup). Built and run by
 // tools/fuzz_levelset.sh.
 #include "game.h"
+#include "pass.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -73,16 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // One level of the set, picked by the input, played as the main loop
-    // does, without drawing.
+    // plays it.
     const int l = int(seed % unsigned(levelcount));
     curlevel = l;
     initlevel();
     for (int pass = 0; pass < 200; ++pass) {
-        input = randomkeys(seed);
-        if (levelendtimer > 0)
-            countdown();
-        else
-            gametick(false);
+        gamepass(randomkeys(seed));
         require(curlevel >= l && curlevel <= lastlevel);
     }
     usebuiltinlevels();

@@ -9,8 +9,12 @@
 // the picture sharp). The STEPs are the passes, written as in a demo file:
 // "-" for no key, or key names joined by "+" (LEFT RIGHT W S A D LSHIFT E R),
 // each optionally followed by "*N" for N passes.
+#include "demo.h"
+#include "draw.h"
+#include "files.h"
 #include "game.h"
-#include "shell.h"
+#include "platform.h"
+#include "timeline.h"
 
 #include <png.h>
 
@@ -22,7 +26,7 @@
 
 namespace {
 
-bool size(const char* text, int& w, int& h, int* x = nullptr, int* y = nullptr)
+bool readsize(const char* text, int& w, int& h, int* x = nullptr, int* y = nullptr)
 {
     char tail = 0;
     if (x)
@@ -68,8 +72,8 @@ int main(int argc, char** argv)
     int cw = screenwidth, ch = screenheight, cx = 0, cy = 0, w = 0, h = 0;
     int arg = 3;
     for (; arg + 1 < argc && argv[arg][0] == '-' && argv[arg][1] != '\0'; arg += 2) {
-        const bool ok = std::strcmp(argv[arg], "-crop") == 0 ? size(argv[arg + 1], cw, ch, &cx, &cy)
-                      : std::strcmp(argv[arg], "-size") == 0 ? size(argv[arg + 1], w, h)
+        const bool ok = std::strcmp(argv[arg], "-crop") == 0 ? readsize(argv[arg + 1], cw, ch, &cx, &cy)
+                      : std::strcmp(argv[arg], "-size") == 0 ? readsize(argv[arg + 1], w, h)
                       : false;
         if (!ok) {
             std::fprintf(stderr, "picture: bad option %s %s\n", argv[arg], argv[arg + 1]);
@@ -104,6 +108,7 @@ int main(int argc, char** argv)
     startreplay(steps);
     while (replaypass()) {
     }
+    drawframe(buffer, 0, 0, cellpixels);
 
     stretch_blit(buffer, picture, cx, cy, cw, ch, 0, 0, w, h);
     if (!savepng(picture, out)) {

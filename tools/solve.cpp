@@ -6,8 +6,10 @@
 // variables read only behind a flag that is off are stored as 0, so states
 // with equal futures are one state. The display is not state. A death goes
 // back to the level's start inside the tick, as in the game.
+#include "demo.h"
+#include "files.h"
 #include "game.h"
-#include "shell.h"
+#include "pass.h"
 
 #include <getopt.h>
 #include <sys/mman.h>
@@ -266,7 +268,7 @@ void insertnew(StateSet& seen, Child* children, int nchildren, OnNew onnew)
             onnew(children[c].state);
 }
 
-// Runs the tick's state phases from s once per input class and hands each
+// Runs the tick's stages from s once per input class and hands each
 // resulting state to emit. Returns the keys of a pass that reaches the exit
 // from s, or -1. R is never tried: it only leads back to the start state,
 // which is nearer the start than anything.
@@ -277,22 +279,17 @@ int expand(State s, Emit&& emit)
 {
     decode(s);
     input = 0;
-    // Phases 2 to 4 do not read the keys: run them once.
-    boulderstep();
-    deathcheck();
-    beamflight();
-    const State early = encode();
+    // The objects' stage does not read the keys: run it once.
+    tick<StageObjects>();
+    const GameState early = savestate();
 
     State walked[4];
     int nwalked = 0;
     for (unsigned w : walkkeys) {
         if (w != 0)
-            decode(early);
+            restorestate(early);
         input = w;
-        playermove();
-        momentumdecay();
-        crushcheck();
-        exitcheck();
+        tick<StageMove>();
         if (levelendtimer > 0)
             return static_cast<int>(w);
         if (goalonly)
@@ -304,6 +301,7 @@ int expand(State s, Emit&& emit)
         if (seen)
             continue;
         walked[nwalked++] = mid;
+        const GameState moved = savestate();
 
         // Without the latch a held fire key does nothing, and all fire keys up
         // set it. The state with the latch set is never worse than the same
@@ -312,16 +310,15 @@ int expand(State s, Emit&& emit)
         const int nfire = canfire ? 9 : 1;
         for (int f = 0; f < nfire; ++f) {
             if (f != 0)
-                decode(mid);
+                restorestate(moved);
             input = w | firekeys[f];
-            trigger();
-            portopening();
+            tick<StageFire>();
             const State fired = encode();
             emit(Child{fired, input});
             // E closes whatever port is open; with none open it does nothing.
             if (paon || pbon) {
                 input |= InE;
-                portreset();
+                tick<StageClose>();
                 emit(Child{encode(), input});
             }
         }
@@ -603,7 +600,7 @@ bool replays(int n, const std::vector<unsigned>& walkthrough)
         input = walkthrough[i];
         if (levelendtimer > 0)
             return false;
-        gametick(false);
+        tick<everystage & ~StageDisplay>();
         if ((levelendtimer > 0) != (i + 1 == walkthrough.size()))
             return false;
     }

@@ -1,26 +1,14 @@
-// The display grid and the frame. Each tick the grid is emptied, the level
-// and its objects are written into it (last write wins), the port view may
-// fill the space around the level, and the visible window of 80 x 60 cells
-// is painted into the off-screen buffer as 10 x 10 pixel squares.
-#include "game.h"
+// Painting the display grid: each cell a square of one colour, on the dark
+// grey background.
+#include "draw.h"
 
-namespace {
-
-// The part of the display grid that fills the screen.
-constexpr int windowleft = 20, windowright = 99;
-constexpr int windowtop = 30, windowbottom = 89;
-constexpr int cellpixels = 10;
-static_assert((windowright - windowleft + 1) * cellpixels == screenwidth, "window fills the width");
-static_assert((windowbottom - windowtop + 1) * cellpixels == screenheight, "window fills the height");
-
-void put(int x, int y, int code) { display[x + displayorigin][y + displayorigin] = code; }
-
-} // namespace
+int colorkey[displaycodes];
+int backgroundcolour;
 
 void makepalette()
 {
     struct Rgb { int r, g, b; };
-    static constexpr Rgb colours[17] = {
+    static constexpr Rgb colours[displaycodes] = {
         {0, 0, 0},          // Empty: never drawn, the background shows
         {255, 255, 255},    // Wall
         {0, 0, 0},          // Open
@@ -39,67 +27,47 @@ void makepalette()
         {0, 0, 0},          // SpawnerLeft
         {0, 0, 0},          // SpawnerRight
     };
-    for (int code = 0; code < 17; ++code)
+    for (int code = 0; code < displaycodes; ++code)
         colorkey[code] = makecol(colours[code].r, colours[code].g, colours[code].b);
+    backgroundcolour = makecol(50, 50, 50);
 }
 
-void displayreset()
+void drawcells(BITMAP* target, int left, int top, int cellsize, int x0, int y0, int columns, int rows)
 {
-    for (int x = 0; x < displaysize; ++x)
-        for (int y = 0; y < displaysize; ++y)
-            display[x][y] = Empty;
-}
-
-void compose()
-{
-    for (int x = 0; x < levelsize; ++x)
-        for (int y = 0; y < levelsize; ++y) {
-            const int tile = level[curlevel][y][x];
-            if (tile > 0)
-                put(x, y, tile == Start && curlevel < 1 ? Open : tile);
-        }
-    if (boulder)
-        put(bx, by, Boulder);
-    if (shooting)
-        put(sx, sy, beamcolour[scol]);
-    put(px, py, Player);
-    if (paon && pbon) {
-        put(pax, pay, PortSeen);
-        put(pbx, pby, PortSeen);
-    }
-}
-
-void portmarks()
-{
-    if (paon)
-        put(pax, pay, PortA);
-    if (pbon)
-        put(pbx, pby, PortB);
-}
-
-void drawframe()
-{
-    clear_to_color(buffer, makecol(50, 50, 50));
-    for (int x = windowleft; x <= windowright; ++x)
-        for (int y = windowtop; y <= windowbottom; ++y) {
-            const int code = display[x][y];
+    for (int x = 0; x < columns; ++x)
+        for (int y = 0; y < rows; ++y) {
+            const int code = display[x0 + x][y0 + y];
             if (code > 0) {
-                const int left = cellpixels * (x - windowleft), top = cellpixels * (y - windowtop);
-                rectfill(buffer, left, top, left + cellpixels - 1, top + cellpixels - 1, colorkey[code]);
+                const int l = left + cellsize * x, t = top + cellsize * y;
+                rectfill(target, l, t, l + cellsize - 1, t + cellsize - 1, colorkey[code]);
             }
-            drawn[x][y] = code;
         }
-    drawnvalid = true;
 }
 
-// Only the visible window counts: the frame is drawn from nothing else.
-bool framechanged()
+void drawframe(BITMAP* target, int left, int top, int cellsize)
 {
-    if (!drawnvalid)
+    rectfill(target, left, top, left + framecolumns * cellsize - 1, top + framerows * cellsize - 1,
+             backgroundcolour);
+    drawcells(target, left, top, cellsize, frameleft, frametop, framecolumns, framerows);
+}
+
+// Only the frame's part of the grid counts: the frame is drawn from nothing
+// else.
+bool FrameMemory::changed() const
+{
+    if (!valid)
         return true;
-    for (int x = windowleft; x <= windowright; ++x)
-        for (int y = windowtop; y <= windowbottom; ++y)
-            if (display[x][y] != drawn[x][y])
+    for (int x = 0; x < framecolumns; ++x)
+        for (int y = 0; y < framerows; ++y)
+            if (display[frameleft + x][frametop + y] != drawn[x][y])
                 return true;
     return false;
+}
+
+void FrameMemory::remember()
+{
+    for (int x = 0; x < framecolumns; ++x)
+        for (int y = 0; y < framerows; ++y)
+            drawn[x][y] = display[frameleft + x][frametop + y];
+    valid = true;
 }

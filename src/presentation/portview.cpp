@@ -14,7 +14,7 @@
 // a cell is filled, the two cells that look at it (one per pass) become due:
 // in the running pass if the scan has yet to reach them, else in the next
 // sweep. The grid comes out exactly as the full sweeps would leave it.
-#include "game.h"
+#include "display.h"
 
 #include <cstdint>
 #include <cstring>
@@ -118,6 +118,8 @@ void wake(const Look& watcher, int pass, int x, int y, int running, int at)
 
 void portview()
 {
+    if (!paon || !pbon)
+        return;
     const int ax = pax + displayorigin, ay = pay + displayorigin;
     const int bx = pbx + displayorigin, by = pby + displayorigin;
     // Where each pass looks, and its inverse: who looks at a given cell.

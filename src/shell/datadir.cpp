@@ -6,8 +6,9 @@
 // so that an installed tree works wherever it was put, and then at the path
 // fixed when the game was built. The current directory plays no part: the
 // game starts the same from anywhere.
-#include "game.h"
-#include "shell.h"
+#include "datadir.h"
+
+#include <allegro.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -87,18 +88,10 @@ std::string datafile(const char* name)
     return datafilefrom(programdir(), name);
 }
 
-SAMPLE* loadsample(const std::string& programdir, const char* name)
+std::string datadirlist(const std::string& dir)
 {
-    const std::string path = datafilefrom(programdir, name);
-    if (path.empty()) {
-        std::string where;
-        for (const std::string& d : datadirs(programdir))
-            where += (where.empty() ? "" : ", ") + d;
-        std::fprintf(stderr, "ports: sound file %s is in none of %s; playing without it\n", name, where.c_str());
-        return nullptr;
-    }
-    SAMPLE* sample = load_wav(path.c_str());
-    if (!sample)
-        std::fprintf(stderr, "ports: sound file %s cannot be read; playing without it\n", path.c_str());
-    return sample;
+    std::string list;
+    for (const std::string& d : datadirs(dir))
+        list += (list.empty() ? "" : ", ") + d;
+    return list;
 }

@@ -7,8 +7,9 @@
 //
 // One token per pass: "-" for no key, or key names joined by "+", each token
 // optionally followed by "*N" to repeat it N times.
-#include "shell.h"
+#include "demo.h"
 
+#include "files.h"
 #include "game.h"
 
 #include <climits>
@@ -38,7 +39,7 @@ bool keysof(const std::string& text, unsigned& keys)
         const std::string name = text.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
         int bit = -1;
         for (int i = 0; i < inputkeys; ++i)
-            if (name == inputkeytable[i].name)
+            if (name == inputkeynames[i])
                 bit = i;
         if (bit < 0 || (keys & (1u << bit)))
             return false;
@@ -53,8 +54,8 @@ bool keysof(const std::string& text, unsigned& keys)
 std::string keylist()
 {
     std::string list;
-    for (const InputKey& k : inputkeytable)
-        list += (list.empty() ? "" : " ") + std::string(k.name);
+    for (const char* name : inputkeynames)
+        list += (list.empty() ? "" : " ") + std::string(name);
     return list;
 }
 
@@ -69,7 +70,7 @@ std::string demotoken(unsigned keys)
         if (keys & (1u << i)) {
             if (!token.empty())
                 token += '+';
-            token += inputkeytable[i].name;
+            token += inputkeynames[i];
         }
     return token;
 }

@@ -1,6 +1,6 @@
 // Reading and replacing the small text files the game keeps (demos and the
 // progress file), and the numbers written in them and on the command line.
-#include "shell.h"
+#include "files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

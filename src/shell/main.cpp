@@ -1,5 +1,9 @@
-#include "game.h"
-#include "shell.h"
+#include "options.h"
+#include "play.h"
+#include "start.h"
+#include "timeline.h"
+
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -7,6 +11,12 @@ int main(int argc, char** argv)
     if (status >= 0)
         return status;
     init();
-    return mainloop();
+    PlaySettings play;
+    play.timedemo = options.timedemo != nullptr;
+    play.saveprogress = !options.levels && !replaying();
+    play.record = options.record;
+    const int exitstatus = runscreens(std::make_unique<PlayScreen>(play));
+    deinit();
+    return exitstatus;
 }
 END_OF_MAIN()

@@ -1,7 +1,7 @@
 // The command line.
-#include "shell.h"
+#include "options.h"
 
-#include "game.h"
+#include "files.h"
 
 #include <getopt.h>
 

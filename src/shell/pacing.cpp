@@ -1,7 +1,6 @@
 // Pacing: one pass every 100 ms, on absolute deadlines of the monotonic
 // clock, so that the passes neither drift nor add up the time they take.
-#include "game.h"
-#include "shell.h"
+#include "loop.h"
 
 #include <cerrno>
 #include <ctime>

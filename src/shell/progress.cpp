@@ -2,9 +2,11 @@
 //
 //   ports-progress 1
 //   level 7
-#include "shell.h"
+#include "progress.h"
 
+#include "files.h"
 #include "game.h"
+#include "options.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -4,8 +4,7 @@
 // or slows the start; everything else in the game uses the library's
 // documented calls. On other systems, or without a display, each piece does
 // what the plain call would.
-#include "game.h"
-#include "shell.h"
+#include "platform.h"
 
 #include <cstdlib>
 

@@ -50,7 +50,7 @@ void trigger()
         sx = px + 1; sy = py; sdir = Right;
     }
     scol = (input & InShift) != 0;
-    playsound(SoundShoot);
+    notesound(SoundShoot);
 }
 
 void portopening()
@@ -63,7 +63,7 @@ void portopening()
     } else {
         pax = sx; pay = sy; padir = sdir; paon = 1;
     }
-    playsound(SoundPort);
+    notesound(SoundPort);
 }
 
 void portreset()

@@ -15,7 +15,7 @@ void boulderstep()
     else if (canfall)
         ++by;
     else if (!enterport(bx + bdir, by, teleportboulder)) {
-        playsound(SoundBoulderDrop);
+        notesound(SoundBoulderDrop);
         spawnboulder();
     }
 }

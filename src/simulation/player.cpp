@@ -97,6 +97,7 @@ void exitcheck()
 {
     if (level[curlevel][py][px] == Exit && curlevel < lastlevel) {
         levelendtimer = levelendpause;
-        playsound(SoundFinish);
+        notesound(SoundFinish);
+        passevents.completed = true;
     }
 }

@@ -1,15 +1,16 @@
-// The whole game state and every game function, in one place.
+// The whole game state and every rule, in one place.
 //
 // The game is free functions over plain global variables that live for the
 // whole run, one of each. Coordinates are level cells: x from 0 (left) to 19,
 // y from 0 (top) to 19, so falling is y + 1. The level table is indexed
-// [level][y][x], the display grid [x][y].
+// [level][y][x].
+//
+// Nothing here knows of a screen, a keyboard or a sound card: a pass reads
+// its keys from the input snapshot it is given, and notes the samples it
+// plays as events, which whoever runs the pass may play or not.
 #pragma once
 
-#include <allegro.h>
-
 #include <cstddef>
-#include <cstdio>
 
 // ---------------------------------------------------------------------------
 // Codes
@@ -26,12 +27,6 @@ enum {
     Start = 14, SpawnerLeft = 15, SpawnerRight = 16
 };
 
-// Display codes: the tile codes, plus the objects and the port view.
-enum {
-    Empty = 0, Player = 3, PortA = 4, PortB = 5, BeamA = 6, BeamB = 7,
-    PortSeen = 10, WallSeen = 12, Boulder = 13
-};
-
 // The keys the game reads, as bits of the per-pass input snapshot. The
 // order is the order of the key names in demos.
 enum {
@@ -42,81 +37,133 @@ enum {
     InR = 1 << 8,                                            // restart the level
 };
 constexpr int inputkeys = 9;
+// Each input bit's name in demos, in bit order.
+constexpr const char* inputkeynames[inputkeys] = {"LEFT", "RIGHT", "W", "S", "A", "D", "LSHIFT", "E", "R"};
 
-// Sample table indices.
+// The samples a pass may play.
 enum { SoundBoulderDrop = 0, SoundDead = 1, SoundFinish = 2, SoundPort = 3, SoundShoot = 4 };
+constexpr int soundcount = 5;
 
 constexpr int builtinlevelcount = 25;        // levels built into the game (levels/builtin.txt)
 constexpr int maxlevelcount = 100;           // levels a level set may hold
 constexpr int leveltitlesize = 61;           // a level's title: up to 60 bytes and the terminator
 constexpr int builtinlastlevel = builtinlevelcount - 1;  // the built-in closing screen
 constexpr int levelsize = 20;
-constexpr int displaysize = 120;             // the display grid is 6 levels across
-constexpr int displayorigin = 50;            // level cell (x, y) is display cell (x + 50, y + 50)
 constexpr int levelendpause = 20;            // passes of the pause after an exit (2 s)
-constexpr int screenwidth = 800;
-constexpr int screenheight = 600;
+
+// ---------------------------------------------------------------------------
+// The level set in play
+// ---------------------------------------------------------------------------
+
+// The built-in set unless a level set was loaded: its cells, indexed
+// [level][y][x], its titles, the number of its levels and the last of them
+// (the closing screen, whose exit ends nothing).
+extern const int (*level)[levelsize][levelsize];
+extern const char (*leveltitle)[leveltitlesize];
+extern int levelcount, lastlevel;
 
 // ---------------------------------------------------------------------------
 // Game state
 // ---------------------------------------------------------------------------
 
-// Level: the set in play (the built-in one unless a level set was loaded),
-// indexed [level][y][x], with its titles; the number of its levels, the
-// last of them (the closing screen, whose exit ends nothing), and the index
-// of the level being played (0 to lastlevel).
-extern const int (*level)[levelsize][levelsize];
-extern const char (*leveltitle)[leveltitlesize];
-extern int levelcount, lastlevel;
-extern int curlevel;
+// Everything a pass reads and writes, and nothing else: a copy of it is the
+// whole game at one moment, and putting the copy back is going back there.
+struct GameState {
+    // The index of the level being played (0 to lastlevel).
+    int curlevel;
 
-// Player: its cell, and its momentum (0 to 8, direction Down whenever pm is 0).
-extern int px, py;
-extern int pm, pmdir;
+    // Player: its cell, and its momentum (0 to 8, direction Down whenever pm
+    // is 0).
+    int px, py;
+    int pm, pmdir;
 
-// Boulder: whether the level has one, its cell, its roll direction
-// (-1 left, +1 right) and the spawner cell it goes back to.
-extern bool boulder;
-extern int bx, by, bdir;
-extern int bsx, bsy;
+    // Boulder: whether the level has one, its cell, its roll direction (-1
+    // left, +1 right) and the spawner cell it goes back to.
+    bool boulder;
+    int bx, by, bdir;
+    int bsx, bsy;
 
-// Beam: in flight or not, the fire latch (set once a tick sees all fire keys
-// up), its cell and direction, and which port it opens (false A, true B).
-extern bool shooting, canfire;
-extern int sx, sy, sdir;
-extern bool scol;
+    // Beam: in flight or not, the fire latch (set once a tick sees all fire
+    // keys up), its cell and direction, and which port it opens (false A,
+    // true B).
+    bool shooting, canfire;
+    int sx, sy, sdir;
+    bool scol;
 
-// Ports: the Wall cell that holds each, the direction of the beam that opened
-// it, and whether it is open (0 or 1).
-extern int pax, pay, padir, paon;
-extern int pbx, pby, pbdir, pbon;
+    // Ports: the Wall cell that holds each, the direction of the beam that
+    // opened it, and whether it is open (0 or 1).
+    int pax, pay, padir, paon;
+    int pbx, pby, pbdir, pbon;
 
-// Input: the keys held in the pass being run (In* bits), taken once at the
-// start of the pass. The tick's phases read keys only from here.
-extern unsigned input;
+    // Input: the keys held in the pass being run (In* bits), given to the
+    // pass. The tick's phases read keys only from here.
+    unsigned input;
 
-// The passes of the level-end pause still to run.
-extern int levelendtimer;
+    // The passes of the level-end pause still to run.
+    int levelendtimer;
+};
 
-// Resources made once at start-up and never freed.
-extern BITMAP* buffer;                       // the 800 x 600 off-screen frame
-extern SAMPLE* sound[5];                     // null where a sample failed to load
-extern int colorkey[17];                     // pixel value of each display code
-extern int display[displaysize][displaysize];
+extern GameState gamestate;
 
-// The frame in `buffer`: the display grid it was drawn from (valid once a
-// frame has been drawn), and whether it still has to be copied to the
-// screen. A tick whose grid is the one drawn last draws and copies nothing.
-extern int drawn[displaysize][displaysize];
-extern bool drawnvalid;
-extern bool framepending;
+// The rules' own names for the parts of the state.
+inline int& curlevel = gamestate.curlevel;
+inline int& px = gamestate.px;
+inline int& py = gamestate.py;
+inline int& pm = gamestate.pm;
+inline int& pmdir = gamestate.pmdir;
+inline bool& boulder = gamestate.boulder;
+inline int& bx = gamestate.bx;
+inline int& by = gamestate.by;
+inline int& bdir = gamestate.bdir;
+inline int& bsx = gamestate.bsx;
+inline int& bsy = gamestate.bsy;
+inline bool& shooting = gamestate.shooting;
+inline bool& canfire = gamestate.canfire;
+inline int& sx = gamestate.sx;
+inline int& sy = gamestate.sy;
+inline int& sdir = gamestate.sdir;
+inline bool& scol = gamestate.scol;
+inline int& pax = gamestate.pax;
+inline int& pay = gamestate.pay;
+inline int& padir = gamestate.padir;
+inline int& paon = gamestate.paon;
+inline int& pbx = gamestate.pbx;
+inline int& pby = gamestate.pby;
+inline int& pbdir = gamestate.pbdir;
+inline int& pbon = gamestate.pbon;
+inline unsigned& input = gamestate.input;
+inline int& levelendtimer = gamestate.levelendtimer;
 
-// Constant tables of the presentation.
-constexpr int beamcolour[2] = {BeamA, BeamB};
-extern const int reflects[4][4][4];
+// The one save and the one restore of the whole state.
+GameState savestate();
+void restorestate(const GameState& saved);
 
 // ---------------------------------------------------------------------------
-// Functions
+// What a pass did, besides changing the state
+// ---------------------------------------------------------------------------
+
+// A sample the pass played, with the parameters it is played with.
+struct SoundEvent {
+    int sample;                              // Sound*
+    int volume, pan, frequency, loop;
+};
+constexpr int maxpasssounds = 16;            // far more than a pass can play
+
+// Emptied at the start of every pass. The rules only write it.
+struct PassEvents {
+    SoundEvent sounds[maxpasssounds];        // in the order they were played
+    int soundcount;
+    bool completed;                          // the exit was reached: the pause before the next level began
+    bool died;                               // the player died (the level was reset)
+    bool restarted;                          // R reset the level
+    bool newlevel;                           // the pause ended and the next level began
+};
+extern PassEvents passevents;
+void clearpassevents();
+void notesound(int sample);                  // the one way a phase plays a sample
+
+// ---------------------------------------------------------------------------
+// Rules
 // ---------------------------------------------------------------------------
 
 // World
@@ -124,21 +171,7 @@ bool canmove(int x, int y);
 void initlevel();
 void spawnboulder();
 void die();
-
-// Shell
-void init();
-void deinit();
-void playsound(int index);                   // the one place a sample is played
-// If set, told of every sample play: the index, the sample (null if it did
-// not load) and the play parameters, before the sample is played.
-extern void (*soundobserver)(int index, SAMPLE* sample, int volume, int pan, int frequency, int loop);
-unsigned readkeys();                         // the keys held now, and those tapped since the last call
-extern unsigned (*inputsource)();            // where gamepass() takes its input: readkeys() or a demo
-extern void (*inputobserver)(unsigned keys); // if set, told of every pass's input (recording)
-void countdown();
-void gametick(bool draw = true);             // without draw, only the phases that change the game state
-void gamepass();                             // takes the input, then countdown() while the pause runs, else gametick()
-int mainloop();                              // runs until Esc, then returns the exit status
+void countdown();                            // one pass of the pause after an exit
 
 // Port exits, shared by the beam, the player and the boulder
 void teleport(int x, int y, int d);
@@ -147,9 +180,8 @@ void teleportboulder(int x, int y, int d);
 bool bothportsopen();
 bool enterport(int x, int y, void (*exit)(int, int, int));
 
-// Tick phases, in the order gametick() runs them
+// The rules' phases of a tick (the order of a tick is in pass.h)
 void restart();
-void displayreset();
 void boulderstep();
 void deathcheck();
 void beamflight();
@@ -160,17 +192,13 @@ void exitcheck();
 void trigger();
 void portopening();
 void portreset();
-void compose();
-void portview();
-void portmarks();
-void drawframe();
 
-// Presentation
-void makepalette();
-bool framechanged();                         // whether the visible display grid differs from the frame in buffer
+// ---------------------------------------------------------------------------
+// Level sets
+// ---------------------------------------------------------------------------
 
-// Level sets. A set is text: the line "ports-levels 1", then 1 to 100
-// levels, each a line "level TITLE" and 20 rows of 20 cells between two bars
+// A set is text: the line "ports-levels 1", then 1 to 100 levels, each a
+// line "level TITLE" and 20 rows of 20 cells between two bars
 // (levels/builtin.txt is the built-in set, README tells the whole format).
 // A problem found in one is its line and column (both from 1) and what is
 // wrong there.
@@ -183,7 +211,4 @@ constexpr int maxlevelproblems = 20;         // a check stops at this many probl
 // and the result is 0; otherwise the built-in set is in play and the result
 // is the number of problems found (at most maxlevelproblems), in problems.
 int readlevelset(const char* text, std::size_t length, LevelProblem problems[maxlevelproblems]);
-// The same for a file. A bad file is reported on errors, one line per
-// problem, "FILE:LINE:COLUMN: what is wrong", and the result is false.
-bool loadlevelset(const char* path, std::FILE* errors);
 void usebuiltinlevels();                     // makes the built-in set the set in play

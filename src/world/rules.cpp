@@ -55,12 +55,26 @@ void initlevel()
 // sound. Held, it keeps the level at its start.
 void restart()
 {
-    if (input & InR)
+    if (input & InR) {
         initlevel();
+        passevents.restarted = true;
+    }
 }
 
 void die()
 {
     initlevel();
-    playsound(SoundDead);
+    notesound(SoundDead);
+    passevents.died = true;
+}
+
+// One pass of the pause after an exit; the last one starts the next level.
+void countdown()
+{
+    --levelendtimer;
+    if (levelendtimer <= 0) {
+        ++curlevel;
+        initlevel();
+        passevents.newlevel = true;
+    }
 }

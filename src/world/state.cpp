@@ -1,30 +1,18 @@
 // Storage for the game state declared in game.h. Everything starts at zero.
 #include "game.h"
 
-int curlevel;
+GameState gamestate;
+PassEvents passevents;
 
-int px, py;
-int pm, pmdir;
+GameState savestate() { return gamestate; }
 
-bool boulder;
-int bx, by, bdir;
-int bsx, bsy;
+void restorestate(const GameState& saved) { gamestate = saved; }
 
-bool shooting, canfire;
-int sx, sy, sdir;
-bool scol;
+void clearpassevents() { passevents = PassEvents{}; }
 
-int pax, pay, padir, paon;
-int pbx, pby, pbdir, pbon;
-
-unsigned input;
-
-int levelendtimer;
-
-BITMAP* buffer;
-SAMPLE* sound[5];
-int colorkey[17];
-int display[displaysize][displaysize];
-int drawn[displaysize][displaysize];
-bool drawnvalid;
-bool framepending;
+// Full volume, centre, the sample's own pitch, once.
+void notesound(int sample)
+{
+    if (passevents.soundcount < maxpasssounds)
+        passevents.sounds[passevents.soundcount++] = SoundEvent{sample, 255, 128, 1000, 0};
+}

@@ -17,8 +17,11 @@
 // while the level has a boulder and "beam X Y" while a beam is in flight.
 // At the end comes the line the game prints after a replay, without the
 // time: "demo: P passes, level L, player X Y".
+#include "demo.h"
+#include "draw.h"
 #include "game.h"
-#include "shell.h"
+#include "platform.h"
+#include "timeline.h"
 
 #include <algorithm>
 #include <climits>
@@ -65,6 +68,7 @@ int main(int argc, char** argv)
     startreplay(demo);
 
     while (replaypass()) {
+        drawframe(buffer, 0, 0, cellpixels);
         const size_t pass = replayedpasses();
         std::printf("pass %zu level %d player %d %d", pass, curlevel, px, py);
         if (boulder)
@@ -82,6 +86,7 @@ int main(int argc, char** argv)
         }
     }
     std::printf("demo: %zu passes, level %d, player %d %d\n", replayedpasses(), curlevel, px, py);
+    drawframe(buffer, 0, 0, cellpixels);
     if (!everypass && save_bitmap(out.c_str(), buffer, nullptr) != 0) {
         std::fprintf(stderr, "framedump: cannot write %s\n", out.c_str());
         return 1;

@@ -1,9 +1,13 @@
 // The walkthroughs of the built-in levels, replayed through the game's own
 // pass: each reaches its level's exit on its last pass and not before, and
 // the whole game played from them ends on the closing screen.
-#include "rig.h"
-#include "shell.h"
+#include "demo.h"
+#include "game.h"
+#include "timeline.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -25,12 +29,14 @@ std::string demopath(const std::string& name) { return std::string(DEMO_DIR) + "
 
 class WalkthroughTest : public ::testing::Test {
 protected:
-    void TearDown() override { inputsource = readkeys; }
+    void TearDown() override { stopreplay(); }
 
-    // Resets level n as at start-up and readies the passes for gamepass().
+    // Resets the walkthrough's level as at start-up and readies its passes.
     void start(const Walkthrough& w)
     {
-        rig::startlevel(w.level);
+        restorestate(GameState{});
+        curlevel = w.level;
+        initlevel();
         startreplay(w);
     }
 };
@@ -46,11 +52,11 @@ TEST_F(WalkthroughTest, EachLevelsWalkthroughReachesTheExitOnItsLastPass)
         ASSERT_FALSE(w.passes.empty());
         start(w);
         for (size_t i = 0; i + 1 < w.passes.size(); ++i) {
-            gamepass();
+            replaypass();
             ASSERT_EQ(levelendtimer, 0) << "the exit is reached at pass " << i + 1 << " of " << w.passes.size();
             ASSERT_EQ(curlevel, n);
         }
-        gamepass();
+        replaypass();
         EXPECT_EQ(levelendtimer, 20) << "the last pass does not reach the exit";
         EXPECT_EQ(curlevel, n);
     }
@@ -65,7 +71,7 @@ TEST_F(WalkthroughTest, TheFullGameDemoPlaysFromTheFirstLevelToTheClosingScreen)
     start(w);
     int reached = 0;
     for (size_t i = 0; i < w.passes.size(); ++i) {
-        gamepass();
+        replaypass();
         if (curlevel != reached) {
             ASSERT_EQ(curlevel, reached + 1) << "at pass " << i + 1;
             reached = curlevel;

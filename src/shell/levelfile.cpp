@@ -1,5 +1,6 @@
 // Reading a level set from a file (the text format and its checks are in
 // levels.cpp).
+#include "files.h"
 #include "game.h"
 
 #include <cerrno>

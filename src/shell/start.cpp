@@ -1,0 +1,80 @@
+// Start-up.
+#include "start.h"
+
+#include "datadir.h"
+#include "files.h"
+#include "game.h"
+#include "keyboard.h"
+#include "options.h"
+#include "platform.h"
+#include "progress.h"
+#include "sound.h"
+#include "timeline.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+int startlevel;
+
+} // namespace
+
+int prepare(int argc, char** argv)
+{
+    const int status = parseoptions(argc, argv, options, stdout, stderr);
+    if (status >= 0)
+        return status;
+    if (options.levels && !loadlevelset(options.levels, stderr))
+        return 2;
+    if (options.level > lastlevel) {
+        std::fprintf(stderr, "%s: there is no level %d (the levels are 0 to %d)\nTry '%s --help' for more information.\n",
+                     argv[0], options.level, lastlevel, argv[0]);
+        return 2;
+    }
+    startlevel = options.level >= 0 ? options.level : 0;
+    if (options.resume)
+        startlevel = loadprogress(progresspath(), stderr);
+
+    if (const char* path = options.playdemo ? options.playdemo : options.timedemo) {
+        Demo demo;
+        std::string error;
+        if (!readdemo(path, demo, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        startlevel = demo.level;
+        startreplay(demo);
+    }
+    if (options.record) {
+        // Refuse now a file that could not be written at the end.
+        std::string error;
+        if (!canreplace(options.record, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        startrecording(startlevel);
+    }
+    muted = options.mute;
+    return -1;
+}
+
+void init()
+{
+    openscreen(options.windowed, options.scale);
+    // No timer: the main loop paces itself, and a driver that needs the
+    // library's timer installs it by itself.
+    startkeyboard();
+    install_mouse();
+    quietx();
+    startsound();
+    loadsamples(programdir());
+
+    curlevel = startlevel;
+    initlevel();
+}
+
+void deinit()
+{
+    clear_keybuf();
+}

@@ -1,0 +1,16 @@
+// Start-up: what the command line asks for, made ready before the screen
+// opens, then the screen, the keyboard and the sound.
+#pragma once
+
+// Everything that must hold before the screen opens: the command line, the
+// level set, the demo, the record file and the start level. Returns -1 when
+// the game should start, else the exit status (messages already printed).
+int prepare(int argc, char** argv);
+
+// Opens the screen, starts the keyboard, the mouse and the sound, loads the
+// samples and resets the start level. Ends the program with status -1 if
+// the screen cannot be had.
+void init();
+
+// Empties the library's keyboard buffer.
+void deinit();
