@@ -224,3 +224,31 @@ TEST_F(Headless, FrameShowsTheWindowOfTheDisplayGrid)
     EXPECT_EQ(rig::pixel(400, 300), c(background));
     EXPECT_EQ(rig::pixel(409, 309), c(background));
 }
+
+// The same frame anywhere, at any cell size: here 3-pixel cells from
+// (7, 5) of a larger bitmap, whose pixels around the frame stay as they were.
+TEST_F(Headless, FrameDrawsAtAnyPlaceAndCellSize)
+{
+    std::memset(display, 0, sizeof display);
+    display[20][30] = Wall;   // the frame's top-left cell
+    display[99][89] = Exit;   // its bottom-right cell
+    display[21][30] = Hazard;
+    BITMAP* target = create_bitmap(300, 200);
+    ASSERT_NE(target, nullptr);
+    const int marker = rig::colour(1, 2, 3);
+    clear_to_color(target, marker);
+    drawframe(target, 7, 5, 3);
+    struct Pixel {
+        int x, y, colour;
+    };
+    const Pixel pixels[] = {
+        {7, 5, c(white)},          {9, 7, c(white)},           {10, 5, c({255, 0, 255})},
+        {12, 7, c({255, 0, 255})}, {13, 5, c(background)},     {7, 8, c(background)},
+        {244, 182, c(yellow)},     {246, 184, c(yellow)},      {243, 184, c(background)},
+        {6, 5, marker},            {7, 4, marker},             {247, 184, marker},
+        {246, 185, marker},        {0, 0, marker},             {299, 199, marker},
+    };
+    for (const Pixel& p : pixels)
+        EXPECT_EQ(getpixel(target, p.x, p.y), p.colour) << "(" << p.x << ", " << p.y << ")";
+    destroy_bitmap(target);
+}
