@@ -36,6 +36,7 @@ void startkeyboard()
 {
     install_keyboard();
     keyboard_lowlevel_callback = keyevent;
+    keyboard_ucallback = typedcharacter;
 }
 
 void keyevent(int scancode)
@@ -51,6 +52,17 @@ void keyevent(int scancode)
     const std::lock_guard<std::mutex> hold(queuelock);
     if (queuelength < queuesize)
         queue[(queuehead + queuelength++) % queuesize] = KeyPress{code, repeat};
+}
+
+int typedcharacter(int character, int* scancode)
+{
+    const std::lock_guard<std::mutex> hold(queuelock);
+    if (queuelength > 0) {
+        KeyPress& last = queue[(queuehead + queuelength - 1) % queuesize];
+        if (last.scancode == *scancode && last.character == 0)
+            last.character = character;
+    }
+    return character;
 }
 
 unsigned readkeys()

@@ -14,7 +14,7 @@ constexpr int inputscancodes[inputkeys] = {
 // The driver's mark of a key going up, in a scancode given to keyevent().
 constexpr int keyreleased = 0x80;
 
-// Starts the keyboard and hooks keyevent() to it.
+// Starts the keyboard and hooks keyevent() and typedcharacter() to it.
 void startkeyboard();
 
 // The keyboard driver's callback. A press of one of the game's keys is
@@ -24,6 +24,11 @@ void startkeyboard();
 // and latches nothing.
 void keyevent(int scancode);
 
+// The keyboard driver's callback for what a press types, right after
+// keyevent() has queued it: the character is given to that press. Returns
+// the character, which the library keeps in its own buffer as ever.
+int typedcharacter(int character, int* scancode);
+
 // The game's keys held now, and those pressed since the last call: the
 // input of a pass (In* bits).
 unsigned readkeys();
@@ -32,6 +37,7 @@ unsigned readkeys();
 struct KeyPress {
     int scancode;                            // KEY_*
     bool repeat;                             // the driver's repeat of a key held down
+    int character = 0;                       // what it types, in the keyboard's layout (0: nothing)
 };
 
 // The oldest press not yet taken; false when there is none.

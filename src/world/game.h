@@ -212,3 +212,11 @@ constexpr int maxlevelproblems = 20;         // a check stops at this many probl
 // is the number of problems found (at most maxlevelproblems), in problems.
 int readlevelset(const char* text, std::size_t length, LevelProblem problems[maxlevelproblems]);
 void usebuiltinlevels();                     // makes the built-in set the set in play
+bool builtinlevelsinplay();
+
+// What a set or a level is known by, from its content alone (FNV-1a, 64
+// bits): a level by its 400 cells, a set by its levels' cells and titles in
+// order. Two copies of one file are the same set; an edited level is
+// another level.
+unsigned long long levelhash(int n);
+unsigned long long levelsethash();

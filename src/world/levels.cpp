@@ -20,6 +20,8 @@
 
 #include "builtinlevels.h"
 
+#include <string>
+
 namespace {
 
 constexpr char firstline[] = "ports-levels 1";
@@ -363,6 +365,46 @@ void usebuiltinlevels()
     leveltitle = builtin.title;
     levelcount = builtinlevelcount;
     lastlevel = builtinlevelcount - 1;
+}
+
+bool builtinlevelsinplay() { return level == builtin.cell; }
+
+namespace {
+
+constexpr unsigned long long fnvbasis = 14695981039346656037ull, fnvprime = 1099511628211ull;
+
+unsigned long long fnv(unsigned long long h, const void* data, std::size_t length)
+{
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < length; ++i)
+        h = (h ^ p[i]) * fnvprime;
+    return h;
+}
+
+// A level's cells, one byte each, row by row.
+unsigned long long hashcells(unsigned long long h, int n)
+{
+    for (int y = 0; y < levelsize; ++y)
+        for (int x = 0; x < levelsize; ++x) {
+            const unsigned char tile = static_cast<unsigned char>(level[n][y][x]);
+            h = fnv(h, &tile, 1);
+        }
+    return h;
+}
+
+} // namespace
+
+unsigned long long levelhash(int n) { return hashcells(fnvbasis, n); }
+
+unsigned long long levelsethash()
+{
+    unsigned long long h = fnvbasis;
+    for (int n = 0; n < levelcount; ++n) {
+        h = hashcells(h, n);
+        const char* title = leveltitle[n];
+        h = fnv(h, title, std::char_traits<char>::length(title) + 1);   // with its terminator
+    }
+    return h;
 }
 
 int readlevelset(const char* text, std::size_t length, LevelProblem problems[maxlevelproblems])

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -123,4 +124,39 @@ TEST(Pass, TickWithoutTheDisplayLeavesTheGridAlone)
     for (const auto& column : display)
         for (int cell : column)
             ASSERT_EQ(cell, Hazard);
+}
+
+// A level is known by its cells and a set by its levels and titles: FNV-1a
+// of 64 bits, the values worked out from levels/builtin.txt by a separate
+// script. Any change of a cell, or of a title, makes another set.
+TEST(LevelSet, KnownByItsContent)
+{
+    ASSERT_TRUE(builtinlevelsinplay());
+    EXPECT_EQ(levelhash(0), 0x8686794b5a098a87ull);
+    EXPECT_EQ(levelhash(24), 0x57a14d2b7052785aull);
+    EXPECT_EQ(levelsethash(), 0xe2c40da703347303ull);
+
+    const std::string room = "level A\n"
+                             "|                    |\n"
+                             "| ###                |\n"
+                             "| #S#                |\n"
+                             "| ###                |\n";
+    std::string rows;
+    for (int i = 0; i < 16; ++i)
+        rows += "|                    |\n";
+    LevelProblem problems[maxlevelproblems];
+    const std::string one = "ports-levels 1\n" + room + rows;
+    ASSERT_EQ(readlevelset(one.data(), one.size(), problems), 0);
+    const unsigned long long set = levelsethash(), cells = levelhash(0);
+    EXPECT_FALSE(builtinlevelsinplay());
+
+    std::string retitled = one;
+    retitled.replace(retitled.find("level A"), 7, "level B");
+    ASSERT_EQ(readlevelset(retitled.data(), retitled.size(), problems), 0);
+    EXPECT_NE(levelsethash(), set);
+    EXPECT_EQ(levelhash(0), cells);       // the level itself is the same
+
+    ASSERT_EQ(readlevelset(one.data(), one.size(), problems), 0);
+    EXPECT_EQ(levelsethash(), set);       // the same text again: the same set
+    usebuiltinlevels();
 }
