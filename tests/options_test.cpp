@@ -116,6 +116,36 @@ TEST(Options, GoodCommandLinesSetWhatTheySay)
     }
 }
 
+// The front end and the picture's size: --scale is no longer tied to a
+// window (in full screen it asks for the desktop's own resolution).
+TEST(Options, MenuAndScaleToTheScreen)
+{
+    struct Case {
+        std::vector<std::string> args;
+        bool menu, windowed, scalegiven, scalefit;
+        int scale, level;
+    };
+    const Case cases[] = {
+        {{}, false, false, false, false, 1, -1},
+        {{"--menu"}, true, false, false, false, 1, -1},
+        {{"--scale", "2"}, false, false, true, false, 2, -1},
+        {{"--scale", "fit"}, false, false, true, true, 1, -1},
+        {{"--windowed", "--scale=fit", "--menu", "--level", "3"}, true, true, true, true, 1, 3},
+        {{"--scale", "fit", "--scale", "3"}, false, false, true, false, 3, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(describe(c.args));
+        const Parsed p = parse(c.args);
+        EXPECT_EQ(p.status, -1) << p.err;
+        EXPECT_EQ(p.options.menu, c.menu);
+        EXPECT_EQ(p.options.windowed, c.windowed);
+        EXPECT_EQ(p.options.scalegiven, c.scalegiven);
+        EXPECT_EQ(p.options.scalefit, c.scalefit);
+        EXPECT_EQ(p.options.scale, c.scale);
+        EXPECT_EQ(p.options.level, c.level);
+    }
+}
+
 TEST(Options, HelpListsEveryOptionAndTheKeys)
 {
     for (const auto& args : {std::vector<std::string>{"--help"}, {"--windowed", "--help", "--level", "3"}}) {
@@ -124,11 +154,12 @@ TEST(Options, HelpListsEveryOptionAndTheKeys)
         EXPECT_EQ(p.status, 0);
         EXPECT_EQ(p.err, "");
         EXPECT_EQ(p.out.rfind("Usage: game", 0), 0u) << p.out;
-        for (const char* option : {"--windowed", "--scale N", "--level N", "--continue", "--mute", "--record FILE",
+        for (const char* option : {"--menu", "--windowed", "--scale N", "--scale fit", "--level N", "--continue",
+                                   "--mute", "--record FILE",
                                    "--playdemo FILE", "--timedemo FILE", "--help", "--version"})
             EXPECT_NE(p.out.find(option), std::string::npos) << option;
         // The keys that the rules do not use are documented too.
-        for (const char* keys : {"R restarts", "M turns the sound", "P pauses", "Esc quits"})
+        for (const char* keys : {"R restarts", "Backspace steps back", "M turns the sound", "P pauses", "Esc quits"})
             EXPECT_NE(p.out.find(keys), std::string::npos) << keys;
         EXPECT_NE(p.out.find("ports/progress"), std::string::npos);
     }
@@ -171,7 +202,10 @@ TEST(Options, BadCommandLinesAreRefusedWithOneLineNamingThem)
         {{"--windowed", "--scale", "2x"}, "'2x'"},
         {{"--windowed", "--scale="}, "--scale"},
         {{"--windowed", "--scale", "-2"}, "'-2'"},
-        {{"--scale", "2"}, "--windowed"},
+        {{"--menu", "--record", "a"}, "--record"},
+        {{"--menu", "--playdemo", "a"}, "--playdemo"},
+        {{"--timedemo", "a", "--menu"}, "--timedemo"},
+        {{"--scale", "fits"}, "'fits'"},
         {{"--level", "-1"}, "'-1'"},
         {{"--level", "seven"}, "'seven'"},
         {{"--level", "3.5"}, "'3.5'"},

@@ -2,14 +2,19 @@
 #include "play.h"
 
 #include "pass.h"
+#include "platform.h"
 #include "progress.h"
 #include "sound.h"
 #include "timeline.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
-PlayScreen::PlayScreen(const PlaySettings& s) : settings(s), begin(std::chrono::steady_clock::now()) {}
+PlayScreen::PlayScreen(const PlaySettings& s) : settings(s), begin(std::chrono::steady_clock::now())
+{
+    beginlevel();
+}
 
 void PlayScreen::key(const KeyPress& press)
 {
@@ -19,10 +24,25 @@ void PlayScreen::key(const KeyPress& press)
     }
     if (replaying() || press.repeat)
         return;
-    if (press.scancode == KEY_M)
+    if (press.scancode == KEY_M) {
         muted = !muted;
-    else if (press.scancode == KEY_P)
+    } else if (press.scancode == KEY_P) {
         pausedon = !pausedon;
+    } else if (press.scancode == KEY_BACKSPACE) {
+        rewind(1);
+        rewound = true;
+        rewindheld = 0;
+    }
+}
+
+// Steps back, and shows the earliest pass reached.
+void PlayScreen::rewind(int passes)
+{
+    bool moved = false;
+    while (passes-- > 0 && rewindpass())
+        moved = true;
+    if (moved)
+        tick<StageDisplay>();
 }
 
 void PlayScreen::pass()
@@ -31,14 +51,28 @@ void PlayScreen::pass()
         endscreen();
         return;
     }
+    if (!replaying() && (rewound || keyheld(KEY_BACKSPACE))) {
+        // Held from the pass after the press on: faster the longer it is held.
+        if (!rewound && keyheld(KEY_BACKSPACE)) {
+            ++rewindheld;
+            rewind(rewindheld <= 5 ? 1 : 1 << std::min(5, (rewindheld - 1) / 5));
+        }
+        rewound = false;
+        readkeys();                      // a key tapped while stepping back does not act after it
+        return;
+    }
     if (pausedon) {
         readkeys();                      // a key tapped during the pause does not act after it
         return;
     }
     const unsigned keys = replaying() ? nextreplaykeys() : readkeys();
-    if (recordingon())
-        recordpass(keys);
     gamepass(keys);
+    if (replaying()) {
+        if (recordingon())
+            recordpass(keys);
+    } else {
+        keeppass(keys);
+    }
     playsounds(passevents);
     if (passevents.completed)
         levelcompleted();
@@ -49,7 +83,7 @@ bool PlayScreen::draw(BITMAP* target, bool redraw)
 {
     if (!redraw && !settings.timedemo && !frame.changed())
         return false;
-    drawframe(target, 0, 0, target->w / framecolumns);
+    drawframe(target, frameleft(target), frametop(target), framecell);
     frame.remember();
     return true;
 }

@@ -15,7 +15,13 @@ struct PlaySettings {
 // The level in play is the one the game state holds. Each pass takes its
 // keys from the keyboard, or from the timeline while it replays (and then
 // ends with it), and plays the sounds the pass noted. Esc ends it; M turns
-// the sound on and off and P pauses, except in a replay.
+// the sound on and off, P pauses and Backspace steps back, except in a
+// replay.
+//
+// Backspace: each press steps back one pass instead of running one; held,
+// it keeps stepping back, ten passes a second for the first half second,
+// then twice as many every half second, up to 320 a second. No sound plays,
+// and the frame shows each earlier pass as it was. Play goes on from there.
 class PlayScreen : public Screen {
 public:
     explicit PlayScreen(const PlaySettings& settings);
@@ -30,9 +36,12 @@ public:
 
 private:
     void levelcompleted();
+    void rewind(int passes);
 
     PlaySettings settings;
     bool pausedon = false;
+    bool rewound = false;               // Backspace was pressed since the last pass
+    int rewindheld = 0;                 // passes Backspace has been held
     bool cannotsave = false;            // the progress could not be saved once: no more tries
     FrameMemory frame;
     std::chrono::steady_clock::time_point begin;

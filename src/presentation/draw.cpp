@@ -48,7 +48,7 @@ void drawframe(BITMAP* target, int left, int top, int cellsize)
 {
     rectfill(target, left, top, left + framecolumns * cellsize - 1, top + framerows * cellsize - 1,
              backgroundcolour);
-    drawcells(target, left, top, cellsize, frameleft, frametop, framecolumns, framerows);
+    drawcells(target, left, top, cellsize, framefirstcolumn, framefirstrow, framecolumns, framerows);
 }
 
 // Only the frame's part of the grid counts: the frame is drawn from nothing
@@ -59,7 +59,7 @@ bool FrameMemory::changed() const
         return true;
     for (int x = 0; x < framecolumns; ++x)
         for (int y = 0; y < framerows; ++y)
-            if (display[frameleft + x][frametop + y] != drawn[x][y])
+            if (display[framefirstcolumn + x][framefirstrow + y] != drawn[x][y])
                 return true;
     return false;
 }
@@ -68,6 +68,6 @@ void FrameMemory::remember()
 {
     for (int x = 0; x < framecolumns; ++x)
         for (int y = 0; y < framerows; ++y)
-            drawn[x][y] = display[frameleft + x][frametop + y];
+            drawn[x][y] = display[framefirstcolumn + x][framefirstrow + y];
     valid = true;
 }

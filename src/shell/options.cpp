@@ -18,8 +18,11 @@ const char usage[] =
     "Usage: %s [OPTION]...\n"
     "A puzzle game of walking, falling and two linked ports.\n"
     "\n"
+    "  --menu             start on the level select instead of level 0\n"
     "  --windowed         play in a window instead of full screen\n"
-    "  --scale N          in a window, draw every pixel N times larger (1 to 4)\n"
+    "  --scale N          draw every pixel N times larger (1 to 4); in full screen,\n"
+    "                     at the desktop's own resolution\n"
+    "  --scale fit        draw the picture as large as fits the desktop\n"
     "  --level N          start on level N instead of level 0\n"
     "  --continue         start on the highest built-in level reached so far\n"
     "  --mute             start with the sound off (M turns it on and off)\n"
@@ -32,18 +35,21 @@ const char usage[] =
     "\n"
     "Keys: Left and Right walk; W, S, A and D fire up, down, left and right;\n"
     "Left Shift while firing opens the blue port; E closes both ports;\n"
-    "R restarts the level; M turns the sound on and off; P pauses; Esc quits.\n"
+    "R restarts the level; Backspace steps back in time (held, it keeps going);\n"
+    "M turns the sound on and off; P pauses; Esc quits (to the level select\n"
+    "with --menu).\n"
     "\n"
     "Progress is kept in $XDG_DATA_HOME/ports/progress\n"
     "(~/.local/share/ports/progress when XDG_DATA_HOME is unset or empty).\n"
     "Exit status: 0 when the game ends, 1 when the recording cannot be written,\n"
     "2 for a bad command line or file, 255 when no graphics mode can be set.\n";
 
-enum { OptWindowed = 256, OptScale, OptLevel, OptContinue, OptMute, OptLevels, OptRecord, OptPlaydemo,
+enum { OptWindowed = 256, OptMenu, OptScale, OptLevel, OptContinue, OptMute, OptLevels, OptRecord, OptPlaydemo,
        OptTimedemo, OptHelp, OptVersion };
 
 const option longoptions[] = {
     {"windowed", no_argument, nullptr, OptWindowed},
+    {"menu", no_argument, nullptr, OptMenu},
     {"scale", required_argument, nullptr, OptScale},
     {"level", required_argument, nullptr, OptLevel},
     {"continue", no_argument, nullptr, OptContinue},
@@ -103,9 +109,14 @@ int parseoptions(int argc, char** argv, Options& o, FILE* out, FILE* err)
             break;
         switch (c) {
         case OptWindowed: o.windowed = true; break;
+        case OptMenu: o.menu = true; break;
         case OptScale:
-            if (!number(optarg, 1, 4, o.scale)) {
-                std::snprintf(what, sizeof what, "--scale takes a whole number from 1 to 4, not '%s'", optarg);
+            o.scalegiven = true;
+            o.scalefit = std::strcmp(optarg, "fit") == 0;
+            if (o.scalefit) {
+                o.scale = 1;
+            } else if (!number(optarg, 1, 4, o.scale)) {
+                std::snprintf(what, sizeof what, "--scale takes 'fit' or a whole number from 1 to 4, not '%s'", optarg);
                 return bad(what);
             }
             break;
@@ -158,7 +169,7 @@ int parseoptions(int argc, char** argv, Options& o, FILE* out, FILE* err)
         return bad("a demo starts on its own level: --level and --continue do not apply");
     if (o.resume && o.levels)
         return bad("--continue applies to the built-in levels only, not to --levels");
-    if (o.scale != 1 && !o.windowed)
-        return bad("--scale needs --windowed");
+    if (o.menu && (o.record || o.playdemo || o.timedemo))
+        return bad("--menu plays from the level select: it takes no --record, --playdemo or --timedemo");
     return -1;
 }

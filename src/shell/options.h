@@ -5,7 +5,10 @@
 
 struct Options {
     bool windowed = false;
-    int scale = 1;                      // windowed only: each pixel drawn as scale x scale
+    int scale = 1;                      // each pixel of the 800 x 600 frame drawn as scale x scale
+    bool scalegiven = false;            // --scale given: in full screen, the desktop's own resolution
+    bool scalefit = false;              // --scale fit: the frame as large as fits the desktop
+    bool menu = false;                  // --menu: start on the level select
     int level = -1;                     // --level N; -1 when not given
     bool resume = false;                // --continue: the highest level reached
     bool mute = false;

@@ -3,11 +3,13 @@
 
 #include "draw.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 
 BITMAP* buffer;
+int framecell = cellpixels;
 
 namespace {
 
@@ -20,7 +22,32 @@ void switchedin() { screenback = true; }
 
 } // namespace
 
-void openscreen(bool windowed, int scale)
+int frameleft(const BITMAP* target) { return (target->w - framecolumns * framecell) / 2; }
+
+int frametop(const BITMAP* target) { return (target->h - framerows * framecell) / 2; }
+
+ScreenSize screensize(bool windowed, int scale, bool scalegiven, bool scalefit, int desktopwidth, int desktopheight)
+{
+    const bool known = desktopwidth > 0 && desktopheight > 0;
+    const auto fitting = [](int width, int height) {
+        const int cell = std::min(width / framecolumns, height / framerows);
+        return cell > 0 ? cell : 1;
+    };
+    if (!scalegiven)
+        return {screenwidth, screenheight, cellpixels};
+    if (windowed) {
+        const int cell = !scalefit ? cellpixels * scale
+                       : known    ? fitting(desktopwidth * 9 / 10, desktopheight * 9 / 10)
+                                  : cellpixels;
+        return {framecolumns * cell, framerows * cell, cell};
+    }
+    if (!known)
+        return {screenwidth * scale, screenheight * scale, cellpixels * scale};
+    const int most = fitting(desktopwidth, desktopheight);
+    return {desktopwidth, desktopheight, scalefit ? most : std::min(cellpixels * scale, most)};
+}
+
+void openscreen(bool windowed, int scale, bool scalegiven, bool scalefit)
 {
     if (startlibrary() != 0) {
         // Without a display the library fails here and leaves its error
@@ -33,17 +60,23 @@ void openscreen(bool windowed, int scale)
     if (depth == 0)
         depth = 32;
     set_color_depth(depth);
+    int desktopwidth = 0, desktopheight = 0;
+    if (get_desktop_resolution(&desktopwidth, &desktopheight) != 0)
+        desktopwidth = desktopheight = 0;
+    const ScreenSize size = screensize(windowed, scale, scalegiven, scalefit, desktopwidth, desktopheight);
     const int mode = windowed ? GFX_AUTODETECT_WINDOWED : GFX_AUTODETECT_FULLSCREEN;
-    if (set_gfx_mode(mode, screenwidth * scale, screenheight * scale, 0, 0) != 0) {
+    if (set_gfx_mode(mode, size.width, size.height, 0, 0) != 0) {
         allegro_message("%s", allegro_error);
         std::exit(-1);
     }
+    framecell = size.cell;
     set_window_title("Ports");
     if (windowed)
         set_close_button_callback(closebutton);
     set_display_switch_callback(SWITCH_IN, switchedin);
     makepalette();
-    buffer = create_bitmap(screenwidth * scale, screenheight * scale);
+    buffer = create_bitmap(size.width, size.height);
+    clear_to_color(buffer, makecol(0, 0, 0));
 }
 
 bool startheadless()

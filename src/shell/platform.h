@@ -8,11 +8,30 @@
 // freed. A screen draws into it, and the loop copies it to the screen.
 extern BITMAP* buffer;
 
-// Starts the library, sets the screen mode (a window when windowed, each
-// pixel of the 800 x 600 frame drawn as scale x scale) and hooks the
+// The size of a cell of the game's frame on the screen, in pixels: 10 for
+// the game's own 800 x 600. The frame sits in the middle of the screen.
+extern int framecell;
+int frameleft(const BITMAP* target);        // the frame's left edge on target
+int frametop(const BITMAP* target);         // and its top edge
+
+// What a screen mode is asked for: its size and the frame's cell size.
+struct ScreenSize {
+    int width, height, cell;
+};
+
+// The screen for the command line's choice, on a desktop of the given size
+// (0 x 0 when unknown):
+// - without --scale, 800 x 600 with 10-pixel cells, in a window or not;
+// - a window with --scale N: 800N x 600N; with --scale fit: as large as
+//   fits nine tenths of the desktop, in whole cells;
+// - full screen with --scale: the desktop's own size, the cells 10N pixels
+//   (or as large as fit, if smaller) or, with fit, as large as fit.
+ScreenSize screensize(bool windowed, int scale, bool scalegiven, bool scalefit, int desktopwidth, int desktopheight);
+
+// Starts the library, sets the screen mode screensize() gives and hooks the
 // window's callbacks. On failure the library's message is shown and the
 // program ends with status -1.
-void openscreen(bool windowed, int scale);
+void openscreen(bool windowed, int scale, bool scalegiven, bool scalefit);
 
 // The library started without a display, timer or keyboard, in 32-bit
 // colour, with the palette and the off-screen buffer made as start-up makes

@@ -61,7 +61,7 @@ int prepare(int argc, char** argv)
 
 void init()
 {
-    openscreen(options.windowed, options.scale);
+    openscreen(options.windowed, options.scale, options.scalegiven, options.scalefit);
     // No timer: the main loop paces itself, and a driver that needs the
     // library's timer installs it by itself.
     startkeyboard();

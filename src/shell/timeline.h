@@ -1,10 +1,14 @@
 // The timeline: the passes kept. A recording keeps the keys of every pass
-// played; a replay hands a demo's passes to the game one by one.
+// played; a replay hands a demo's passes to the game one by one; and the
+// level's history keeps the state after every pass of the level being
+// played, so that play can step back to any of them.
 #pragma once
 
 #include "demo.h"
+#include "game.h"
 
 #include <cstddef>
+#include <vector>
 
 // Replaying: the demo's passes become the keys of gamepass(), one each. The
 // caller resets the demo's level first.
@@ -23,3 +27,17 @@ void stoprecording();
 bool recordingon();
 void recordpass(unsigned keys);
 const Demo& recording();
+
+// The level's history. A pass that is stepped back over is dropped, from
+// the recording too: the timeline holds only the passes kept.
+void beginlevel();                      // the game state now is where the level begins
+void keeppass(unsigned keys);           // the pass just run took these keys: kept, and recorded while recording;
+                                        // a pass that began the next level begins its history
+bool rewindpass();                      // back one kept pass: the state before it is restored (not drawn);
+                                        // false, and nothing changes, at the level's beginning
+std::size_t levelpasses();              // passes kept since the level began
+std::size_t attemptpasses();            // passes kept since the level's last reset: its beginning, a restart
+                                        // or a death (the pass that reset it is the attempt's first)
+std::vector<unsigned> attemptkeys();    // their keys, as a demo from the level's start would give them
+std::vector<unsigned> levelkeys();      // the keys of every pass kept since the level began
+std::size_t historybytes();             // the memory the history holds
