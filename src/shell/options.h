@@ -21,7 +21,7 @@ struct Options {
 extern Options options;
 
 constexpr const char* gamename = "ports";
-constexpr const char* gameversion = "1.1.0";
+constexpr const char* gameversion = PORTS_VERSION;   // the top entry of debian/changelog
 
 // Parses the command line into o. Returns -1 when the game should start, or
 // the status to exit with: 0 after --help or --version (printed on out), 2

@@ -1,8 +1,9 @@
 # The installed game: `cmake --install` into a prefix of its own puts the
-# program, its sounds, desktop entry, icon and manual page where a Debian
-# game has them, and the installed program started from another directory
-# finds its sounds (it names each one it misses on standard error, and only
-# those). The build tree's game finds its own from anywhere too.
+# program, its sounds and demos, desktop entry, icon, manual page, README and
+# AppStream metadata where a Debian game has them, and the installed program
+# started from another directory finds its sounds (it names each one it misses
+# on standard error, and only those). The build tree's game finds its own from
+# anywhere too.
 #
 #   install.sh GAMEDIR FRAMEDUMP WORKDIR CMAKE
 . "$(dirname "$0")/rig.sh"
@@ -59,7 +60,32 @@ out=$(MANWIDTH=80 man --warnings -l "$MANPAGE" 2>&1 >/dev/null)
 for section in NAME SYNOPSIS OPTIONS KEYS FILES "EXIT STATUS"; do
     MANWIDTH=80 man -l "$MANPAGE" 2>/dev/null | grep -qx "$section" || fail "the manual page has no $section"
 done
-pass "the manual page renders without warnings"
+# It names the README where the install rules put it (under the prefix the
+# build was configured for, the same place as under this one).
+readme=$(MANWIDTH=200 man -l "$MANPAGE" 2>/dev/null | sed -n '/^SEE ALSO/,$p' | grep -o '/[^ ]*README[^ ]*' | sed 's/\.$//')
+case $readme in
+    */share/doc/ports/README.md) ;;
+    *) fail "the manual page names the README as '$readme'" ;;
+esac
+cmp -s "$(dirname "$0")/../../README.md" "$PREFIX/share/doc/ports/README.md" || fail "no README in share/doc/ports"
+pass "the manual page renders without warnings and names the README, installed in share/doc/ports"
+
+demos=0
+for demo in "$(dirname "$0")"/../../demos/*.demo; do
+    cmp -s "$demo" "$PREFIX/share/games/ports/demos/$(basename "$demo")" \
+        || fail "demo $(basename "$demo") is not in share/games/ports/demos"
+    demos=$((demos + 1))
+done
+[ "$demos" -gt 0 ] || fail "the sources have no demos"
+pass "the $demos walkthrough demos are in share/games/ports/demos"
+
+# The AppStream metadata (without the network: --no-net leaves out fetching
+# the screenshots), with the desktop entry it launches.
+[ -f "$PREFIX/share/metainfo/io.github.ports.Ports.metainfo.xml" ] || fail "no AppStream metadata in share/metainfo"
+status=0
+out=$(appstreamcli validate-tree --no-net "$PREFIX" 2>&1) || status=$?
+[ "$status" = 0 ] && ! printf '%s\n' "$out" | grep -q '^ *[EW]: ' || fail "appstreamcli validate-tree: $out"
+pass "the AppStream metadata is valid"
 
 # play DIR PROGRAM: starts the program in DIR, sees level 0, ends it with Esc.
 play()
