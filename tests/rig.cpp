@@ -96,6 +96,17 @@ void pass()
 
 void draw() { drawframe(buffer, 0, 0, cellpixels); }
 
+std::vector<std::uint32_t> frame()
+{
+    std::vector<std::uint32_t> f;
+    f.reserve(screenwidth * screenheight);
+    for (int y = 0; y < screenheight; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(buffer->line[y]);
+        f.insert(f.end(), row, row + screenwidth);
+    }
+    return f;
+}
+
 int playcount(int sample)
 {
     const std::vector<int> all = sounds();

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -73,6 +74,9 @@ void pass();
 // Draws the display grid's frame into the off-screen buffer, at the game's
 // own size.
 void draw();
+
+// The off-screen buffer's 800 x 600 pixels, row by row (32-bit colour).
+std::vector<std::uint32_t> frame();
 
 // Number of plays of one sample since the last reset.
 int playcount(int sample);

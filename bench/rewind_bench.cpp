@@ -1,0 +1,112 @@
+// Rewind after an hour of play on one level: the time to step back one pass
+// (the state put back and its frame's display grid made again), and the
+// memory the level's history holds.
+//
+//   rewind_bench [benchmark flags]
+//
+// The hour is 36,000 passes on one level, played with keys from a fixed
+// generator: walking, firing, ports opened and seldom closed. A pass that
+// reaches the exit is stepped back over, so the hour stays on the level.
+// Level 7 has a boulder and hazards (deaths close the ports); on level 0 the
+// ports stay open, and every step back makes the view through them again.
+#include "game.h"
+#include "pass.h"
+#include "timeline.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int hour = 36'000;             // passes: ten a second
+
+unsigned nextkeys(std::uint64_t& seed)
+{
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    const unsigned r = unsigned(seed >> 33);
+    unsigned keys = r & (InLeft | InRight);
+    if ((r & 0x300) == 0)
+        keys |= InW << ((r >> 10) & 3);
+    if (r & 0x1000)
+        keys |= InShift;
+    if ((r & 0xffc000) == 0)
+        keys |= InE;
+    return keys;
+}
+
+long residentkilobytes()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+// Plays an hour on level n and keeps it; returns the keys of the kept passes.
+std::vector<unsigned> playanhour(int n)
+{
+    restorestate(GameState{});
+    curlevel = n;
+    initlevel();
+    beginlevel();
+    std::vector<unsigned> kept;
+    std::uint64_t seed = 7;
+    while (kept.size() < hour) {
+        const unsigned keys = nextkeys(seed);
+        gamepass(keys);
+        keeppass(keys);
+        if (levelendtimer > 0)
+            rewindpass();
+        else
+            kept.push_back(keys);
+    }
+    return kept;
+}
+
+// The memory an hour of history takes: the history's own bytes, and how much
+// the process grew while it was played (the first benchmark of the run, so
+// that nothing before it has grown the process already).
+void MemoryOfAnHour(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const long before = residentkilobytes();
+        playanhour(7);
+        state.counters["resident_growth_MB"] = double(residentkilobytes() - before) / 1024;
+    }
+    state.counters["history_MB"] = double(historybytes()) / (1 << 20);
+    state.counters["passes"] = double(levelpasses());
+}
+BENCHMARK(MemoryOfAnHour)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void RewindAfterAnHour(benchmark::State& state)
+{
+    const std::vector<unsigned> kept = playanhour(int(state.range(0)));
+    int open = 0;
+    std::size_t at = kept.size();
+    for (auto _ : state) {
+        rewindpass();
+        tick<StageDisplay>();
+        open += paon && pbon;
+        --at;
+        if (at == kept.size() - 1000) {
+            // Play the thousand passes again, untimed, so that every step
+            // back is taken from a full hour's history.
+            state.PauseTiming();
+            for (; at < kept.size(); ++at) {
+                gamepass(kept[at]);
+                keeppass(kept[at]);
+            }
+            state.ResumeTiming();
+        }
+    }
+    state.counters["with_both_ports_open_%"] = 100.0 * open / double(state.iterations());
+}
+BENCHMARK(RewindAfterAnHour)->Arg(7)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

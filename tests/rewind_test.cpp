@@ -1,0 +1,200 @@
+// Rewind: Backspace steps the level back pass by pass, through deaths and
+// restarts, to the pass the level began and no further; play goes on from
+// there, and a recording keeps only the passes kept.
+#include "rig.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+bool samestate(const GameState& a, const GameState& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The play screen of a game started without options, on a fresh level,
+// recording.
+class Rewind : public Headless {
+protected:
+    void SetUp() override
+    {
+        Headless::SetUp();
+        rig::forgetkeys();
+        stopreplay();
+    }
+    void TearDown() override
+    {
+        stoprecording();
+        rig::forgetkeys();
+        Headless::TearDown();
+    }
+
+    // Starts level n and the play screen on it; returns the level's first state.
+    GameState start(int n)
+    {
+        rig::startlevel(n);
+        startrecording(n);
+        play = std::make_unique<PlayScreen>(PlaySettings{});
+        return savestate();
+    }
+
+    // One pass of the loop: the presses to the screen, then its pass.
+    void pass()
+    {
+        KeyPress press;
+        while (nextkeypress(press))
+            play->key(press);
+        play->pass();
+    }
+
+    // Plays the keys, one pass each, and returns the state after each (and,
+    // if asked, the frame the screen drew after each).
+    std::vector<GameState> playkeys(const std::vector<std::vector<int>>& keys,
+                                    std::vector<std::vector<std::uint32_t>>* frames = nullptr)
+    {
+        std::vector<GameState> after;
+        for (const auto& held : keys) {
+            holdonly(held);
+            pass();
+            after.push_back(savestate());
+            if (frames) {
+                play->draw(buffer, true);
+                frames->push_back(rig::frame());
+            }
+        }
+        holdonly({});
+        return after;
+    }
+
+    // k presses of Backspace, each between two passes.
+    void rewind(int k)
+    {
+        for (int i = 0; i < k; ++i) {
+            rig::tap(KEY_BACKSPACE);
+            pass();
+        }
+    }
+
+    std::unique_ptr<PlayScreen> play;
+};
+
+// Level 9's boulder rolls every pass; the player walks, fires and opens
+// ports.
+const std::vector<std::vector<int>> someplay = {
+    {}, {KEY_RIGHT}, {KEY_RIGHT}, {KEY_S}, {}, {}, {KEY_LEFT, KEY_D, KEY_LSHIFT}, {}, {KEY_W}, {KEY_LEFT},
+    {KEY_LEFT}, {}, {KEY_E}, {KEY_A}, {}, {KEY_RIGHT}, {}, {}, {KEY_S, KEY_LSHIFT}, {},
+};
+
+} // namespace
+
+// After N passes and k presses of Backspace the game is where it was after
+// N - k passes, and the frame shows that pass.
+TEST_F(Rewind, EachPressStepsBackOnePass)
+{
+    for (int k : {1, 2, 7, 19}) {
+        SCOPED_TRACE(k);
+        start(9);
+        std::vector<std::vector<std::uint32_t>> frames;
+        const std::vector<GameState> after = playkeys(someplay, &frames);
+        const int n = int(someplay.size());
+        rewind(k);
+        ASSERT_TRUE(samestate(savestate(), after[size_t(n - k - 1)]));
+        EXPECT_EQ(levelpasses(), size_t(n - k));
+        EXPECT_EQ(recording().passes.size(), size_t(n - k));
+
+        // The frame is the one that pass showed when it was played.
+        ASSERT_TRUE(play->draw(buffer, false));
+        EXPECT_TRUE(rig::frame() == frames[size_t(n - k - 1)]);
+    }
+}
+
+// Level 3: walking right drops the player down a shaft onto a Hazard. One
+// step back from the pass after the death is the pass before it, with the
+// player where it stood.
+TEST_F(Rewind, BackThroughADeath)
+{
+    start(3);
+    std::vector<std::vector<int>> walk(12, {KEY_RIGHT});
+    const std::vector<GameState> after = playkeys(walk);
+    size_t death = 0;
+    for (size_t i = 1; i < after.size() && !death; ++i)
+        if (after[i].px < after[i - 1].px)
+            death = i;                   // back at the Start, left of where it was
+    ASSERT_GT(death, 0u) << "no death";
+    rewind(int(after.size() - death));
+    EXPECT_TRUE(samestate(savestate(), after[death - 1]));
+    EXPECT_EQ(attemptpasses(), death);   // the attempt from the level's start again
+}
+
+// Stepping back stops at the pass the level began; more presses change
+// nothing, and play goes on from there.
+TEST_F(Rewind, StopsWhereTheLevelBegan)
+{
+    const GameState first = start(9);
+    playkeys(someplay);
+    rewind(int(someplay.size()) + 5);
+    EXPECT_TRUE(samestate(savestate(), first));
+    EXPECT_EQ(levelpasses(), 0u);
+    EXPECT_TRUE(recording().passes.empty());
+
+    const std::vector<GameState> again = playkeys(someplay);
+    start(9);
+    const std::vector<GameState> fresh = playkeys(someplay);
+    EXPECT_TRUE(samestate(again.back(), fresh.back()));
+}
+
+// Not across levels: after the pause the next level's history begins, and
+// stepping back stops at its first pass.
+TEST_F(Rewind, NotAcrossLevels)
+{
+    start(0);
+    px = 9, py = 11;                     // beside the Exit (10, 11)
+    std::vector<std::vector<int>> keys(1, {KEY_RIGHT});
+    keys.resize(1 + 20 + 3);             // the pause, then three passes of level 1
+    const std::vector<GameState> after = playkeys(keys);
+    ASSERT_EQ(curlevel, 1);
+    rewind(10);
+    EXPECT_EQ(curlevel, 1);
+    EXPECT_TRUE(samestate(savestate(), after[20]));   // the pass that began level 1
+    EXPECT_EQ(recording().passes.size(), 21u);
+}
+
+// Backspace held keeps stepping back: at least ten passes a second (one a
+// pass), and more the longer it is held.
+TEST_F(Rewind, HeldItGoesFasterTheLongerItIsHeld)
+{
+    start(9);
+    std::vector<std::vector<int>> keys(300, std::vector<int>{});
+    playkeys(keys);
+    keyevent(KEY_BACKSPACE);
+    holdonly({KEY_BACKSPACE});
+    std::vector<size_t> kept;
+    for (int i = 0; i < 20; ++i) {
+        pass();
+        kept.push_back(levelpasses());
+    }
+    keyevent(KEY_BACKSPACE | keyreleased);
+    holdonly({});
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_LE(kept[i], 300 - (i + 1)) << "pass " << i + 1;
+    EXPECT_LT(kept[19] + 20, kept[9]);   // the second second went faster than the first
+}
+
+// A game with steps back in it, recorded, replays to the state it ended in.
+TEST_F(Rewind, RecordingWithRewindsReplaysToTheSameEnd)
+{
+    start(9);
+    playkeys(someplay);
+    rewind(5);
+    playkeys({{KEY_LEFT}, {KEY_LEFT}, {KEY_W}, {}});
+    rewind(2);
+    playkeys({{KEY_RIGHT, KEY_D}, {}, {}});
+    const GameState end = savestate();
+    const Demo demo = recording();
+    ASSERT_EQ(demo.passes.size(), someplay.size() - 5 + 4 - 2 + 3);
+
+    rig::startlevel(demo.level);
+    startreplay(demo);
+    while (replaypass()) {
+    }
+    stopreplay();
+    EXPECT_TRUE(samestate(savestate(), end));
+}
