@@ -5,6 +5,10 @@
 
 #include <getopt.h>
 
+#if defined(ALLEGRO_WITH_XWINDOWS)
+#include <X11/Xlib.h>
+#endif
+
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +28,8 @@ const char usage[] =
     "  --continue         start on the highest built-in level reached so far\n"
     "  --mute             start with the sound off (M turns it on and off)\n"
     "  --levels FILE      play the levels drawn in FILE instead of the built-in ones\n"
-    "  --record FILE      play, and write the keys of every pass to FILE\n"
+    "  --record FILE      play, and write the keys of every pass to FILE: a new file,\n"
+    "                     or over a demo, never over a file this run reads\n"
     "  --playdemo FILE    replay FILE at the game's speed, then exit\n"
     "  --timedemo FILE    replay FILE as fast as possible, then exit\n"
     "  --help             show this help and exit\n"
@@ -35,9 +40,12 @@ const char usage[] =
     "R restarts the level; M turns the sound on and off; P pauses; Esc quits.\n"
     "\n"
     "Progress is kept in $XDG_DATA_HOME/ports/progress\n"
-    "(~/.local/share/ports/progress when XDG_DATA_HOME is unset or empty).\n"
-    "Exit status: 0 when the game ends, 1 when the recording cannot be written,\n"
-    "2 for a bad command line or file, 255 when no graphics mode can be set.\n";
+    "(~/.local/share/ports/progress when XDG_DATA_HOME is unset, empty or not\n"
+    "an absolute path); a progress file that makes no sense is kept aside as\n"
+    "progress.bad before a new one is written.\n"
+    "Exit status: 0 when the game ends, 1 when the recording cannot be written\n"
+    "(it is then kept in a new file, named on standard error), 2 for a bad\n"
+    "command line or file, 255 when no graphics mode can be set (no display).\n";
 
 enum { OptWindowed = 256, OptScale, OptLevel, OptContinue, OptMute, OptLevels, OptRecord, OptPlaydemo,
        OptTimedemo, OptHelp, OptVersion };
@@ -105,14 +113,15 @@ int parseoptions(int argc, char** argv, Options& o, FILE* out, FILE* err)
         case OptWindowed: o.windowed = true; break;
         case OptScale:
             if (!number(optarg, 1, 4, o.scale)) {
-                std::snprintf(what, sizeof what, "--scale takes a whole number from 1 to 4, not '%s'", optarg);
+                std::snprintf(what, sizeof what, "--scale takes a whole number from 1 to 4, not '%s'",
+                              escaped(optarg).c_str());
                 return bad(what);
             }
             break;
         case OptLevel:
             // The upper bound depends on the level set, checked once it is loaded.
             if (!number(optarg, 0, INT_MAX, o.level)) {
-                std::snprintf(what, sizeof what, "--level takes a level number, not '%s'", optarg);
+                std::snprintf(what, sizeof what, "--level takes a level number, not '%s'", escaped(optarg).c_str());
                 return bad(what);
             }
             break;
@@ -139,15 +148,16 @@ int parseoptions(int argc, char** argv, Options& o, FILE* out, FILE* err)
                 const char* given = argv[optind - 1];
                 const std::string ambiguous = optionsstartingwith(given);
                 if (!ambiguous.empty())
-                    std::snprintf(what, sizeof what, "option '%s' is ambiguous: %s", given, ambiguous.c_str());
+                    std::snprintf(what, sizeof what, "option '%s' is ambiguous: %s", escaped(given).c_str(),
+                                  ambiguous.c_str());
                 else
-                    std::snprintf(what, sizeof what, "unknown option '%s'", given);
+                    std::snprintf(what, sizeof what, "unknown option '%s'", escaped(given).c_str());
             }
             return bad(what);
         }
     }
     if (optind < argc) {
-        std::snprintf(what, sizeof what, "unexpected argument '%s'", argv[optind]);
+        std::snprintf(what, sizeof what, "unexpected argument '%s'", escaped(argv[optind]).c_str());
         return bad(what);
     }
     if (demos > 1)
@@ -161,4 +171,45 @@ int parseoptions(int argc, char** argv, Options& o, FILE* out, FILE* err)
     if (o.scale != 1 && !o.windowed)
         return bad("--scale needs --windowed");
     return -1;
+}
+
+std::vector<std::string> readsof(const Options& o)
+{
+    std::vector<std::string> reads;
+    for (const char* file : {o.levels, o.playdemo, o.timedemo})
+        if (file)
+            reads.push_back(file);
+    if (!o.levels) {
+        const std::string progress = progresspath();
+        if (!progress.empty())
+            reads.push_back(progress);
+    }
+    return reads;
+}
+
+std::string displayproblem()
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        return std::string(gamename) + ": no display: DISPLAY is not set, and the game needs an X display";
+#if defined(ALLEGRO_WITH_XWINDOWS)
+    // The library does not say why it failed; asking the server ourselves
+    // tells a display that is not there from any other failure.
+    if (Display* x = XOpenDisplay(display))
+        XCloseDisplay(x);
+    else
+        return std::string(gamename) + ": no display: cannot open the display '" + escaped(display) +
+               "' (DISPLAY): no X server answers there, or it lets no one in";
+#endif
+    return std::string(gamename) + ": the graphics system could not start on the display '" + escaped(display) +
+           "'" + (allegro_error[0] ? std::string(": ") + allegro_error : std::string());
+}
+
+std::string modeproblem(const Options& o, const char* why)
+{
+    const std::string size = std::to_string(screenwidth * o.scale) + " x " + std::to_string(screenheight * o.scale);
+    const std::string reason = why && *why ? std::string(" (") + why + ")" : "";
+    if (o.windowed)
+        return std::string(gamename) + ": cannot open a window of " + size + " pixels" + reason;
+    return std::string(gamename) + ": no full-screen mode of " + size + " pixels" + reason + "; try --windowed";
 }

@@ -188,7 +188,7 @@ int prepare(int argc, char** argv)
     if (options.record) {
         // Refuse now a file that could not be written at the end.
         std::string error;
-        if (!canreplace(options.record, error)) {
+        if (!recordable(options.record, readsof(options), error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
         }
@@ -204,7 +204,7 @@ void init()
     if (startlibrary() != 0) {
         // Without a display the library fails here and leaves its error
         // text empty; anything further would crash, so stop now.
-        allegro_message("%s\n", allegro_error[0] ? allegro_error : "Could not start the graphics system.");
+        std::fprintf(stderr, "%s\n", displayproblem().c_str());
         std::exit(-1);
     }
 
@@ -214,7 +214,9 @@ void init()
     set_color_depth(depth);
     const int mode = options.windowed ? GFX_AUTODETECT_WINDOWED : GFX_AUTODETECT_FULLSCREEN;
     if (set_gfx_mode(mode, screenwidth * options.scale, screenheight * options.scale, 0, 0) != 0) {
-        allegro_message("%s", allegro_error);
+        const std::string why = modeproblem(options, allegro_error);
+        std::fprintf(stderr, "%s\n", why.c_str());
+        allegro_message("%s\n", why.c_str());
         std::exit(-1);
     }
     set_window_title("Ports");
@@ -371,9 +373,9 @@ int mainloop()
         std::fflush(stdout);
     }
     if (options.record) {
-        std::string error;
-        if (!writedemo(options.record, recording, error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
+        std::string message;
+        if (!saverecording(options.record, recording, readsof(options), message)) {
+            std::fprintf(stderr, "%s\n", message.c_str());
             status = 1;
         }
     }

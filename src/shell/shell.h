@@ -5,6 +5,7 @@
 #include "game.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,18 @@ constexpr const char* gameversion = "1.1.0";
 // the status to exit with: 0 after --help or --version (printed on out), 2
 // after one line on err naming a bad option or value.
 int parseoptions(int argc, char** argv, Options& o, FILE* out, FILE* err);
+
+// The files a run with these options reads: the level set, a demo, the
+// progress file (those given or used).
+std::vector<std::string> readsof(const Options& o);
+
+// When the graphics cannot start, the one line that says why. Without the
+// library: no display, as DISPLAY is unset, or names a display where no X
+// server answers (the library itself says nothing then). Without the mode:
+// the size asked for is not to be had (full screen: try --windowed), with
+// the library's own reason.
+std::string displayproblem();
+std::string modeproblem(const Options& o, const char* why);
 
 // Everything that must hold before the screen opens: the command line, the
 // level set, the demo, the record file and the start level. Returns -1 when
@@ -71,22 +84,65 @@ void flushscreen();                          // sends the frame just copied to t
 
 // A whole decimal number written in digits only (no sign, no blanks), from
 // lo to hi: the numbers of the command line, demos and the progress file.
+// The string form refuses a NUL anywhere in text.
 bool wholenumber(const char* text, long lo, long hi, long& value);
+bool wholenumber(const std::string& text, long lo, long hi, long& value);
+
+// Bad text as a message quotes it: a backslash as "\\", a NUL as "\0", tab,
+// CR and LF as "\t", "\r" and "\n", any other byte outside printable ASCII
+// as "\xHH"; cut, with "...", where it would grow past `most` characters.
+std::string escaped(const std::string& text, size_t most = 40);
 
 // The directory that holds path: "." for a bare name, "/" at the root.
 std::string directoryof(const std::string& path);
 
-// The whole file into text; refused (with why in error) if it cannot be read
-// or is larger than limit bytes.
+// Creates every missing directory of path (a directory itself), as mkdir -p.
+bool makedirs(const std::string& path);
+
+// Opens path (open flags, e.g. O_RDONLY) without blocking and makes sure it
+// is a regular file: a FIFO or a device is refused ("PATH: not a regular
+// file") without waiting for anything. The descriptor, or -1 with why in
+// error.
+int openregular(const std::string& path, int flags, std::string& error);
+
+// The whole file into text; refused (with why in error) if it is no regular
+// file, cannot be read or is larger than limit bytes. Never blocks.
 bool readtext(const std::string& path, size_t limit, std::string& text, std::string& error);
 
-// Whether a complete new file could be put at path (its directory is
-// writable), without touching anything.
+// Whether a complete new file can be put at path by replacefile(), proven
+// without touching anything that is there: the name is a file's name; what
+// is there, if anything, is a regular file (a symbolic link is not) that we
+// may write and rename over (not another user's file in a sticky directory
+// that is not ours); and the very temporary file replacefile() makes beside
+// it can be made (it is made and removed).
 bool canreplace(const std::string& path, std::string& error);
 
 // Writes text to a new temporary file beside path, syncs it, and renames it
 // over path. On failure path is untouched and error says why.
 bool replacefile(const std::string& path, const std::string& text, std::string& error);
+
+// Writes text to a new file in directory, named prefix, six characters of
+// its own, then suffix; the file's path, or "" with why in error.
+std::string keepnew(const std::string& directory, const std::string& prefix, const std::string& suffix,
+                    const std::string& text, std::string& error);
+
+// Renames path to path.bad, or path.bad-1, path.bad-2 ... whichever is not
+// taken: never over another file. The new name, or "" with why in error.
+std::string setaside(const std::string& path, std::string& error);
+
+// Reading a file, comparing and replacing it as one step for every process:
+// an update is given the file's text (null when there is no file) and
+// either puts the new text in text and returns true, or returns false:
+// nothing to change, or, with why in error, a failure.
+using Update = std::function<bool(const std::string* old, std::string& text, std::string& error)>;
+// Runs update under an exclusive lock (flock) of lockpath, a file beside
+// path that is made when missing and never renamed, then replaces path with
+// the new text as replacefile() does. Another process that updates the same
+// file waits for the lock (at most a second). A path that cannot be read
+// (not a regular file, a symbolic link, larger than limit) is not replaced.
+// False, with why in error, if the update failed or could not be made.
+bool updatefile(const std::string& path, const std::string& lockpath, size_t limit, const Update& update,
+                std::string& error);
 
 // ---------------------------------------------------------------------------
 // Demos: the input of every pass, as text
@@ -117,6 +173,23 @@ std::string formatdemo(const Demo& demo);
 // over path. On failure error says why.
 bool writedemo(const char* path, const Demo& demo, std::string& error);
 
+// Whether --record may write path when the game ends: a new file, or over
+// an existing regular file that is a demo (its first line is the demo
+// header), and one that canreplace() lets through. A file the game reads in
+// this run (reads: the level set, a demo; the same file by any name, as
+// device and inode tell) is refused, as is what is not a regular file (a
+// symbolic link included) and a file that is not a demo. On refusal error
+// is the one line to print.
+bool recordable(const std::string& path, const std::vector<std::string>& reads, std::string& error);
+
+// Saves the recording at the end of the game: to path when recordable()
+// still lets it and the write succeeds; otherwise the recording is kept in
+// a new file under the data directory ($XDG_DATA_HOME/ports/, see
+// datahome()), else under the temporary directory, and message is the one
+// line that says why path was not written and where the recording is (or
+// that it is lost). True when path was written.
+bool saverecording(const char* path, const Demo& demo, const std::vector<std::string>& reads, std::string& message);
+
 // Replaying: the demo's passes become the input of gamepass(), one each.
 // The caller resets the demo's level first.
 void startreplay(const Demo& demo);
@@ -130,8 +203,12 @@ std::string demotoken(unsigned keys);
 // Progress: the highest built-in level reached, kept between runs
 // ---------------------------------------------------------------------------
 
-// $XDG_DATA_HOME/ports/progress, or ~/.local/share/ports/progress; empty if
-// neither variable gives a place.
+// The game's own data directory: $XDG_DATA_HOME/ports, or
+// ~/.local/share/ports when XDG_DATA_HOME is unset, empty or relative (the
+// XDG rule: a relative path is ignored); empty if neither gives a place.
+std::string datahome();
+
+// datahome()/progress; empty if there is no data directory.
 std::string progresspath();
 
 // The level to continue on: 0 when there is no file. A file that cannot be
@@ -140,8 +217,11 @@ int loadprogress(const std::string& path, FILE* err);
 
 // Records that level `reached` was reached, if it is higher than what the
 // file holds: a complete new file is written and renamed over the old one,
-// creating directories as needed. Returns false (after one line on err) if
-// it could not be written.
+// creating directories as needed. The whole read, compare and replace is one
+// update under the lock PATH.lock (see updatefile()), so that two games
+// saving at once lose nothing. A file that makes no sense is kept aside
+// first (PATH.bad, or PATH.bad-N), and named in one line on err. Returns
+// false (after one line on err) if it could not be written.
 bool saveprogress(const std::string& path, int reached, FILE* err);
 
 // ---------------------------------------------------------------------------
