@@ -111,3 +111,91 @@ TEST_F(Files, StickyDirectoryProtectsAnotherUsersFile)
     EXPECT_EQ(asnobody(dir + "/mine.demo"), 3);   // now our own file
     EXPECT_EQ(rig::readfile(dir + "/mine.demo"), "ports-demo 1\nlevel 3\n");
 }
+
+// updatefile(): read, compare and replace as one step for every process.
+// Two processes add 1 to a count in the same file, 25 times each, started
+// together: under the lock not one addition is lost.
+TEST_F(Files, UpdatesOfOneFileByTwoProcessesLoseNothing)
+{
+    const std::string path = root + "/count", lock = root + "/count.lock";
+    const Update addone = [](const std::string* old, std::string& text, std::string&) {
+        text = std::to_string((old ? std::stoi(*old) : 0) + 1);
+        return true;
+    };
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    pid_t pids[2];
+    for (pid_t& pid : pids) {
+        pid = fork();
+        if (pid == 0) {
+            close(go[1]);
+            char c;
+            while (read(go[0], &c, 1) > 0) {}
+            bool done = true;
+            for (int i = 0; i < 25; ++i) {
+                std::string error;
+                done = updatefile(path, lock, 100, addone, error) && done;
+            }
+            _exit(done ? 0 : 1);
+        }
+    }
+    close(go[0]);
+    close(go[1]);
+    for (pid_t pid : pids) {
+        int status = -1;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(rig::readfile(path), "50");
+    EXPECT_EQ(entries(root), (std::set<std::string>{"count", "count.lock"}));
+}
+
+// An update that changes nothing leaves the file as it is (the same file,
+// not a copy); one that fails says why and leaves it too; a file that is
+// not a regular one is never given to the update.
+TEST_F(Files, UpdatesThatChangeNothingOrFailLeaveTheFile)
+{
+    const std::string path = root + "/file", lock = root + "/file.lock";
+    rig::writefile(path, "old");
+    struct stat before, after;
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    std::string error;
+    int calls = 0;
+    EXPECT_TRUE(updatefile(path, lock, 100, [&](const std::string* old, std::string&, std::string&) {
+        ++calls;
+        EXPECT_TRUE(old && *old == "old");
+        return false;
+    }, error)) << error;
+    EXPECT_FALSE(updatefile(path, lock, 100, [&](const std::string*, std::string&, std::string& why) {
+        ++calls;
+        why = "no good";
+        return false;
+    }, error));
+    EXPECT_EQ(error, "no good");
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(rig::readfile(path), "old");
+    EXPECT_EQ(calls, 2);
+
+    // Larger than the limit: not read, not replaced.
+    error.clear();
+    EXPECT_FALSE(updatefile(path, lock, 2, [&](const std::string*, std::string&, std::string&) {
+        ++calls;
+        return true;
+    }, error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_EQ(rig::readfile(path), "old");
+
+    const std::string fifo = root + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    error.clear();
+    EXPECT_FALSE(updatefile(fifo, lock, 100, [&](const std::string*, std::string&, std::string&) {
+        ++calls;
+        return true;
+    }, error));
+    EXPECT_EQ(error, fifo + ": not a regular file");
+    struct stat info;
+    ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(calls, 2);
+}
