@@ -430,6 +430,10 @@ TEST(Demo, MalformedDemosAreRefusedWithTheirLine)
         {head + "-*1000001\n", 3},
         {head + "-*600000\nW*400000 S\n", 4},
         {head + "-\n-\n-*2 W*0x10\n", 5},
+        // A NUL is a bad character like any other.
+        {std::string("ports-demo 1\nlevel 3\0garbage\n", 29), 2},
+        {head + std::string("-*3\0garbage\n", 12), 3},
+        {head + std::string("- LEFT\0 -\n", 10), 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -462,5 +466,47 @@ TEST(Demo, FilesThatCannotBeReadOrWrittenAreSaidSo)
     rig::writefile(path, "ports-demo 1\nlevel 5\n" + std::string(5000, '-') + "\n");
     ASSERT_TRUE(writedemo(path.c_str(), demo, error)) << error;
     EXPECT_EQ(rig::readfile(path), "ports-demo 1\nlevel 1\nLEFT*2\n");
+    std::remove(path.c_str());
+}
+
+// A message quotes the bad text with its control bytes and backslashes
+// escaped, and cut to a few dozen characters: a NUL does not end it early,
+// and a token of megabytes does not make a line of megabytes.
+TEST(Demo, MessagesQuoteBadTextEscapedAndShort)
+{
+    const std::string head = "ports-demo 1\nlevel 0\n";
+    struct Case {
+        std::string text;
+        std::string said;                  // the whole message
+    };
+    const Case cases[] = {
+        {std::string("ports-demo 1\nlevel 3\0garbage\n", 29), "bad.demo:2: '3\\0garbage' is not a level number"},
+        {head + std::string("-*3\0x\n", 6), "bad.demo:3: bad count in '-*3\\0x'"},
+        {head + "LEFT\x01\\\n", "bad.demo:3: 'LEFT\\x01\\\\' is not '-' or key names (LEFT RIGHT W S A D LSHIFT E R) joined by '+'"},
+        {head + std::string(8 << 20, 'Q') + "\n",
+         "bad.demo:3: '" + std::string(40, 'Q') + "...' is not '-' or key names (LEFT RIGHT W S A D LSHIFT E R) joined by '+'"},
+        {head + "-*" + std::string(100, '9') + "\n", "bad.demo:3: bad count in '-*" + std::string(38, '9') + "...'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        Demo demo;
+        std::string error;
+        EXPECT_FALSE(parsedemo(c.text, "bad.demo", demo, error));
+        EXPECT_EQ(error, c.said);
+    }
+}
+
+// A FIFO given as a demo would wait for a writer: it is refused at once.
+TEST(Demo, FifoIsRefusedWithoutWaiting)
+{
+    const std::string path = testing::TempDir() + "fifo.demo";
+    std::remove(path.c_str());
+    {
+        rig::FifoWriter fifo(path, "ports-demo 1\nlevel 0\n- S\n");
+        Demo demo;
+        std::string error;
+        EXPECT_FALSE(readdemo(path.c_str(), demo, error));
+        EXPECT_EQ(error, path + ": not a regular file");
+    }
     std::remove(path.c_str());
 }

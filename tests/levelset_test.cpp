@@ -168,6 +168,8 @@ TEST_F(LevelSetFile, MalformedFilesAreRefusedAtTheirFirstProblem)
          "no Wall right of this cell: a beam going right would leave the grid"},
         {"port exit cell open above", oneroom(pocket), 9, 12,
          "no Wall above this cell: a beam going up would leave the grid"},
+        {"no Exit before the last level", oneroom(roomwith({{{7, 10}, '.'}})) + join({"level Last"}) + join(room), 2,
+         1, "this level has no Exit: only the last level, the closing screen, may have none"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -288,7 +290,7 @@ TEST_F(LevelSetFile, BadFileIsReportedLineByLineAndLeavesTheBuiltinSet)
     const std::string path = tempfile("bad.levels", oneroom(roomwith({{{4, 9}, 'o'}, {{5, 8}, ' '}})) + "end\n");
     const Load bad = load(path);
     EXPECT_FALSE(bad.ok);
-    EXPECT_EQ(bad.errors, path + ":12:6: unknown cell character\n" + path + ":23:1: expected a \"level\" line\n");
+    EXPECT_EQ(bad.errors, path + ":12:6: unknown cell character 'o'\n" + path + ":23:1: expected a \"level\" line\n");
     EXPECT_EQ(levelcount, 25);
     EXPECT_EQ(lastlevel, 24);
     EXPECT_EQ(level[0][11][5], Start);  // built-in level 0
@@ -298,6 +300,50 @@ TEST_F(LevelSetFile, BadFileIsReportedLineByLineAndLeavesTheBuiltinSet)
     EXPECT_FALSE(none.ok);
     EXPECT_EQ(none.errors, missing + ": No such file or directory\n");
     EXPECT_EQ(levelcount, 25);
+}
+
+// "unknown cell character" names the character, escaped as a message shows
+// bad text: a NUL, a control byte, a backslash, a byte above ASCII.
+TEST_F(LevelSetFile, UnknownCellCharacterIsNamedEscaped)
+{
+    const std::string path = tempfile("cells.levels", oneroom(roomwith({{{4, 9}, '\0'}, {{5, 9}, '\x01'}, {{6, 9}, '\\'}, {{7, 9}, '\xe9'}})));
+    const Load l = load(path);
+    EXPECT_FALSE(l.ok);
+    EXPECT_EQ(l.errors, path + ":12:6: unknown cell character '\\0'\n" + path + ":12:7: unknown cell character '\\x01'\n" +
+                            path + ":12:8: unknown cell character '\\\\'\n" + path +
+                            ":12:9: unknown cell character '\\xe9'\n");
+}
+
+// A level other than the last with no Exit could never be completed: it is
+// refused at its "level" line. The last one, the closing screen, may have
+// none, and so may a set's only level.
+TEST_F(LevelSetFile, OnlyTheLastLevelMayHaveNoExit)
+{
+    const std::string noexit = join({"level No way out"}) + join(roomwith({{{7, 10}, '.'}}));
+    const std::string withexit = join({"level"}) + join(room);
+    const Read middle = readtext("ports-levels 1\n" + withexit + noexit + withexit);
+    ASSERT_EQ(middle.count, 1);
+    EXPECT_EQ(middle.problems[0].line, 23);
+    EXPECT_EQ(middle.problems[0].column, 1);
+    EXPECT_EQ(readtext("ports-levels 1\n" + withexit + noexit).count, 0);
+    EXPECT_EQ(readtext("ports-levels 1\n" + noexit).count, 0);
+    EXPECT_EQ(levelcount, 1);
+}
+
+// A FIFO given as a level set would wait for a writer: it is refused at
+// once, in one line, and the built-in set stays in play.
+TEST_F(LevelSetFile, FifoIsRefusedWithoutWaiting)
+{
+    const std::string path = testing::TempDir() + "fifo.levels";
+    std::remove(path.c_str());
+    {
+        rig::FifoWriter fifo(path, oneroom(room));
+        const Load l = load(path);
+        EXPECT_FALSE(l.ok);
+        EXPECT_EQ(l.errors, path + ": not a regular file\n");
+        EXPECT_EQ(levelcount, 25);
+    }
+    std::remove(path.c_str());
 }
 
 // ---------------------------------------------------------------------------

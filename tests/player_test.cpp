@@ -176,6 +176,69 @@ TEST_F(PlayerMove, LongFallIntoFloorPortFliesSixCellsSideways)
     EXPECT_EQ(py, 14);
 }
 
+// How far a flight carries. Momentum grows by 2 for every cell fallen, to at
+// most 8, and every pass takes 1 off it: a falling player carries 1 more for
+// each cell fallen, up to 7 at the end of a pass.
+// - Walking into a port in a wall while falling takes the momentum of that
+//   pass's fall along: after n cells, a flight of n cells, at most 7.
+// - A fall into a floor port enters it in a pass without a fall: after n
+//   cells, a flight of n - 1 cells, at most 6.
+// Level 1: the shaft is column 10, open from row 3 down to row 16, its left
+// side the Wall (9, 3..12), its floor the Wall (10, 17). Port B in the left
+// wall at (2, 13) sends the player flying Right from (3, 13) over open cells
+// up to x 13, with open cells under them (row 14).
+TEST_F(PlayerMove, AFlightCarriesOneCellPerCellFallenUpToALimit)
+{
+    struct Case {
+        const char* what;
+        int from;        // the row the player falls from, in column 10
+        Port a;
+        int fallen;      // cells fallen before going through port A
+        int cells;       // carried out of port B
+    };
+    const Case cases[] = {
+        {"wall port, 1 cell", 3, {9, 4, Left}, 1, 1},
+        {"wall port, 2 cells", 3, {9, 5, Left}, 2, 2},
+        {"wall port, 5 cells", 3, {9, 8, Left}, 5, 5},
+        {"wall port, 6 cells", 3, {9, 9, Left}, 6, 6},
+        {"wall port, 7 cells", 3, {9, 10, Left}, 7, 7},
+        {"wall port, 8 cells", 3, {9, 11, Left}, 8, 7},
+        {"wall port, 9 cells", 3, {9, 12, Left}, 9, 7},
+        {"floor port, 1 cell", 15, {10, 17, Down}, 1, 0},
+        {"floor port, 2 cells", 14, {10, 17, Down}, 2, 1},
+        {"floor port, 6 cells", 10, {10, 17, Down}, 6, 5},
+        {"floor port, 7 cells", 9, {10, 17, Down}, 7, 6},
+        {"floor port, 8 cells", 8, {10, 17, Down}, 8, 6},
+        {"floor port, 13 cells", 3, {10, 17, Down}, 13, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rig::startlevel(1);
+        place(10, c.from);
+        rig::openporta(c.a.x, c.a.y, c.a.dir);
+        rig::openportb(2, 13, Left);
+        const bool wall = c.a.dir == Left;
+        rig::hold(wall ? std::vector<int>{KEY_LEFT} : std::vector<int>{});
+        int passes = 0;
+        while (px != 3 && passes < 20) {
+            rig::run(1);
+            ++passes;
+        }
+        ASSERT_EQ(px, 3);
+        ASSERT_EQ(py, 13);
+        EXPECT_EQ(passes, wall ? c.fallen : c.fallen + 1);
+        rig::releaseall();
+        int carried = 0;
+        while (pmdir == Right && carried < 20) {
+            rig::run(1);
+            ++carried;
+        }
+        EXPECT_EQ(px - 3, c.cells);
+        EXPECT_EQ(carried, c.cells);
+        EXPECT_EQ(py, 13);
+    }
+}
+
 // Port B in the left wall at (2, 16): its exit (3, 16) stands on the floor.
 TEST_F(PlayerMove, ExitOverSolidGroundGivesNoSidewaysMove)
 {

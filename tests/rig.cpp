@@ -1,5 +1,11 @@
 #include "rig.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -136,6 +142,36 @@ void writefile(const std::string& path, const std::string& text)
 {
     std::ofstream out(path, std::ios::binary);
     out << text;
+}
+
+FifoWriter::FifoWriter(const std::string& path, const std::string& text)
+{
+    if (mkfifo(path.c_str(), 0644) != 0) {
+        ADD_FAILURE() << path << ": " << std::strerror(errno);
+        return;
+    }
+    pid = fork();
+    if (pid == 0) {
+        const int fd = open(path.c_str(), O_WRONLY);
+        size_t done = 0;
+        while (fd >= 0 && done < text.size()) {
+            const ssize_t n = write(fd, text.data() + done, text.size() - done);
+            if (n <= 0)
+                break;
+            done += size_t(n);
+        }
+        _exit(0);
+    }
+    EXPECT_GT(pid, 0) << std::strerror(errno);
+}
+
+FifoWriter::~FifoWriter()
+{
+    if (pid <= 0)
+        return;
+    kill(pid, SIGKILL);
+    int status;
+    waitpid(pid, &status, 0);
 }
 
 } // namespace rig

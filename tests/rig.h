@@ -91,6 +91,22 @@ std::string readfile(const std::string& path);
 // Makes text the whole content of the file, byte for byte.
 void writefile(const std::string& path, const std::string& text);
 
+// A FIFO made at path, and a child process that opens it for writing (which
+// waits until something opens it for reading), writes text and closes it. A
+// program that reads it gets text, then the end of the file, rather than
+// hanging for ever; one that refuses it never opens it. The child is stopped
+// when the object goes.
+class FifoWriter {
+public:
+    FifoWriter(const std::string& path, const std::string& text);
+    ~FifoWriter();
+    FifoWriter(const FifoWriter&) = delete;
+    FifoWriter& operator=(const FifoWriter&) = delete;
+
+private:
+    int pid = -1;
+};
+
 } // namespace rig
 
 // Fixture that gives each test a fresh directory, root, under the test

@@ -3,8 +3,14 @@
 // playing samples.
 #include "rig.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -178,6 +184,84 @@ TEST_F(MainLoop, OnlyChangedFramesAreCopied)
     EXPECT_TRUE(waits[4].shown);   // the player moved in pass 5
     EXPECT_EQ(px, 6);
     EXPECT_EQ(passesrun(), 6);
+}
+
+namespace {
+
+// Everything written on the standard error stream while it lives.
+struct StderrCapture {
+    FILE* file = std::tmpfile();
+    int saved = -1;
+    StderrCapture()
+    {
+        std::fflush(stderr);
+        saved = dup(STDERR_FILENO);
+        dup2(fileno(file), STDERR_FILENO);
+    }
+    std::string text()
+    {
+        std::fflush(stderr);
+        return rig::contents(file);
+    }
+    ~StderrCapture()
+    {
+        std::fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+        std::fclose(file);
+    }
+};
+
+} // namespace
+
+// The directory of the record file is gone when the game ends, so the
+// recording cannot be written there: it is kept in a new file under the
+// data directory, which the one line on standard error names, and the
+// status is 1.
+TEST_F(MainLoop, RecordingThatCannotBeWrittenAtTheEndIsKept)
+{
+    std::string top = ::testing::TempDir() + "keep.XXXXXX";
+    ASSERT_NE(mkdtemp(top.data()), nullptr);
+    const std::string gone = top + "/gone";
+    ASSERT_EQ(mkdir(gone.c_str(), 0755), 0);
+    const std::string path = gone + "/game.demo";
+    const char* olddata = std::getenv("XDG_DATA_HOME");
+    const std::string saveddata = olddata ? olddata : "";
+    setenv("XDG_DATA_HOME", (top + "/data").c_str(), 1);
+    PlaySettings settings;
+    settings.record = path.c_str();
+    ASSERT_EQ(rmdir(gone.c_str()), 0);
+
+    escafter = 3;
+    int status;
+    std::string said;
+    {
+        StderrCapture capture;
+        status = runscreens(std::make_unique<PlayScreen>(settings));
+        said = capture.text();
+    }
+    if (olddata)
+        setenv("XDG_DATA_HOME", saveddata.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+
+    EXPECT_EQ(status, 1);
+    std::vector<std::string> kept;
+    if (DIR* d = opendir((top + "/data/ports").c_str())) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.')
+                kept.push_back(top + "/data/ports/" + e->d_name);
+        closedir(d);
+    }
+    ASSERT_EQ(kept.size(), 1u) << said;
+    EXPECT_EQ(rig::readfile(kept[0]).rfind("ports-demo 1\nlevel ", 0), 0u);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find(path), std::string::npos) << said;
+    EXPECT_NE(said.find(kept[0]), std::string::npos) << said;
+    std::remove(kept[0].c_str());
+    rmdir((top + "/data/ports").c_str());
+    rmdir((top + "/data").c_str());
+    rmdir(top.c_str());
 }
 
 // Drawing only what changed leaves in buffer, after every tick, exactly the

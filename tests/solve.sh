@@ -82,4 +82,14 @@ grep -Eq "^2 +solvable +$kept +yes " "$work/stdout2" &&
     ok "built-in level 2: solvable in $kept passes, the shortest, as kept in demos/" ||
     fail "built-in level 2 is not solved in the $kept passes kept in demos/: $(cat "$work/stdout2")"
 
+# The command in README that renews the walkthroughs in demos/ must prove
+# each one the shortest on any machine: a budget of processor seconds would
+# let a slower machine fall back to a best-first walkthrough that is not
+# proven, so it gives none, and solve without --budget searches to the end.
+renew=$(grep -E '^    build/solve .*&& tools/joindemos demos$' "$top/README.md")
+[ "$(printf '%s\n' "$renew" | grep -c .)" -eq 1 ] && ! printf '%s\n' "$renew" | grep -q -- '--budget' &&
+    "$solve" --help | grep -q "without it" &&
+    ok "README renews the walkthroughs with no budget: '$renew'" ||
+    fail "README's command to renew the walkthroughs: '$renew'"
+
 [ "$failures" -eq 0 ]

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -625,7 +626,9 @@ void usage(FILE* to)
         "  --levels FILE     search the level set in FILE instead of the built-in levels\n"
         "  --level N         search level N only\n"
         "  --budget SECONDS  processor seconds for a level's breadth-first search, and as\n"
-        "                    many again for the best-first search after it (default 120)\n"
+        "                    many again for the best-first search after it; without it\n"
+        "                    the breadth-first search runs to its end, so that every\n"
+        "                    walkthrough written is proven the shortest on any machine\n"
         "  --out DIR         where the demos go (default: the current directory)\n"
         "  --help            show this text\n"
         "\n"
@@ -639,7 +642,7 @@ void usage(FILE* to)
 int main(int argc, char** argv)
 {
     int only = -1;
-    double budget = 120;
+    double budget = std::numeric_limits<double>::infinity();   // no limit
     std::string out = ".";
     const char* levelsfile = nullptr;
 

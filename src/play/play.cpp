@@ -105,9 +105,9 @@ void PlayScreen::leave()
         std::fflush(stdout);
     }
     if (settings.record) {
-        std::string error;
-        if (!writedemo(settings.record, recording(), error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
+        std::string message;
+        if (!saverecording(settings.record, recording(), settings.reads, message)) {
+            std::fprintf(stderr, "%s\n", message.c_str());
             setexitstatus(1);
         }
     }

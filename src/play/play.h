@@ -5,11 +5,14 @@
 #include "loop.h"
 
 #include <chrono>
+#include <string>
+#include <vector>
 
 struct PlaySettings {
     bool timedemo = false;              // a replay as fast as it goes, every frame drawn
     bool saveprogress = false;          // a completed built-in level is kept as progress
     const char* record = nullptr;       // where the recording is written when the game ends
+    std::vector<std::string> reads;     // the files the game reads, which a recording may not replace
 };
 
 // The level in play is the one the game state holds. Each pass takes its

@@ -3,8 +3,13 @@
 #include "files.h"
 #include "game.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -13,20 +18,45 @@ namespace {
 constexpr std::size_t maxlevelsetbytes = 1 << 20;
 char filetext[maxlevelsetbytes];
 
+// Opens path for reading without waiting: a FIFO or a device is refused
+// without being read, before it could hold the game. -1 after the message.
+int openlevelset(const char* path, std::FILE* errors)
+{
+    struct stat info;
+    if (stat(path, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+        std::fprintf(errors, "%s: not a regular file\n", path);
+        return -1;
+    }
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        std::fprintf(errors, "%s: %s\n", path, std::strerror(errno));
+        return -1;
+    }
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int why = S_ISDIR(info.st_mode) ? EISDIR : 0;
+        std::fprintf(errors, "%s: %s\n", path, why ? std::strerror(why) : "not a regular file");
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
 bool loadlevelset(const char* path, std::FILE* errors)
 {
     usebuiltinlevels();
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) {
-        std::fprintf(errors, "%s: %s\n", path, std::strerror(errno));
+    const int fd = openlevelset(path, errors);
+    if (fd < 0)
         return false;
-    }
-    const std::size_t length = std::fread(filetext, 1, sizeof filetext, file);
-    const int error = std::ferror(file) ? errno : 0;
-    const bool toolong = length == sizeof filetext && std::fgetc(file) != EOF;
-    std::fclose(file);
+    std::size_t length = 0;
+    ssize_t got = 0;
+    char extra;
+    while (length < sizeof filetext && (got = read(fd, filetext + length, sizeof filetext - length)) > 0)
+        length += std::size_t(got);
+    const int error = got < 0 ? errno : 0;
+    const bool toolong = !error && length == sizeof filetext && read(fd, &extra, 1) > 0;
+    close(fd);
     if (error) {
         std::fprintf(errors, "%s: %s\n", path, std::strerror(error));
         return false;
@@ -38,7 +68,11 @@ bool loadlevelset(const char* path, std::FILE* errors)
 
     LevelProblem problems[maxlevelproblems];
     const int count = readlevelset(filetext, length, problems);
-    for (int i = 0; i < count; ++i)
-        std::fprintf(errors, "%s:%d:%d: %s\n", path, problems[i].line, problems[i].column, problems[i].what);
+    for (int i = 0; i < count; ++i) {
+        const LevelProblem& p = problems[i];
+        const std::string what = p.byte < 0 ? p.what
+                                 : std::string(p.what) + " '" + escaped(std::string(1, char(p.byte))) + "'";
+        std::fprintf(errors, "%s:%d:%d: %s\n", path, p.line, p.column, what.c_str());
+    }
     return count == 0;
 }

@@ -3,6 +3,8 @@
 
 #include "files.h"
 
+#include "progress.h"
+
 #include <getopt.h>
 
 #include <climits>
@@ -27,7 +29,8 @@ const char usage[] =
     "  --continue         start on the highest built-in level reached so far\n"
     "  --mute             start with the sound off (M turns it on and off)\n"
     "  --levels FILE      play the levels drawn in FILE instead of the built-in ones\n"
-    "  --record FILE      play, and write the keys of every pass to FILE\n"
+    "  --record FILE      play, and write the keys of every pass to FILE: a new file,\n"
+    "                     or over a demo, never over a file this run reads\n"
     "  --playdemo FILE    replay FILE at the game's speed, then exit\n"
     "  --timedemo FILE    replay FILE as fast as possible, then exit\n"
     "  --help             show this help and exit\n"
@@ -40,9 +43,12 @@ const char usage[] =
     "with --menu).\n"
     "\n"
     "Progress is kept in $XDG_DATA_HOME/ports/progress\n"
-    "(~/.local/share/ports/progress when XDG_DATA_HOME is unset or empty).\n"
-    "Exit status: 0 when the game ends, 1 when the recording cannot be written,\n"
-    "2 for a bad command line or file, 255 when no graphics mode can be set.\n";
+    "(~/.local/share/ports/progress when XDG_DATA_HOME is unset, empty or not\n"
+    "an absolute path); a progress file that makes no sense is kept aside as\n"
+    "progress.bad before a new one is written.\n"
+    "Exit status: 0 when the game ends, 1 when the recording cannot be written\n"
+    "(it is then kept in a new file, named on standard error), 2 for a bad\n"
+    "command line or file, 255 when no graphics mode can be set (no display).\n";
 
 enum { OptWindowed = 256, OptMenu, OptScale, OptLevel, OptContinue, OptMute, OptLevels, OptRecord, OptPlaydemo,
        OptTimedemo, OptHelp, OptVersion };
@@ -116,14 +122,15 @@ int parseoptions(int argc, char** argv, Options& o, FILE* out, FILE* err)
             if (o.scalefit) {
                 o.scale = 1;
             } else if (!number(optarg, 1, 4, o.scale)) {
-                std::snprintf(what, sizeof what, "--scale takes 'fit' or a whole number from 1 to 4, not '%s'", optarg);
+                std::snprintf(what, sizeof what, "--scale takes 'fit' or a whole number from 1 to 4, not '%s'",
+                              escaped(optarg).c_str());
                 return bad(what);
             }
             break;
         case OptLevel:
             // The upper bound depends on the level set, checked once it is loaded.
             if (!number(optarg, 0, INT_MAX, o.level)) {
-                std::snprintf(what, sizeof what, "--level takes a level number, not '%s'", optarg);
+                std::snprintf(what, sizeof what, "--level takes a level number, not '%s'", escaped(optarg).c_str());
                 return bad(what);
             }
             break;
@@ -150,15 +157,16 @@ int parseoptions(int argc, char** argv, Options& o, FILE* out, FILE* err)
                 const char* given = argv[optind - 1];
                 const std::string ambiguous = optionsstartingwith(given);
                 if (!ambiguous.empty())
-                    std::snprintf(what, sizeof what, "option '%s' is ambiguous: %s", given, ambiguous.c_str());
+                    std::snprintf(what, sizeof what, "option '%s' is ambiguous: %s", escaped(given).c_str(),
+                                  ambiguous.c_str());
                 else
-                    std::snprintf(what, sizeof what, "unknown option '%s'", given);
+                    std::snprintf(what, sizeof what, "unknown option '%s'", escaped(given).c_str());
             }
             return bad(what);
         }
     }
     if (optind < argc) {
-        std::snprintf(what, sizeof what, "unexpected argument '%s'", argv[optind]);
+        std::snprintf(what, sizeof what, "unexpected argument '%s'", escaped(argv[optind]).c_str());
         return bad(what);
     }
     if (demos > 1)
@@ -172,4 +180,18 @@ int parseoptions(int argc, char** argv, Options& o, FILE* out, FILE* err)
     if (o.menu && (o.record || o.playdemo || o.timedemo))
         return bad("--menu plays from the level select: it takes no --record, --playdemo or --timedemo");
     return -1;
+}
+
+std::vector<std::string> readsof(const Options& o)
+{
+    std::vector<std::string> reads;
+    for (const char* file : {o.levels, o.playdemo, o.timedemo})
+        if (file)
+            reads.push_back(file);
+    if (!o.levels) {
+        const std::string progress = progresspath();
+        if (!progress.empty())
+            reads.push_back(progress);
+    }
+    return reads;
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 struct Options {
     bool windowed = false;
@@ -22,6 +24,10 @@ extern Options options;
 
 constexpr const char* gamename = "ports";
 constexpr const char* gameversion = PORTS_VERSION;   // the top entry of debian/changelog
+
+// The files a run with these options reads: the level set, a demo, the
+// progress file (those given or used).
+std::vector<std::string> readsof(const Options& o);
 
 // Parses the command line into o. Returns -1 when the game should start, or
 // the status to exit with: 0 after --help or --version (printed on out), 2

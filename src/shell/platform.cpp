@@ -2,10 +2,17 @@
 #include "platform.h"
 
 #include "draw.h"
+#include "files.h"
+#include "options.h"
+
+#if defined(ALLEGRO_WITH_XWINDOWS)
+#include <X11/Xlib.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 BITMAP* buffer;
@@ -21,6 +28,33 @@ std::atomic<bool> screenback;
 void switchedin() { screenback = true; }
 
 } // namespace
+
+std::string displayproblem()
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        return std::string(gamename) + ": no display: DISPLAY is not set, and the game needs an X display";
+#if defined(ALLEGRO_WITH_XWINDOWS)
+    // The library does not say why it failed; asking the server ourselves
+    // tells a display that is not there from any other failure.
+    if (Display* x = XOpenDisplay(display))
+        XCloseDisplay(x);
+    else
+        return std::string(gamename) + ": no display: cannot open the display '" + escaped(display) +
+               "' (DISPLAY): no X server answers there, or it lets no one in";
+#endif
+    return std::string(gamename) + ": the graphics system could not start on the display '" + escaped(display) +
+           "'" + (allegro_error[0] ? std::string(": ") + allegro_error : std::string());
+}
+
+std::string modeproblem(bool windowed, int width, int height, const char* why)
+{
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    const std::string reason = why && *why ? std::string(" (") + why + ")" : "";
+    if (windowed)
+        return std::string(gamename) + ": cannot open a window of " + size + " pixels" + reason;
+    return std::string(gamename) + ": no full-screen mode of " + size + " pixels" + reason + "; try --windowed";
+}
 
 int frameleft(const BITMAP* target) { return (target->w - framecolumns * framecell) / 2; }
 
@@ -52,7 +86,7 @@ void openscreen(bool windowed, int scale, bool scalegiven, bool scalefit)
     if (startlibrary() != 0) {
         // Without a display the library fails here and leaves its error
         // text empty; anything further would crash, so stop now.
-        allegro_message("%s\n", allegro_error[0] ? allegro_error : "Could not start the graphics system.");
+        std::fprintf(stderr, "%s\n", displayproblem().c_str());
         std::exit(-1);
     }
 
@@ -66,7 +100,9 @@ void openscreen(bool windowed, int scale, bool scalegiven, bool scalefit)
     const ScreenSize size = screensize(windowed, scale, scalegiven, scalefit, desktopwidth, desktopheight);
     const int mode = windowed ? GFX_AUTODETECT_WINDOWED : GFX_AUTODETECT_FULLSCREEN;
     if (set_gfx_mode(mode, size.width, size.height, 0, 0) != 0) {
-        allegro_message("%s", allegro_error);
+        const std::string why = modeproblem(windowed, size.width, size.height, allegro_error);
+        std::fprintf(stderr, "%s\n", why.c_str());
+        allegro_message("%s\n", why.c_str());
         std::exit(-1);
     }
     framecell = size.cell;

@@ -4,6 +4,8 @@
 
 #include <allegro.h>
 
+#include <string>
+
 // The off-screen frame, as large as the screen; made at start-up, never
 // freed. A screen draws into it, and the loop copies it to the screen.
 extern BITMAP* buffer;
@@ -27,6 +29,14 @@ struct ScreenSize {
 // - full screen with --scale: the desktop's own size, the cells 10N pixels
 //   (or as large as fit, if smaller) or, with fit, as large as fit.
 ScreenSize screensize(bool windowed, int scale, bool scalegiven, bool scalefit, int desktopwidth, int desktopheight);
+
+// When the graphics cannot start, the one line that says why. Without the
+// library: no display, as DISPLAY is unset, or names a display where no X
+// server answers (the library itself says nothing then). Without the mode:
+// the size asked for is not to be had (full screen: try --windowed), with
+// the library's own reason.
+std::string displayproblem();
+std::string modeproblem(bool windowed, int width, int height, const char* why);
 
 // Starts the library, sets the screen mode screensize() gives and hooks the
 // window's callbacks. On failure the library's message is shown and the

@@ -49,7 +49,7 @@ int prepare(int argc, char** argv)
     if (options.record) {
         // Refuse now a file that could not be written at the end.
         std::string error;
-        if (!canreplace(options.record, error)) {
+        if (!recordable(options.record, readsof(options), error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
         }

@@ -201,10 +201,12 @@ void portreset();
 // line "level TITLE" and 20 rows of 20 cells between two bars
 // (levels/builtin.txt is the built-in set, README tells the whole format).
 // A problem found in one is its line and column (both from 1) and what is
-// wrong there.
+// wrong there; when that is about one byte of the text (an unknown cell
+// character), the byte too, for the message to show.
 struct LevelProblem {
     int line, column;
     const char* what;
+    int byte = -1;                           // 0 to 255, or -1 when `what` names none
 };
 constexpr int maxlevelproblems = 20;         // a check stops at this many problems
 // Parses and checks a set held in memory. A good one becomes the set in play

@@ -38,10 +38,10 @@ struct Output {
 };
 
 // Records a problem; false once no more can be taken, which ends the parse.
-constexpr bool report(Output& out, int line, int column, const char* what)
+constexpr bool report(Output& out, int line, int column, const char* what, int byte = -1)
 {
     if (out.problems < maxlevelproblems)
-        out.problem[out.problems++] = LevelProblem{line, column, what};
+        out.problem[out.problems++] = LevelProblem{line, column, what, byte};
     return out.problems < maxlevelproblems;
 }
 
@@ -189,7 +189,7 @@ constexpr bool readrow(const char* s, int length, int line, int (&row)[levelsize
         const int t = tileof(s[x + 1]);
         if (t < 0) {
             good = false;
-            if (!report(out, line, x + 2, "unknown cell character"))
+            if (!report(out, line, x + 2, "unknown cell character", static_cast<unsigned char>(s[x + 1])))
                 return false;
         } else {
             row[x] = t;
@@ -236,6 +236,7 @@ constexpr void parselevels(const char* text, std::size_t length, Output& out)
     int current = -1;             // index of the level being read
     int rows = 0;                 // rows read of it
     bool rowsgood = true;         // all of them without a problem
+    bool noexit = false;          // all 20 read well, and none holds an Exit
     int levelline = 0;            // line of its "level" line
     int rowline[levelsize]{};     // line of each of its rows
 
@@ -278,6 +279,10 @@ constexpr void parselevels(const char* text, std::size_t length, Output& out)
                                (n == 5 || blank(s[5]));
         if (levelword) {
             finishlevel();
+            // The level before this one is not the last: without an Exit
+            // it could never be left.
+            if (current >= 0 && noexit)
+                report(out, levelline, 1, "this level has no Exit: only the last level, the closing screen, may have none");
             if (out.levels == out.capacity) {
                 report(out, line, 1, "too many levels: a set holds at most 100");
                 return;
@@ -285,6 +290,7 @@ constexpr void parselevels(const char* text, std::size_t length, Output& out)
             current = out.levels++;
             rows = 0;
             rowsgood = true;
+            noexit = false;
             levelline = line;
             readtitle(s, n, line, out.title[current], out);
             continue;
@@ -306,8 +312,14 @@ constexpr void parselevels(const char* text, std::size_t length, Output& out)
         } else if (!readrow(s, n, line, out.cell[current][rows], out)) {
             rowsgood = false;
         }
-        if (++rows == levelsize && rowsgood)
+        if (++rows == levelsize && rowsgood) {
             checklevel(out.cell[current], levelline, rowline, out);
+            noexit = true;
+            for (int y = 0; y < levelsize; ++y)
+                for (int x = 0; x < levelsize; ++x)
+                    if (out.cell[current][y][x] == Exit)
+                        noexit = false;
+        }
     }
     if (out.problems == maxlevelproblems)
         return;

@@ -21,6 +21,65 @@ done
     || fail "a bad demo is refused with: $(cat "$GAMELOG")"
 pass "bad options and files are refused with status 2 before the screen opens"
 
+# --record writes a new file, or over a demo; it refuses, before the screen
+# opens, in one line and with status 2, a file read in the same run (by
+# whatever name), what is not a regular file (a symlink, a device, a FIFO),
+# a file that is not a demo, and names the recording could not be saved
+# under at the end. Each such file is left as it was.
+F=$WORK/files
+mkdir "$F"
+printf 'ports-levels 1\nlevel\n' >"$F/my.txt"
+for _ in $(seq 20); do printf '|                    |\n'; done >>"$F/my.txt"
+sed -i '10s/.*/|  ####              |/; 11s/.*/|  #SE#              |/; 12s/.*/|  ####              |/' "$F/my.txt"
+cp "$F/my.txt" "$F/keep.txt"
+ln "$F/my.txt" "$F/hardlink.txt"
+ln -s my.txt "$F/symlink.txt"
+ln -s nowhere "$F/dangling.demo"
+printf 'notes, not a demo\n' >"$F/notes.txt"
+mkfifo "$F/fifo"
+printf 'ports-demo 1\nlevel 0\n- S\n' >"$F/old.demo"
+ln -s old.demo "$F/link.demo"
+nodisplay --levels "$F/my.txt"
+[ "$status" = 255 ] || fail "the level set of the --record tests is refused: $(cat "$GAMELOG")"
+long=$(printf 'x%.0s' $(seq 250))
+refuse_record()
+{
+    nodisplay "$@"
+    [ "$status" = 2 ] || fail "game $*: status $status, not 2 ($(cat "$GAMELOG"))"
+    [ "$(wc -l <"$GAMELOG")" = 1 ] || fail "game $*: not one line: $(cat "$GAMELOG")"
+    [ ! -s "$GAMEOUT" ] || fail "game $* wrote on its standard output"
+}
+refuse_record --levels "$F/my.txt" --record "$F/my.txt"
+refuse_record --levels "$F/my.txt" --record "$F/hardlink.txt"
+refuse_record --levels "$F/symlink.txt" --record "$F/my.txt"
+refuse_record --record "$F/symlink.txt"
+refuse_record --record "$F/dangling.demo"
+refuse_record --record "$F/link.demo"
+refuse_record --record /dev/null
+refuse_record --record "$F/fifo"
+refuse_record --record "$F/notes.txt"
+refuse_record --record "$F/$long"
+refuse_record --record ""
+cmp -s "$F/my.txt" "$F/keep.txt" && [ "$(cat "$F/notes.txt")" = "notes, not a demo" ] && [ -L "$F/symlink.txt" ] &&
+    [ -L "$F/link.demo" ] && [ -L "$F/dangling.demo" ] && [ -p "$F/fifo" ] && [ -c /dev/null ] &&
+    [ ! -e "$F/nowhere" ] || fail "a refused record file was changed"
+pass "--record refuses the level set, symlinks, devices, FIFOs, files that are not demos and unusable names"
+
+# A FIFO as the level set, the demo or the progress file is refused at once
+# (or, as progress, named and left), not waited on.
+for args in "--levels $F/fifo" "--timedemo $F/fifo" "--playdemo $F/fifo"; do
+    # shellcheck disable=SC2086
+    nodisplay $args
+    [ "$status" = 2 ] && [ "$(cat "$GAMELOG")" = "$F/fifo: not a regular file" ] ||
+        fail "game $args: status $status, $(cat "$GAMELOG")"
+done
+mkdir -p "$WORK/fifodata/ports"
+mkfifo "$WORK/fifodata/ports/progress"
+XDG_DATA_HOME=$WORK/fifodata nodisplay --continue
+[ "$status" = 255 ] && grep -q "^$WORK/fifodata/ports/progress: not a regular file" "$GAMELOG" ||
+    fail "--continue with a FIFO as progress: status $status, $(cat "$GAMELOG")"
+pass "a FIFO is refused as a level set, a demo and the progress file, without waiting"
+
 # --windowed --scale 2: a 1600 x 1200 window titled "Ports", each pixel of
 # level 0's first frame drawn as 2 x 2.
 start_xvfb 1600x1200

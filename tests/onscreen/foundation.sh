@@ -60,10 +60,21 @@ else
     pass "without a sound card the game says so in one line, plays and ends with status 0"
 fi
 
-# No display: a message, then status 255 (exit(-1)), not a crash.
+# No display: one line on standard error that says what is wrong, then
+# status 255 (exit(-1)), not a crash. DISPLAY unset: it says so. DISPLAY
+# naming a display where no X server answers: it names that display.
 cleanup
 nodisplay
 [ "$status" = 255 ] || fail "without a display the game ended with status $status, not 255"
-grep -hv '^ALSA lib' "$GAMEOUT" "$GAMELOG" | grep -q '[[:alpha:]]' \
-    || fail "without a display the game ended without a message"
-pass "without a display the game says so and ends with status 255"
+[ ! -s "$GAMEOUT" ] && [ "$(wc -l <"$GAMELOG")" = 1 ] && grep -q 'no display: DISPLAY is not set' "$GAMELOG" \
+    || fail "with DISPLAY unset the game said: $(cat "$GAMEOUT" "$GAMELOG")"
+pass "with DISPLAY unset the game says so and ends with status 255"
+absent=7391
+while [ -e "/tmp/.X11-unix/X$absent" ]; do absent=$((absent + 1)); done
+status=0
+(cd "$GAMEDIR" && DISPLAY=:$absent PATH="$WORK/bin:$PATH" timeout -s TERM 20 ./game) \
+    >"$GAMEOUT" 2>"$GAMELOG" </dev/null || status=$?
+[ "$status" = 255 ] || fail "with DISPLAY=:$absent the game ended with status $status, not 255"
+[ ! -s "$GAMEOUT" ] && [ "$(wc -l <"$GAMELOG")" = 1 ] && grep -qF "cannot open the display ':$absent'" "$GAMELOG" \
+    || fail "with DISPLAY=:$absent the game said: $(cat "$GAMEOUT" "$GAMELOG")"
+pass "with DISPLAY naming a display where no X server answers, the game names it and ends with status 255"

@@ -1,0 +1,54 @@
+#!/bin/bash
+# ./play from the outside, in a copy of the source tree: it builds the whole
+# play configuration (the game, its sounds, its icons, the solver and the
+# picture tool) and starts the game; then the tree installs into a prefix of
+# its own without an error, and a second ./play, with nothing changed,
+# prints nothing of the build.
+#
+#   tests/play.sh SOURCEDIR WORKDIR
+set -u
+source=$1
+work=$2
+rm -rf "$work"
+mkdir -p "$work/src"
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+ok() { echo "ok: $*"; }
+
+# The sources, without any build tree or the repository.
+tar -C "$source" --exclude='./build*' --exclude=./.git -cf - . | tar -C "$work/src" -xf -
+tree=$work/src
+rm -rf "$tree/build"
+
+# The game is started with --version, which ends it at once.
+"$tree/play" --version >"$work/first.out" 2>&1
+status=$?
+[ "$status" -eq 0 ] && [ "$(tail -n1 "$work/first.out")" = "ports $(sed -n '1s/^ports (\([^)-]*\).*/\1/p' "$source/debian/changelog")" ] &&
+    ok "./play builds and starts the game" || fail "./play: status $status: $(cat "$work/first.out")"
+for built in game solve picture wavs/port.wav icons/32x32/ports.png icons/128x128/ports.png; do
+    [ -s "$tree/build/$built" ] || fail "./play did not build build/$built"
+done
+
+cmake --install "$tree/build" --prefix "$work/prefix" >"$work/install.out" 2>&1
+status=$?
+[ "$status" -eq 0 ] && [ -x "$work/prefix/games/ports" ] && [ -s "$work/prefix/share/icons/hicolor/32x32/apps/ports.png" ] &&
+    ok "after ./play, cmake --install works" || fail "cmake --install after ./play: status $status: $(cat "$work/install.out")"
+
+"$tree/play" --version >"$work/second.out" 2>&1
+status=$?
+[ "$status" -eq 0 ] && [ "$(cat "$work/second.out")" = "$(tail -n1 "$work/first.out")" ] &&
+    ok "a second ./play prints nothing of the build" ||
+    fail "a second ./play: status $status, printed: $(cat "$work/second.out")"
+
+# A build that fails stops ./play with its status, and the error is shown.
+cp "$tree/src/shell/main.cpp" "$work/main.cpp"
+echo "int broken(" >>"$tree/src/shell/main.cpp"
+"$tree/play" --version >"$work/broken.out" 2>&1
+status=$?
+[ "$status" -ne 0 ] && grep -q 'main.cpp.*error' "$work/broken.out" && ! grep -q '^ports ' "$work/broken.out" &&
+    ok "a build that fails stops ./play (status $status) and shows the error" ||
+    fail "a build that fails: status $status, printed: $(cat "$work/broken.out")"
+cp "$work/main.cpp" "$tree/src/shell/main.cpp"
+
+[ "$failures" -eq 0 ]
