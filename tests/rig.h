@@ -13,8 +13,12 @@
 #include "options.h"
 #include "pass.h"
 #include "platform.h"
+#include "mouse.h"
 #include "play.h"
 #include "progress.h"
+#include "records.h"
+#include "select.h"
+#include "par.h"
 #include "sound.h"
 #include "timeline.h"
 

@@ -1,6 +1,7 @@
 // Playing the levels.
 #include "play.h"
 
+#include "par.h"
 #include "pass.h"
 #include "platform.h"
 #include "progress.h"
@@ -11,9 +12,20 @@
 #include <cstdio>
 #include <string>
 
+namespace {
+
+constexpr int deathcuepasses = 15;      // how long "back to the start" shows
+
+// The par of level n of the set in play: 0 when there is none.
+int parof(int n) { return builtinlevelsinplay() && n < builtinlevelcount ? builtinpar[n] : 0; }
+
+} // namespace
+
 PlayScreen::PlayScreen(const PlaySettings& s) : settings(s), begin(std::chrono::steady_clock::now())
 {
     beginlevel();
+    if (settings.frontend)
+        records = loadrecords(recordspath(), stderr);
 }
 
 void PlayScreen::key(const KeyPress& press)
@@ -41,8 +53,12 @@ void PlayScreen::rewind(int passes)
     bool moved = false;
     while (passes-- > 0 && rewindpass())
         moved = true;
-    if (moved)
+    if (moved) {
         tick<StageDisplay>();
+        deathcue = 0;
+        if (levelendtimer == 0)
+            completedin = 0;
+    }
 }
 
 void PlayScreen::pass()
@@ -74,6 +90,12 @@ void PlayScreen::pass()
         keeppass(keys);
     }
     playsounds(passevents);
+    if (deathcue > 0)
+        --deathcue;
+    if (passevents.died)
+        deathcue = deathcuepasses;
+    if (passevents.newlevel)
+        completedin = 0;
     if (passevents.completed)
         levelcompleted();
 }
@@ -81,29 +103,119 @@ void PlayScreen::pass()
 // A timedemo draws and copies every pass, to time all the work of a pass.
 bool PlayScreen::draw(BITMAP* target, bool redraw)
 {
-    if (!redraw && !settings.timedemo && !frame.changed())
+    const bool statuschanged = settings.frontend && (statusline() != drawnstatus || cueline() != drawncue);
+    if (!redraw && !settings.timedemo && !statuschanged && !frame.changed())
         return false;
     drawframe(target, frameleft(target), frametop(target), framecell);
     frame.remember();
+    if (settings.frontend)
+        drawstatus(target);
     return true;
 }
 
 // A level was completed in the last pass: the next one is reached.
 void PlayScreen::levelcompleted()
 {
+    if (settings.frontend && !replaying())
+        keeprecord();
     if (!settings.saveprogress || cannotsave)
         return;
     cannotsave = !saveprogress(progresspath(), curlevel + 1, stderr);
 }
 
+// The run of this attempt is the level's record if it took fewer passes than
+// the one kept. A run that began with a death on a level with a boulder
+// cannot be replayed from the level's start alone (the boulder had already
+// rolled on when the player was put back): the whole level kept since it
+// began is the run then.
+void PlayScreen::keeprecord()
+{
+    const unsigned long long level = levelhash(curlevel);
+    completedin = int(attemptpasses());
+    const auto kept = records.find(level);
+    bestbefore = kept == records.end() ? 0 : kept->second;
+    if (bestbefore != 0 && bestbefore <= completedin)
+        return;
+    Demo run;
+    run.level = curlevel;
+    run.passes = attemptkeys();
+    if (!reachesexit(run))
+        run.passes = levelkeys();
+    if (!reachesexit(run))
+        return;
+    run.comment = "the best run of level " + std::to_string(curlevel) + ": " + std::to_string(completedin) + " passes";
+    if (saverecord(recordspath(), level, completedin, run, stderr))
+        records[level] = completedin;
+}
+
+std::string PlayScreen::statusline() const
+{
+    const int n = curlevel;
+    std::string line = "Level " + std::to_string(n);
+    if (leveltitle[n][0])
+        line += ": " + std::string(leveltitle[n]);
+    if (replaying())
+        return line + "   watching: pass " + std::to_string(replayedpasses()) + " of " + std::to_string(replaylength());
+    line += "   passes " + std::to_string(attemptpasses());
+    const auto kept = records.find(levelhash(n));
+    if (kept != records.end())
+        line += "   best " + std::to_string(kept->second);
+    if (const int par = parof(n))
+        line += "   par " + std::to_string(par);
+    return line;
+}
+
+std::string PlayScreen::cueline() const
+{
+    std::string cue;
+    if (levelendtimer > 0 && completedin > 0) {
+        cue = "Level complete in " + std::to_string(completedin) + " passes";
+        if (const int par = parof(curlevel))
+            cue += ", par " + std::to_string(par);
+        if (bestbefore == 0 || completedin < bestbefore)
+            cue += bestbefore == 0 ? ": your first" : ": a new best (was " + std::to_string(bestbefore) + ")";
+        else
+            cue += ", best " + std::to_string(bestbefore);
+    } else if (deathcue > 0) {
+        cue = "Ouch! Back to the start";
+    }
+    if (pausedon)
+        cue += std::string(cue.empty() ? "" : "   ") + "Paused: P to go on";
+    if (muted)
+        cue += std::string(cue.empty() ? "" : "   ") + "Sound off: M";
+    if (cue.empty() && !replaying())
+        cue = "Backspace: step back   R: restart   Esc: levels";
+    return cue;
+}
+
+// The status line above the level and the cue below it, each on a black
+// band across the frame, outside the level's 20 x 20 cells.
+void PlayScreen::drawstatus(BITMAP* target)
+{
+    const int scale = std::max(1, (framecell + 4) / 9);
+    const int band = (textheight + 4) * scale;
+    const int left = frameleft(target), top = frametop(target);
+    const int right = left + framecolumns * framecell - 1, bottom = top + framerows * framecell - 1;
+    const int black = makecol(0, 0, 0), white = makecol(255, 255, 255), yellow = makecol(255, 255, 0);
+    rectfill(target, left, top, right, top + band - 1, black);
+    rectfill(target, left, bottom - band + 1, right, bottom, black);
+    const std::string status = statusline(), cue = cueline();
+    drawtext(target, left + 2 * scale, top + 2 * scale, scale, white, status.c_str());
+    drawtext(target, left + 2 * scale, bottom - band + 1 + 2 * scale, scale, yellow, cue.c_str());
+    drawnstatus = status;
+    drawncue = cue;
+}
+
 void PlayScreen::leave()
 {
-    if (replaying()) {
+    if (replaying() && !settings.frontend) {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
         std::printf("demo: %zu passes, level %d, player %d %d, %lld ms\n", replayedpasses(), curlevel, px, py,
                     static_cast<long long>(ms.count()));
         std::fflush(stdout);
     }
+    if (settings.frontend)
+        stopreplay();
     if (settings.record) {
         std::string message;
         if (!saverecording(settings.record, recording(), settings.reads, message)) {

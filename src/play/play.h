@@ -3,6 +3,7 @@
 
 #include "draw.h"
 #include "loop.h"
+#include "records.h"
 
 #include <chrono>
 #include <string>
@@ -13,6 +14,8 @@ struct PlaySettings {
     bool saveprogress = false;          // a completed built-in level is kept as progress
     const char* record = nullptr;       // where the recording is written when the game ends
     std::vector<std::string> reads;     // the files the game reads, which a recording may not replace
+    bool frontend = false;              // opened from the level select: a status line, records kept,
+                                        // and no closing line after a replay
 };
 
 // The level in play is the one the game state holds. Each pass takes its
@@ -37,9 +40,16 @@ public:
 
     bool paused() const { return pausedon; }
 
+    // The status line above the level and the cue below it, as shown now
+    // (front end only).
+    std::string statusline() const;
+    std::string cueline() const;
+
 private:
     void levelcompleted();
+    void keeprecord();
     void rewind(int passes);
+    void drawstatus(BITMAP* target);
 
     PlaySettings settings;
     bool pausedon = false;
@@ -48,4 +58,12 @@ private:
     bool cannotsave = false;            // the progress could not be saved once: no more tries
     FrameMemory frame;
     std::chrono::steady_clock::time_point begin;
+
+    // The front end's records of the levels, what the last completion did,
+    // the passes left of a death's cue, and the lines drawn last.
+    Records records;
+    int completedin = 0;                // passes of the run that reached the exit
+    int bestbefore = 0;                 // the record before it (0: none)
+    int deathcue = 0;
+    std::string drawnstatus, drawncue;
 };

@@ -2,7 +2,10 @@
 // grey background.
 #include "draw.h"
 
+#include <cstring>
+
 int colorkey[displaycodes];
+int dimcolorkey[displaycodes];
 int backgroundcolour;
 
 void makepalette()
@@ -27,19 +30,23 @@ void makepalette()
         {0, 0, 0},          // SpawnerLeft
         {0, 0, 0},          // SpawnerRight
     };
-    for (int code = 0; code < displaycodes; ++code)
-        colorkey[code] = makecol(colours[code].r, colours[code].g, colours[code].b);
+    for (int code = 0; code < displaycodes; ++code) {
+        const Rgb& c = colours[code];
+        colorkey[code] = makecol(c.r, c.g, c.b);
+        dimcolorkey[code] = makecol(c.r / 3, c.g / 3, c.b / 3);
+    }
     backgroundcolour = makecol(50, 50, 50);
 }
 
-void drawcells(BITMAP* target, int left, int top, int cellsize, int x0, int y0, int columns, int rows)
+void drawcells(BITMAP* target, int left, int top, int cellsize, int x0, int y0, int columns, int rows,
+               const int* colours)
 {
     for (int x = 0; x < columns; ++x)
         for (int y = 0; y < rows; ++y) {
             const int code = display[x0 + x][y0 + y];
             if (code > 0) {
                 const int l = left + cellsize * x, t = top + cellsize * y;
-                rectfill(target, l, t, l + cellsize - 1, t + cellsize - 1, colorkey[code]);
+                rectfill(target, l, t, l + cellsize - 1, t + cellsize - 1, colours[code]);
             }
         }
 }
@@ -49,6 +56,40 @@ void drawframe(BITMAP* target, int left, int top, int cellsize)
     rectfill(target, left, top, left + framecolumns * cellsize - 1, top + framerows * cellsize - 1,
              backgroundcolour);
     drawcells(target, left, top, cellsize, framefirstcolumn, framefirstrow, framecolumns, framerows);
+}
+
+void drawlevel(BITMAP* target, int n, int left, int top, int cellsize, const int* colours)
+{
+    static int saved[displaysize][displaysize];
+    const GameState state = savestate();
+    std::memcpy(saved, display, sizeof display);
+    curlevel = n;
+    initlevel();
+    displayreset();
+    compose();
+    drawcells(target, left, top, cellsize, displayorigin, displayorigin, levelsize, levelsize, colours);
+    std::memcpy(display, saved, sizeof display);
+    restorestate(state);
+}
+
+int textwidth(const char* text, int scale) { return text_length(font, text) * scale; }
+
+void drawtext(BITMAP* target, int left, int top, int scale, int colour, const char* text)
+{
+    if (scale <= 1) {
+        textout_ex(target, font, text, left, top, colour, -1);
+        return;
+    }
+    const int w = text_length(font, text), h = text_height(font);
+    if (w <= 0)
+        return;
+    BITMAP* small = create_bitmap(w, h);
+    if (!small)
+        return;
+    clear_to_color(small, bitmap_mask_color(small));
+    textout_ex(small, font, text, 0, 0, colour, -1);
+    masked_stretch_blit(small, target, 0, 0, w, h, left, top, w * scale, h * scale);
+    destroy_bitmap(small);
 }
 
 // Only the frame's part of the grid counts: the frame is drawn from nothing

@@ -15,8 +15,10 @@ constexpr int screenwidth = framecolumns * cellpixels;
 constexpr int screenheight = framerows * cellpixels;
 
 // The pixel value of each display code, and of the background, in the
-// colour depth in force when makepalette() ran.
+// colour depth in force when makepalette() ran; and each code's colour
+// dimmed, for what cannot be played yet.
 extern int colorkey[displaycodes];
+extern int dimcolorkey[displaycodes];
 extern int backgroundcolour;
 void makepalette();
 
@@ -26,9 +28,22 @@ void makepalette();
 void drawframe(BITMAP* target, int left, int top, int cellsize);
 
 // Paints the display cells x0 to x0 + columns - 1 across and y0 to
-// y0 + rows - 1 down with their top-left corner at (left, top), leaving
-// cells whose code is 0 or less as they are.
-void drawcells(BITMAP* target, int left, int top, int cellsize, int x0, int y0, int columns, int rows);
+// y0 + rows - 1 down with their top-left corner at (left, top), in the
+// given colours, leaving cells whose code is 0 or less as they are.
+void drawcells(BITMAP* target, int left, int top, int cellsize, int x0, int y0, int columns, int rows,
+               const int* colours = colorkey);
+
+// Paints level n as its first frame shows it (its tiles, the player on the
+// Start, the boulder on its spawner), each cell a square of cellsize pixels
+// with its top-left corner at (left, top). The game state and the display
+// grid are left as they were.
+void drawlevel(BITMAP* target, int n, int left, int top, int cellsize, const int* colours = colorkey);
+
+// Text in the library's own 8 x 8 font, each of its pixels a square of scale
+// pixels, from (left, top); the background shows between the letters.
+void drawtext(BITMAP* target, int left, int top, int scale, int colour, const char* text);
+int textwidth(const char* text, int scale);
+constexpr int textheight = 8;             // at scale 1
 
 // The frame a screen last drew, so that a frame the same as the last is
 // neither drawn nor copied again.

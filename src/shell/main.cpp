@@ -1,5 +1,6 @@
 #include "options.h"
 #include "play.h"
+#include "select.h"
 #include "start.h"
 #include "timeline.h"
 
@@ -11,11 +12,18 @@ int main(int argc, char** argv)
     if (status >= 0)
         return status;
     init();
-    PlaySettings play;
-    play.timedemo = options.timedemo != nullptr;
-    play.saveprogress = !options.levels && !replaying();
-    play.record = options.record;
-    const int exitstatus = runscreens(std::make_unique<PlayScreen>(play));
+    std::unique_ptr<Screen> first;
+    if (options.menu) {
+        first = std::make_unique<SelectScreen>(startinglevel());
+    } else {
+        PlaySettings play;
+        play.timedemo = options.timedemo != nullptr;
+        play.saveprogress = !options.levels && !replaying();
+        play.record = options.record;
+        play.reads = readsof(options);
+        first = std::make_unique<PlayScreen>(play);
+    }
+    const int exitstatus = runscreens(std::move(first));
     deinit();
     return exitstatus;
 }

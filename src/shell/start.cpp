@@ -5,6 +5,7 @@
 #include "files.h"
 #include "game.h"
 #include "keyboard.h"
+#include "mouse.h"
 #include "options.h"
 #include "platform.h"
 #include "progress.h"
@@ -65,7 +66,7 @@ void init()
     // No timer: the main loop paces itself, and a driver that needs the
     // library's timer installs it by itself.
     startkeyboard();
-    install_mouse();
+    startmouse();
     quietx();
     startsound();
     loadsamples(programdir());
@@ -73,6 +74,8 @@ void init()
     curlevel = startlevel;
     initlevel();
 }
+
+int startinglevel() { return startlevel; }
 
 void deinit()
 {

@@ -14,3 +14,7 @@ void init();
 
 // Empties the library's keyboard buffer.
 void deinit();
+
+// The level the game starts on, or the level select starts at: --level N,
+// the highest reached with --continue, a demo's level, else 0.
+int startinglevel();

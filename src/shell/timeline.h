@@ -41,3 +41,7 @@ std::size_t attemptpasses();            // passes kept since the level's last re
 std::vector<unsigned> attemptkeys();    // their keys, as a demo from the level's start would give them
 std::vector<unsigned> levelkeys();      // the keys of every pass kept since the level began
 std::size_t historybytes();             // the memory the history holds
+
+// Whether the demo, replayed from its level's start, reaches the exit on its
+// last pass and not before. The game state is left as it was.
+bool reachesexit(const Demo& demo);

@@ -69,5 +69,15 @@ inline void tick()
 
 // One pass of the game from the given keys (In* bits): the events are
 // emptied, the keys become `input`, and then a pass of the level-end pause
-// runs while one is running, else a whole tick.
-void gamepass(unsigned keys);
+// runs while one is running, else a tick of the stages asked for (the game
+// asks for all of them).
+template <unsigned stages = everystage>
+inline void gamepass(unsigned keys)
+{
+    clearpassevents();
+    input = keys;
+    if (levelendtimer > 0)
+        countdown();
+    else
+        tick<stages>();
+}

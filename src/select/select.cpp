@@ -1,0 +1,284 @@
+// The level select.
+#include "select.h"
+
+#include "datadir.h"
+#include "demo.h"
+#include "draw.h"
+#include "mouse.h"
+#include "par.h"
+#include "platform.h"
+#include "play.h"
+#include "progress.h"
+#include "timeline.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+int parof(int n) { return builtinlevelsinplay() && n < builtinlevelcount ? builtinpar[n] : 0; }
+
+// The text's scale for the frame's cell size: the library's 8-pixel font at
+// the game's own size, twice as large from 14-pixel cells on, and so on.
+int textscale() { return std::max(1, (framecell + 4) / 9); }
+
+constexpr int lineheight = textheight + 4;    // a line of text, at scale 1
+
+// The level reached, read quietly: a bad progress file was named once at
+// the start.
+int quietprogress()
+{
+    std::FILE* none = std::fopen("/dev/null", "w");
+    const int reached = loadprogress(progresspath(), none ? none : stderr);
+    if (none)
+        std::fclose(none);
+    return reached;
+}
+
+} // namespace
+
+SelectScreen::SelectScreen(int choice) : chosen(std::clamp(choice, 0, lastlevel))
+{
+    highest = builtinlevelsinplay() ? loadprogress(progresspath(), stderr) : lastlevel;
+    records = loadrecords(recordspath(), stderr);
+    showpointer(true);
+}
+
+bool SelectScreen::locked(int n) const { return builtinlevelsinplay() && n > highest; }
+
+bool SelectScreen::completed(int n) const
+{
+    return records.count(levelhash(n)) > 0 || (builtinlevelsinplay() && n < highest);
+}
+
+void SelectScreen::reload()
+{
+    if (builtinlevelsinplay())
+        highest = quietprogress();
+    std::FILE* none = std::fopen("/dev/null", "w");
+    records = loadrecords(recordspath(), none ? none : stderr);
+    if (none)
+        std::fclose(none);
+}
+
+void SelectScreen::choose(int n)
+{
+    n = std::clamp(n, 0, lastlevel);
+    if (n != chosen)
+        said.clear();
+    chosen = n;
+    changed = true;
+}
+
+void SelectScreen::key(const KeyPress& press)
+{
+    switch (press.scancode) {
+    case KEY_LEFT: choose(chosen - 1); break;
+    case KEY_RIGHT: choose(chosen + 1); break;
+    case KEY_UP: choose(chosen - grid.columns); break;
+    case KEY_DOWN: choose(chosen + grid.columns); break;
+    case KEY_HOME: choose(0); break;
+    case KEY_END: choose(lastlevel); break;
+    case KEY_ENTER:
+    case KEY_ENTER_PAD:
+        if (!press.repeat)
+            play();
+        break;
+    case KEY_W:
+        if (!press.repeat)
+            watch(false);
+        break;
+    case KEY_B:
+        if (!press.repeat)
+            watch(true);
+        break;
+    case KEY_ESC:
+        if (!press.repeat)
+            endscreen();
+        break;
+    default:
+        break;
+    }
+}
+
+void SelectScreen::pass()
+{
+    MouseClick click;
+    while (nextclick(click)) {
+        const int n = click.button == 1 ? tileat(click.x, click.y) : -1;
+        if (n < 0)
+            continue;
+        if (n == chosen) {
+            play();
+            return;
+        }
+        choose(n);
+    }
+}
+
+void SelectScreen::play()
+{
+    if (locked(chosen)) {
+        said = "Level " + std::to_string(chosen) + " is locked: complete level " + std::to_string(chosen - 1) +
+               " first";
+        changed = true;
+        return;
+    }
+    curlevel = chosen;
+    initlevel();
+    PlaySettings settings;
+    settings.frontend = true;
+    settings.saveprogress = builtinlevelsinplay();
+    showpointer(false);
+    forgetclicks();
+    pushscreen(std::make_unique<PlayScreen>(settings));
+}
+
+// The shortest walkthrough comes with the game (the built-in levels only);
+// the best run is the player's own.
+void SelectScreen::watch(bool best)
+{
+    std::string path;
+    if (best) {
+        path = runpath(levelhash(chosen));
+    } else if (builtinlevelsinplay()) {
+        char name[32];
+        std::snprintf(name, sizeof name, "demos/level%02d.demo", chosen);
+        path = datafile(name);
+    }
+    Demo demo;
+    std::string error;
+    if (path.empty() || !readdemo(path.c_str(), demo, error)) {
+        said = best ? "No best run of level " + std::to_string(chosen) + " yet"
+                    : "No walkthrough of level " + std::to_string(chosen);
+        if (!path.empty() && !best)
+            std::fprintf(stderr, "%s\n", error.c_str());
+        changed = true;
+        return;
+    }
+    demo.level = chosen;                 // a run is the level's wherever it was played
+    curlevel = chosen;
+    initlevel();
+    startreplay(demo);
+    PlaySettings settings;
+    settings.frontend = true;
+    showpointer(false);
+    forgetclicks();
+    pushscreen(std::make_unique<PlayScreen>(settings));
+}
+
+// As many columns as give the largest pictures, each tile a picture of 20 x
+// 20 cells with two lines of text under it.
+void SelectScreen::arrange(int width, int height)
+{
+    Grid g;
+    g.width = width;
+    g.height = height;
+    g.scale = textscale();
+    const int s = g.scale;
+    const int header = (lineheight + 4) * s, footer = 2 * lineheight * s;
+    const int labels = 2 * lineheight * s, padding = 6 * s;
+    g.cell = 0;
+    for (int columns = 1; columns <= levelcount; ++columns) {
+        const int rows = (levelcount + columns - 1) / columns;
+        const int tilewidth = width / columns, tileheight = (height - header - footer) / rows;
+        const int cell = std::min((tilewidth - padding) / levelsize, (tileheight - labels - padding) / levelsize);
+        if (cell > g.cell) {
+            g.cell = cell;
+            g.columns = columns;
+            g.rows = rows;
+            g.tilewidth = tilewidth;
+            g.tileheight = tileheight;
+        }
+    }
+    if (g.cell < 1) {
+        g.cell = 1;
+        g.columns = std::max(1, width / (levelsize + padding));
+        g.rows = (levelcount + g.columns - 1) / g.columns;
+        g.tilewidth = width / g.columns;
+        g.tileheight = std::max(1, (height - header - footer) / g.rows);
+    }
+    g.left = (width - g.columns * g.tilewidth) / 2;
+    g.top = header;
+    grid = g;
+}
+
+int SelectScreen::tileat(int x, int y) const
+{
+    if (grid.width == 0 || x < grid.left || y < grid.top)
+        return -1;
+    const int column = (x - grid.left) / grid.tilewidth, row = (y - grid.top) / grid.tileheight;
+    const int n = row * grid.columns + column;
+    return column < grid.columns && row < grid.rows && n < levelcount ? n : -1;
+}
+
+void SelectScreen::picture(int n, int& x, int& y, int& cell) const
+{
+    const int s = grid.scale;
+    cell = grid.cell;
+    x = grid.left + (n % grid.columns) * grid.tilewidth + (grid.tilewidth - levelsize * cell) / 2;
+    y = grid.top + (n / grid.columns) * grid.tileheight + 3 * s;
+}
+
+bool SelectScreen::draw(BITMAP* target, bool redraw)
+{
+    if (redraw) {
+        reload();                        // back from a level: what it changed
+        showpointer(true);
+    }
+    if (!redraw && !changed && grid.width == target->w && grid.height == target->h)
+        return false;
+    changed = false;
+    if (grid.width != target->w || grid.height != target->h)
+        arrange(target->w, target->h);
+
+    const int s = grid.scale;
+    const int black = makecol(0, 0, 0), white = makecol(255, 255, 255), grey = makecol(128, 128, 128);
+    const int yellow = makecol(255, 255, 0), green = makecol(0, 255, 0);
+    clear_to_color(target, black);
+    drawtext(target, 4 * s, 3 * s, s, white, "Ports: choose a level");
+
+    const int side = levelsize * grid.cell;
+    const int perline = std::max(1, (grid.tilewidth - 4 * s) / (8 * s));
+    for (int n = 0; n < levelcount; ++n) {
+        const int x = grid.left + (n % grid.columns) * grid.tilewidth;
+        int px0, py0, cell;
+        picture(n, px0, py0, cell);
+        const bool shut = locked(n);
+        if (n == chosen)
+            rectfill(target, px0 - 2 * s, py0 - 2 * s, px0 + side + 2 * s - 1, py0 + side + 2 * s - 1, yellow);
+        rectfill(target, px0, py0, px0 + side - 1, py0 + side - 1, makecol(50, 50, 50));
+        drawlevel(target, n, px0, py0, cell, shut ? dimcolorkey : colorkey);
+
+        std::string name = std::to_string(n) + " " + leveltitle[n];
+        if (int(name.size()) > perline)
+            name.resize(std::size_t(perline));
+        const int textleft = x + 2 * s, texttop = py0 + side + 3 * s;
+        drawtext(target, textleft, texttop, s, shut ? grey : white, name.c_str());
+
+        std::string facts;
+        if (shut) {
+            facts = "locked";
+        } else {
+            const auto best = records.find(levelhash(n));
+            if (completed(n))
+                facts = "solved";
+            if (best != records.end())
+                facts += std::string(facts.empty() ? "" : " ") + "best " + std::to_string(best->second);
+            if (const int par = parof(n))
+                facts += std::string(facts.empty() ? "" : " ") + "par " + std::to_string(par);
+        }
+        if (int(facts.size()) > perline)
+            facts.resize(std::size_t(perline));
+        drawtext(target, textleft, texttop + lineheight * s, s, shut ? grey : completed(n) ? green : grey,
+                 facts.c_str());
+    }
+
+    const int bottom = target->h - 2 * lineheight * s;
+    if (!said.empty())
+        drawtext(target, 4 * s, bottom, s, yellow, said.c_str());
+    drawtext(target, 4 * s, bottom + lineheight * s, s, grey,
+             "Arrows choose  Enter plays  W walkthrough  B your best run  Esc quits");
+    return true;
+}

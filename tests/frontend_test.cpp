@@ -1,0 +1,263 @@
+// The front end: the level select's choices, locked levels, the par taken
+// from the walkthroughs, records kept only when beaten, and the attempt's
+// passes on the status line.
+#include "rig.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A data directory of the test's own for the progress and the records.
+class FrontEnd : public TempDirectory {
+protected:
+    void SetUp() override
+    {
+        TempDirectory::SetUp();
+        const char* old = std::getenv("XDG_DATA_HOME");
+        saved = old ? old : "";
+        hadold = old != nullptr;
+        setenv("XDG_DATA_HOME", root.c_str(), 1);
+        mkdir((root + "/ports").c_str(), 0755);
+        rig::startlevel(0);
+        rig::forgetkeys();
+        forgetclicks();
+        stopreplay();
+    }
+    void TearDown() override
+    {
+        if (hadold)
+            setenv("XDG_DATA_HOME", saved.c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        rig::forgetkeys();
+        rig::releaseall();
+        TempDirectory::TearDown();
+    }
+
+    void reached(int level)
+    {
+        rig::writefile(root + "/ports/progress", "ports-progress 1\nlevel " + std::to_string(level) + "\n");
+    }
+
+    std::string saved;
+    bool hadold = false;
+};
+
+KeyPress press(int scancode) { return KeyPress{scancode, false, 0}; }
+
+// ---------------------------------------------------------------------------
+// The real loop with the level select on top, headless, on a clock that
+// moves only when the loop sleeps; keys are tapped at given waits.
+// ---------------------------------------------------------------------------
+
+long long clocknow;
+int waited;
+std::vector<std::pair<int, std::vector<int>>> script;   // at wait N, tap these keys
+std::vector<int> levelsseen;                            // curlevel at each wait
+long long fakeclock() { return clocknow; }
+void fakesleep(long long deadline)
+{
+    clocknow = deadline;
+    ++waited;
+    levelsseen.push_back(curlevel);
+    for (const auto& step : script)
+        if (step.first == waited)
+            for (int code : step.second)
+                rig::tap(code);
+}
+
+int runselect(int choice)
+{
+    BITMAP* savedscreen = screen;
+    screen = create_bitmap(screenwidth, screenheight);
+    const auto savedclock = pacingclock;
+    const auto savedsleep = pacingsleep;
+    pacingclock = fakeclock;
+    pacingsleep = fakesleep;
+    clocknow = 1'000'000'000;
+    waited = 0;
+    levelsseen.clear();
+    const int status = runscreens(std::make_unique<SelectScreen>(choice));
+    pacingclock = savedclock;
+    pacingsleep = savedsleep;
+    destroy_bitmap(screen);
+    screen = savedscreen;
+    return status;
+}
+
+} // namespace
+
+// The arrows move the choice one level across, a row up or down, and stop
+// at the first and the last level.
+TEST_F(FrontEnd, ArrowsMoveTheChoice)
+{
+    reached(24);
+    SelectScreen select(0);
+    select.draw(buffer, true);          // lays out the grid: 7 columns on 800 x 600
+    struct Step {
+        int key;
+        int expected;
+    };
+    const Step steps[] = {
+        {KEY_LEFT, 0}, {KEY_RIGHT, 1}, {KEY_RIGHT, 2}, {KEY_DOWN, 9}, {KEY_DOWN, 16}, {KEY_DOWN, 23},
+        {KEY_DOWN, 24}, {KEY_RIGHT, 24}, {KEY_UP, 17}, {KEY_HOME, 0}, {KEY_UP, 0}, {KEY_END, 24},
+    };
+    for (const Step& s : steps) {
+        select.key(press(s.key));
+        EXPECT_EQ(select.choice(), s.expected) << "key " << s.key;
+    }
+}
+
+// Built-in levels above the highest reached are locked and cannot be
+// played; below it they count as completed.
+TEST_F(FrontEnd, LevelsAboveTheHighestReachedAreLocked)
+{
+    reached(3);
+    SelectScreen select(3);
+    EXPECT_FALSE(select.locked(0));
+    EXPECT_FALSE(select.locked(3));
+    EXPECT_TRUE(select.locked(4));
+    EXPECT_TRUE(select.locked(24));
+    EXPECT_TRUE(select.completed(2));
+    EXPECT_FALSE(select.completed(3));
+    select.key(press(KEY_RIGHT));
+    select.key(press(KEY_ENTER));
+    EXPECT_EQ(select.choice(), 4);
+    EXPECT_NE(select.message().find("locked"), std::string::npos) << select.message();
+}
+
+// A set from a file has every level open.
+TEST_F(FrontEnd, EveryLevelOfAFileIsOpen)
+{
+    std::string room = "level Small\n|                    |\n| ####               |\n| #SE#               |\n"
+                       "| ####               |\n";
+    for (int i = 0; i < 16; ++i)
+        room += "|                    |\n";
+    const std::string text = "ports-levels 1\n" + room + room + room;
+    LevelProblem problems[maxlevelproblems];
+    ASSERT_EQ(readlevelset(text.data(), text.size(), problems), 0);
+    reached(0);
+    SelectScreen select(0);
+    for (int n = 0; n < 3; ++n)
+        EXPECT_FALSE(select.locked(n)) << n;
+    usebuiltinlevels();
+}
+
+// Enter plays the chosen level, Esc comes back to the select, and Esc there
+// ends the game.
+TEST_F(FrontEnd, EnterPlaysTheChosenLevelAndEscComesBack)
+{
+    reached(5);
+    script = {{1, {KEY_RIGHT, KEY_RIGHT}}, {2, {KEY_ENTER}}, {4, {KEY_ESC}}, {6, {KEY_ESC}}};
+    EXPECT_EQ(runselect(0), 0);
+    ASSERT_EQ(waited, 6);
+    EXPECT_EQ(levelsseen[2], 2);        // playing level 2
+    EXPECT_EQ(levelsseen[3], 2);
+}
+
+// The par of each built-in level is the length of its walkthrough in
+// demos/, read here with the demo reader.
+TEST(Par, IsTheLengthOfEachWalkthrough)
+{
+    for (int n = 0; n < 24; ++n) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%s/demos/level%02d.demo", GAME_SOURCE_DIR, n);
+        Demo demo;
+        std::string error;
+        ASSERT_TRUE(readdemo(name, demo, error)) << error;
+        EXPECT_EQ(builtinpar[n], int(demo.passes.size())) << "level " << n;
+    }
+    EXPECT_EQ(builtinpar[24], 0);        // the closing screen has none
+}
+
+// A run is kept only when it beats the record: the records file and the
+// run's demo both change then, and only then.
+TEST_F(FrontEnd, RecordsAreWrittenOnlyWhenBeaten)
+{
+    const std::string path = recordspath();
+    ASSERT_EQ(path, root + "/ports/records");
+    Demo run;
+    run.level = 0;
+    run.passes.assign(25, 0u);
+    ASSERT_TRUE(saverecord(path, 0xabcull, 25, run, stderr));
+    EXPECT_EQ(rig::readfile(path), "ports-records 1\nlevel 0000000000000abc 25\n");
+    const std::string demo = rig::readfile(runpath(0xabcull));
+    ASSERT_FALSE(demo.empty());
+
+    run.passes.assign(30, 0u);
+    EXPECT_FALSE(saverecord(path, 0xabcull, 30, run, stderr));
+    EXPECT_FALSE(saverecord(path, 0xabcull, 25, run, stderr));
+    EXPECT_EQ(rig::readfile(path), "ports-records 1\nlevel 0000000000000abc 25\n");
+    EXPECT_EQ(rig::readfile(runpath(0xabcull)), demo);
+
+    run.passes.assign(19, 0u);
+    EXPECT_TRUE(saverecord(path, 0xabcull, 19, run, stderr));
+    EXPECT_TRUE(saverecord(path, 0x1ull, 40, run, stderr));
+    EXPECT_EQ(rig::readfile(path), "ports-records 1\nlevel 0000000000000001 40\nlevel 0000000000000abc 19\n");
+    const Records records = loadrecords(path, stderr);
+    EXPECT_EQ(records.at(0xabcull), 19);
+    EXPECT_EQ(records.at(0x1ull), 40);
+}
+
+// A records file that makes no sense is named in one line and counts as
+// empty; the next record puts it aside and starts a new file.
+TEST_F(FrontEnd, CorruptRecordsAreKeptAside)
+{
+    const std::string path = recordspath();
+    const std::string junk = "ports-records 1\nlevel zz 3\n";
+    rig::writefile(path, junk);
+    FILE* err = std::tmpfile();
+    EXPECT_TRUE(loadrecords(path, err).empty());
+    const std::string said = rig::contents(err);
+    EXPECT_NE(said.find(path + ":2:"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
+
+    Demo run;
+    run.passes.assign(5, 0u);
+    EXPECT_TRUE(saverecord(path, 7, 5, run, err));
+    EXPECT_EQ(rig::readfile(path), "ports-records 1\nlevel 0000000000000007 5\n");
+    EXPECT_EQ(rig::readfile(path + ".bad"), junk);
+    std::fclose(err);
+}
+
+// The status line counts the passes of this attempt: from the level's last
+// reset, a restart or a death, kept passes only.
+TEST_F(FrontEnd, AttemptCountsFromTheLastReset)
+{
+    rig::startlevel(3);
+    PlaySettings settings;
+    settings.frontend = true;
+    PlayScreen play(settings);
+    const auto passes = [&] {
+        const std::string line = play.statusline();
+        const std::size_t at = line.find("passes ");
+        return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + 7);
+    };
+    EXPECT_NE(play.statusline().find("Level 3"), std::string::npos) << play.statusline();
+    EXPECT_EQ(passes(), 0);
+    holdonly({KEY_LEFT});
+    for (int i = 0; i < 4; ++i)
+        play.pass();
+    EXPECT_EQ(passes(), 4);
+    holdonly({KEY_R});
+    play.pass();
+    EXPECT_EQ(passes(), 1);             // the restart's pass is the attempt's first
+    holdonly({});
+    play.pass();
+    EXPECT_EQ(passes(), 2);
+    // Level 3: walking right from the Start drops the player onto a Hazard.
+    holdonly({KEY_RIGHT});
+    int deaths = 0;
+    for (int i = 0; i < 12 && !deaths; ++i) {
+        play.pass();
+        deaths += passevents.died;
+    }
+    holdonly({});
+    ASSERT_EQ(deaths, 1);
+    EXPECT_EQ(passes(), 1);             // the death's pass
+    EXPECT_NE(play.cueline().find("Back to the start"), std::string::npos) << play.cueline();
+}

@@ -1,0 +1,53 @@
+// makepar DEMODIR OUT.h: the par of each built-in level, for the level
+// select and the status line, taken from the walkthroughs in DEMODIR while
+// the game is built: the passes of levelNN.demo when its comment says it is
+// the shortest (the solver writes "the shortest" only when it proved it),
+// else 0, no par. The walkthroughs are read with the game's own demo reader.
+#include "demo.h"
+#include "files.h"
+#include "game.h"
+
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: makepar DEMODIR OUT.h\n");
+        return 2;
+    }
+    std::string table;
+    for (int n = 0; n < builtinlevelcount; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/level%02d.demo", n);
+        const std::string path = argv[1] + std::string(name);
+        std::string text, error;
+        long par = 0;
+        if (readtext(path, 1 << 20, text, error)) {
+            Demo demo;
+            if (!parsedemo(text, path.c_str(), demo, error)) {
+                std::fprintf(stderr, "%s\n", error.c_str());
+                return 1;
+            }
+            const std::size_t comment = text.find("\n#");
+            const std::size_t end = text.find('\n', comment + 1);
+            const bool proven = comment != std::string::npos &&
+                                text.substr(comment, end - comment).find(", the shortest") != std::string::npos;
+            if (demo.level == n && proven)
+                par = long(demo.passes.size());
+        }
+        table += (n ? ", " : "") + std::to_string(par);
+    }
+    std::FILE* out = std::fopen(argv[2], "w");
+    if (!out) {
+        std::perror(argv[2]);
+        return 1;
+    }
+    std::fprintf(out,
+                 "// Made by tools/makepar from the walkthroughs in demos/: the passes of each\n"
+                 "// built-in level's proven shortest walkthrough, 0 where there is none.\n"
+                 "#pragma once\n\n"
+                 "constexpr int builtinpar[%d] = {%s};\n",
+                 builtinlevelcount, table.c_str());
+    return std::fclose(out) == 0 ? 0 : 1;
+}
