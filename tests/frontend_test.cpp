@@ -261,3 +261,30 @@ TEST_F(FrontEnd, AttemptCountsFromTheLastReset)
     EXPECT_EQ(passes(), 1);             // the death's pass
     EXPECT_NE(play.cueline().find("Back to the start"), std::string::npos) << play.cueline();
 }
+
+// Every level's picture on the select is its first frame: each cell in the
+// colour of its tile, the player on the Start and the boulder on its
+// spawner, on the dark grey of the space around it.
+TEST_F(FrontEnd, EachPictureShowsItsLevelInTheGamesColours)
+{
+    reached(24);
+    SelectScreen select(0);
+    select.draw(buffer, true);
+    for (int n = 0; n < 25; ++n) {
+        int left, top, cell;
+        select.picture(n, left, top, cell);
+        ASSERT_GE(cell, 1);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) {
+                const int tile = level[n][y][x];
+                int code = tile;
+                if (tile == Start)
+                    code = Player;
+                if (tile == SpawnerLeft || tile == SpawnerRight)
+                    code = Boulder;
+                const int expected = code > 0 ? colorkey[code] : rig::colour(50, 50, 50);
+                ASSERT_EQ(getpixel(buffer, left + cell * x + cell / 2, top + cell * y + cell / 2), expected)
+                    << "level " << n << " cell (" << x << ", " << y << ")";
+            }
+    }
+}

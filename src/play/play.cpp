@@ -106,6 +106,8 @@ bool PlayScreen::draw(BITMAP* target, bool redraw)
     const bool statuschanged = settings.frontend && (statusline() != drawnstatus || cueline() != drawncue);
     if (!redraw && !settings.timedemo && !statuschanged && !frame.changed())
         return false;
+    if (redraw)
+        clear_to_color(target, makecol(0, 0, 0));    // around the frame, where a screen wider than it has room
     drawframe(target, frameleft(target), frametop(target), framecell);
     frame.remember();
     if (settings.frontend)

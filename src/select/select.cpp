@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -257,22 +258,30 @@ bool SelectScreen::draw(BITMAP* target, bool redraw)
         const int textleft = x + 2 * s, texttop = py0 + side + 3 * s;
         drawtext(target, textleft, texttop, s, shut ? grey : white, name.c_str());
 
-        std::string facts;
+        // Whole words only: what does not fit is left out, the mark of a
+        // completed level first (its colour tells it too).
+        std::vector<std::string> facts;
         if (shut) {
-            facts = "locked";
+            facts.push_back("locked");
         } else {
-            const auto best = records.find(levelhash(n));
             if (completed(n))
-                facts = "solved";
+                facts.push_back("solved");
+            const auto best = records.find(levelhash(n));
             if (best != records.end())
-                facts += std::string(facts.empty() ? "" : " ") + "best " + std::to_string(best->second);
+                facts.push_back("best " + std::to_string(best->second));
             if (const int par = parof(n))
-                facts += std::string(facts.empty() ? "" : " ") + "par " + std::to_string(par);
+                facts.push_back("par " + std::to_string(par));
         }
-        if (int(facts.size()) > perline)
-            facts.resize(std::size_t(perline));
+        std::string line;
+        for (std::size_t first = 0; first <= facts.size(); ++first) {
+            line.clear();
+            for (std::size_t i = first; i < facts.size(); ++i)
+                line += (line.empty() ? "" : " ") + facts[i];
+            if (int(line.size()) <= perline)
+                break;
+        }
         drawtext(target, textleft, texttop + lineheight * s, s, shut ? grey : completed(n) ? green : grey,
-                 facts.c_str());
+                 line.c_str());
     }
 
     const int bottom = target->h - 2 * lineheight * s;

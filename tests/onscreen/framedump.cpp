@@ -3,6 +3,7 @@
 //
 //   framedump LEVEL OUT.bmp [TOKEN ...]
 //   framedump DEMOFILE OUT.bmp
+//   framedump --select CHOICE OUT.bmp
 //
 // The first form is a demo written on the command line: it starts on LEVEL,
 // and each TOKEN is one token of a demo ("-" for no key, or key names
@@ -11,6 +12,10 @@
 // timeline that the game would refuse is refused here too. Every pass runs
 // as the game's main loop runs it while replaying: a game tick, or a pass
 // of the level-end pause while one is running.
+//
+// The third form draws the level select with level CHOICE chosen, as
+// `game --menu` shows it on an 800 x 600 screen, with the progress and the
+// records of the data directory in the environment.
 //
 // If OUT contains "%d", the frame of every pass is saved, numbered from 1.
 // Every pass prints "pass N level L player X Y", followed by "boulder X Y"
@@ -21,6 +26,7 @@
 #include "draw.h"
 #include "game.h"
 #include "platform.h"
+#include "select.h"
 #include "timeline.h"
 
 #include <algorithm>
@@ -45,6 +51,13 @@ int main(int argc, char** argv)
         return 2;
     }
     std::string error;
+    if (std::strcmp(argv[1], "--select") == 0) {
+        if (argc != 4 || !isnumber(argv[2]) || !startheadless())
+            return 2;
+        SelectScreen select(std::atoi(argv[2]));
+        select.draw(buffer, true);
+        return save_bitmap(argv[3], buffer, nullptr) == 0 ? 0 : 1;
+    }
     if (isnumber(argv[1])) {
         const int level = int(std::min(std::strtol(argv[1], nullptr, 10), long(INT_MAX)));
         if (!parsetokens(level, argv + 3, argc - 3, "(command line)", demo, error)) {
