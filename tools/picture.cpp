@@ -1,19 +1,25 @@
 // Draws a picture of the game with the game's own drawing code, headless,
 // and saves it as PNG: the pictures of the README and the game's icon.
 //
-//   picture LEVEL OUT.png [-crop WxH+X+Y] [-size WxH] [STEP ...]
+//   picture LEVEL OUT.png [-crop WxH+X+Y] [-size WxH] [-front] [STEP ...]
+//   picture LEVEL OUT.png [-crop WxH+X+Y] [-size WxH] -select
 //
 // The level is played from its start for the given passes of the main loop,
 // then the frame on the screen (800 x 600) is cut to the crop rectangle and
 // scaled to the size (nearest pixel; a scale that keeps cells whole keeps
 // the picture sharp). The STEPs are the passes, written as in a demo file:
 // "-" for no key, or key names joined by "+" (LEFT RIGHT W S A D LSHIFT E R),
-// each optionally followed by "*N" for N passes.
+// each optionally followed by "*N" for N passes. With -front, the level is
+// played as from the level select, with its status line. With -select, the
+// picture is the level select with LEVEL chosen, with the progress and
+// records of the data directory in the environment.
 #include "demo.h"
 #include "draw.h"
 #include "files.h"
 #include "game.h"
 #include "platform.h"
+#include "play.h"
+#include "select.h"
 #include "timeline.h"
 
 #include <png.h>
@@ -60,7 +66,8 @@ bool savepng(BITMAP* picture, const char* name)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s LEVEL OUT.png [-crop WxH+X+Y] [-size WxH] [STEP ...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s LEVEL OUT.png [-crop WxH+X+Y] [-size WxH] [-front | -select] [STEP ...]\n",
+                     argv[0]);
         return 2;
     }
     long lev;
@@ -71,7 +78,15 @@ int main(int argc, char** argv)
     const char* out = argv[2];
     int cw = screenwidth, ch = screenheight, cx = 0, cy = 0, w = 0, h = 0;
     int arg = 3;
-    for (; arg + 1 < argc && argv[arg][0] == '-' && argv[arg][1] != '\0'; arg += 2) {
+    bool front = false, select = false;
+    for (; arg < argc && argv[arg][0] == '-' && argv[arg][1] != '\0'; arg += 2) {
+        if (std::strcmp(argv[arg], "-front") == 0 || std::strcmp(argv[arg], "-select") == 0) {
+            (argv[arg][1] == 'f' ? front : select) = true;
+            --arg;
+            continue;
+        }
+        if (arg + 1 == argc)
+            break;
         const bool ok = std::strcmp(argv[arg], "-crop") == 0 ? readsize(argv[arg + 1], cw, ch, &cx, &cy)
                       : std::strcmp(argv[arg], "-size") == 0 ? readsize(argv[arg + 1], w, h)
                       : false;
@@ -105,10 +120,21 @@ int main(int argc, char** argv)
 
     curlevel = int(lev);
     initlevel();
-    startreplay(steps);
-    while (replaypass()) {
+    if (select) {
+        SelectScreen(int(lev)).draw(buffer, true);
+    } else if (front) {
+        PlaySettings settings;
+        settings.frontend = true;
+        PlayScreen play(settings);
+        for (unsigned keys : steps.passes)
+            play.step(keys);
+        play.draw(buffer, true);
+    } else {
+        startreplay(steps);
+        while (replaypass()) {
+        }
+        drawframe(buffer, 0, 0, cellpixels);
     }
-    drawframe(buffer, 0, 0, cellpixels);
 
     stretch_blit(buffer, picture, cx, cy, cw, ch, 0, 0, w, h);
     if (!savepng(picture, out)) {

@@ -81,14 +81,21 @@ void PlayScreen::pass()
         readkeys();                      // a key tapped during the pause does not act after it
         return;
     }
-    const unsigned keys = replaying() ? nextreplaykeys() : readkeys();
+    if (replaying())
+        play(nextreplaykeys(), false);
+    else
+        play(readkeys(), true);
+}
+
+// A pass played, kept in the level's history (a replay's is only recorded,
+// when recording), with its sounds and what it tells the player.
+void PlayScreen::play(unsigned keys, bool kept)
+{
     gamepass(keys);
-    if (replaying()) {
-        if (recordingon())
-            recordpass(keys);
-    } else {
+    if (kept)
         keeppass(keys);
-    }
+    else if (recordingon())
+        recordpass(keys);
     playsounds(passevents);
     if (deathcue > 0)
         --deathcue;

@@ -40,12 +40,17 @@ public:
 
     bool paused() const { return pausedon; }
 
+    // One pass played with the given keys, as pass() plays the keyboard's
+    // (for the tools that draw the game as it is played).
+    void step(unsigned keys) { play(keys, true); }
+
     // The status line above the level and the cue below it, as shown now
     // (front end only).
     std::string statusline() const;
     std::string cueline() const;
 
 private:
+    void play(unsigned keys, bool kept);
     void levelcompleted();
     void keeprecord();
     void rewind(int passes);
