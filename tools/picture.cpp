@@ -9,6 +9,7 @@
 // the picture sharp). The STEPs are the passes, written as in a demo file:
 // "-" for no key, or key names joined by "+" (LEFT RIGHT W S A D LSHIFT E R),
 // each optionally followed by "*N" for N passes.
+#include "checks.h"
 #include "demo.h"
 #include "draw.h"
 #include "files.h"
@@ -103,10 +104,13 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    curlevel = int(lev);
-    initlevel();
-    startreplay(steps);
+    startfromlevel(int(lev));
+    startreplay(steps, "steps");
     while (replaypass()) {
+    }
+    if (!replayerror().empty()) {
+        std::fprintf(stderr, "picture: %s\n", replayerror().c_str());
+        return 1;
     }
     drawframe(buffer, 0, 0, cellpixels);
 

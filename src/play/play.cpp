@@ -1,6 +1,7 @@
 // Playing the levels.
 #include "play.h"
 
+#include "checks.h"
 #include "pass.h"
 #include "progress.h"
 #include "sound.h"
@@ -39,6 +40,12 @@ void PlayScreen::pass()
     if (recordingon())
         recordpass(keys);
     gamepass(keys);
+    if (replaying() && !replaycheck()) {
+        std::fprintf(stderr, "%s\n", replayerror().c_str());
+        setexitstatus(1);
+        endscreen();
+        return;
+    }
     playsounds(passevents);
     if (passevents.completed)
         levelcompleted();
@@ -64,15 +71,16 @@ void PlayScreen::levelcompleted()
 
 void PlayScreen::leave()
 {
-    if (replaying()) {
+    if (replaying() && replayerror().empty()) {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
-        std::printf("demo: %zu passes, level %d, player %d %d, %lld ms\n", replayedpasses(), curlevel, px, py,
-                    static_cast<long long>(ms.count()));
+        std::printf("%s\n", replayline(replayedpasses(), replaylength(), replaychecksmatched(), ms.count()).c_str());
         std::fflush(stdout);
     }
     if (settings.record) {
         std::string error;
-        if (!writedemo(settings.record, recording(), error)) {
+        Demo checked = recording();
+        addchecks(checked);
+        if (!writedemo(settings.record, checked, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             setexitstatus(1);
         }

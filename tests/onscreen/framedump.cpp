@@ -16,7 +16,10 @@
 // Every pass prints "pass N level L player X Y", followed by "boulder X Y"
 // while the level has a boulder and "beam X Y" while a beam is in flight.
 // At the end comes the line the game prints after a replay, without the
-// time: "demo: P passes, level L, player X Y".
+// time: "demo: P passes, level L, player X Y", followed by ", K checks
+// matched" when the demo has check lines. A demo that differs from one of
+// its check lines stops there with the game's message, and status 1.
+#include "checks.h"
 #include "demo.h"
 #include "draw.h"
 #include "game.h"
@@ -63,9 +66,8 @@ int main(int argc, char** argv)
 
     if (!startheadless())
         return 2;
-    curlevel = demo.level;
-    initlevel();
-    startreplay(demo);
+    startfromlevel(demo.level);
+    startreplay(demo, isnumber(argv[1]) ? "(command line)" : argv[1]);
 
     while (replaypass()) {
         drawframe(buffer, 0, 0, cellpixels);
@@ -85,7 +87,11 @@ int main(int argc, char** argv)
             }
         }
     }
-    std::printf("demo: %zu passes, level %d, player %d %d\n", replayedpasses(), curlevel, px, py);
+    if (!replayerror().empty()) {
+        std::fprintf(stderr, "%s\n", replayerror().c_str());
+        return 1;
+    }
+    std::printf("%s\n", replayline(replayedpasses(), replaylength(), replaychecksmatched(), -1).c_str());
     drawframe(buffer, 0, 0, cellpixels);
     if (!everypass && save_bitmap(out.c_str(), buffer, nullptr) != 0) {
         std::fprintf(stderr, "framedump: cannot write %s\n", out.c_str());
