@@ -18,6 +18,7 @@
 #include "progress.h"
 #include "sound.h"
 #include "timeline.h"
+#include "viewer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 #include "play.h"
 #include "start.h"
 #include "timeline.h"
+#include "viewer.h"
 
 #include <memory>
 
@@ -11,11 +12,17 @@ int main(int argc, char** argv)
     if (status >= 0)
         return status;
     init();
-    PlaySettings play;
-    play.timedemo = options.timedemo != nullptr;
-    play.saveprogress = !options.levels && !replaying();
-    play.record = options.record;
-    const int exitstatus = runscreens(std::make_unique<PlayScreen>(play));
+    std::unique_ptr<Screen> first;
+    if (options.playdemo) {
+        first = std::make_unique<ViewerScreen>(givendemo(), options.playdemo, true);
+    } else {
+        PlaySettings play;
+        play.timedemo = options.timedemo != nullptr;
+        play.saveprogress = !options.levels && !replaying();
+        play.record = options.record;
+        first = std::make_unique<PlayScreen>(play);
+    }
+    const int exitstatus = runscreens(std::move(first));
     deinit();
     return exitstatus;
 }

@@ -12,7 +12,9 @@
 // as the game's main loop runs it while replaying: a game tick, or a pass
 // of the level-end pause while one is running.
 //
-// If OUT contains "%d", the frame of every pass is saved, numbered from 1.
+// If OUT contains "%d", the frame of every pass is saved, numbered from 1,
+// and as number 0 the level at its start, as the demo viewer shows it before
+// the first pass.
 // Every pass prints "pass N level L player X Y", followed by "boulder X Y"
 // while the level has a boulder and "beam X Y" while a beam is in flight.
 // At the end comes the line the game prints after a replay, without the
@@ -23,6 +25,7 @@
 #include "demo.h"
 #include "draw.h"
 #include "game.h"
+#include "pass.h"
 #include "platform.h"
 #include "timeline.h"
 
@@ -69,6 +72,20 @@ int main(int argc, char** argv)
     startfromlevel(demo.level);
     startreplay(demo, isnumber(argv[1]) ? "(command line)" : argv[1]);
 
+    const auto save = [&out](size_t pass) {
+        char name[4096];
+        std::snprintf(name, sizeof name, out.c_str(), int(pass));
+        if (save_bitmap(name, buffer, nullptr) == 0)
+            return true;
+        std::fprintf(stderr, "framedump: cannot write %s\n", name);
+        return false;
+    };
+    if (everypass) {
+        tick<StageDisplay>();
+        drawframe(buffer, 0, 0, cellpixels);
+        if (!save(0))
+            return 1;
+    }
     while (replaypass()) {
         drawframe(buffer, 0, 0, cellpixels);
         const size_t pass = replayedpasses();
@@ -78,14 +95,8 @@ int main(int argc, char** argv)
         if (shooting)
             std::printf(" beam %d %d", sx, sy);
         std::printf("\n");
-        if (everypass) {
-            char name[4096];
-            std::snprintf(name, sizeof name, out.c_str(), int(pass));
-            if (save_bitmap(name, buffer, nullptr) != 0) {
-                std::fprintf(stderr, "framedump: cannot write %s\n", name);
-                return 1;
-            }
-        }
+        if (everypass && !save(pass))
+            return 1;
     }
     if (!replayerror().empty()) {
         std::fprintf(stderr, "%s\n", replayerror().c_str());
