@@ -163,6 +163,13 @@ TEST_F(Viewer, PlaysAtEverySpeedTheHeadlessFrames)
     }
     ASSERT_GT(samples, 0);
     EXPECT_EQ(heard, samples);
+
+    // + and - as the keyboard types them.
+    v.key(KeyPress{KEY_EQUALS, false, '+'});
+    EXPECT_STREQ(v.speed(), "1");
+    v.key(KeyPress{KEY_MINUS, false, '-'});
+    v.key(KeyPress{KEY_MINUS, false, '-'});
+    EXPECT_STREQ(v.speed(), "1/4");
 }
 
 // Space holds the frame; Left and Right step one pass back and forward,

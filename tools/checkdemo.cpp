@@ -58,7 +58,8 @@ int main(int argc, char** argv)
             status = std::max(status, 1);
             continue;
         }
-        std::printf("%s: %zu passes, %zu check line%s\n", path, demo.passes.size(), demo.checks.size(), demo.checks.size() == 1 ? "" : "s");
+        const size_t checks = demo.checks.size();
+        std::printf("%s: %zu passes, %zu check line%s\n", path, demo.passes.size(), checks, checks == 1 ? "" : "s");
     }
     return status;
 }

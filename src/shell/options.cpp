@@ -25,7 +25,7 @@ const char usage[] =
     "  --mute             start with the sound off (M turns it on and off)\n"
     "  --levels FILE      play the levels drawn in FILE instead of the built-in ones\n"
     "  --record FILE      play, and write the keys of every pass to FILE\n"
-    "  --playdemo FILE    replay FILE at the game's speed, then exit\n"
+    "  --playdemo FILE    replay FILE in the demo viewer, then exit\n"
     "  --timedemo FILE    replay FILE as fast as possible, then exit\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
@@ -33,11 +33,15 @@ const char usage[] =
     "Keys: Left and Right walk; W, S, A and D fire up, down, left and right;\n"
     "Left Shift while firing opens the blue port; E closes both ports;\n"
     "R restarts the level; M turns the sound on and off; P pauses; Esc quits.\n"
+    "In the demo viewer: Space pauses; Right and Left step one pass forward\n"
+    "and back; Up and Down (or + and -) change the speed from 1/4 to 8 times;\n"
+    "Esc stops the replay.\n"
     "\n"
     "Progress is kept in $XDG_DATA_HOME/ports/progress\n"
     "(~/.local/share/ports/progress when XDG_DATA_HOME is unset or empty).\n"
-    "Exit status: 0 when the game ends, 1 when the recording cannot be written,\n"
-    "2 for a bad command line or file, 255 when no graphics mode can be set.\n";
+    "Exit status: 0 when the game ends, 1 when the recording cannot be written\n"
+    "or a replayed demo differs from its check lines, 2 for a bad command line\n"
+    "or file, 255 when no graphics mode can be set.\n";
 
 enum { OptWindowed = 256, OptScale, OptLevel, OptContinue, OptMute, OptLevels, OptRecord, OptPlaydemo,
        OptTimedemo, OptHelp, OptVersion };
