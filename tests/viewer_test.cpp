@@ -465,3 +465,28 @@ TEST_F(ViewerLoop, ATimedemoThatDiffersEndsWithStatusOne)
     EXPECT_EQ(said, "");
     EXPECT_EQ(replayedpasses(), 100u);
 }
+
+// --timedemo stopped before its end (Esc) says so, and how far it got.
+TEST_F(Viewer, AStoppedTimedemoSaysSo)
+{
+    const Demo demo = firstpasses(150);
+    const Reference r = reference(demo);
+    startfromlevel(0);
+    startreplay(demo, "fullgame.demo");
+    PlaySettings settings;
+    settings.timedemo = true;
+    testing::internal::CaptureStdout();
+    {
+        PlayScreen play{settings};
+        for (int i = 0; i < 57; ++i)
+            play.pass();
+        play.leave();
+    }
+    const std::string said = testing::internal::GetCapturedStdout();
+    stopreplay();
+    const GameState& at = r.states[57];
+    const std::string line = "demo: stopped after 57 of 150 passes, level " + std::to_string(at.curlevel) +
+                             ", player " + std::to_string(at.px) + " " + std::to_string(at.py) + ", ";
+    EXPECT_EQ(said.rfind(line, 0), 0u) << said;
+    EXPECT_EQ(said.substr(said.size() - 4), " ms\n") << said;
+}

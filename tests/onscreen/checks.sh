@@ -12,6 +12,13 @@ cmp -s "$WORK/edited.demo" "$TOP/demos/level13.demo" && fail "the edit changed n
 sed -n 6p "$WORK/edited.demo" | grep -q '^= 59 ' || fail "line 6 of the walkthrough is not its check line"
 message="$WORK/edited.demo:6: the game differs from the recording after pass 59"
 
+# Headless too: framedump replays with the game's own timeline.
+status=0
+"$FRAMEDUMP" "$WORK/edited.demo" "$WORK/edited.bmp" >"$WORK/edited.trace" 2>"$WORK/edited.err" || status=$?
+[ "$status" = 1 ] && [ "$(cat "$WORK/edited.err")" = "$message" ] \
+    || fail "framedump of the edited demo: status $status, '$(cat "$WORK/edited.err")'"
+[ "$(grep -c '^pass ' "$WORK/edited.trace")" = 58 ] || fail "framedump went on after the check line that differs"
+
 start_xvfb
 status=0
 (cd "$WORK" && PATH="$WORK/bin:$PATH" timeout -s TERM 40 "$GAMEDIR/game" --timedemo "$WORK/edited.demo") \
