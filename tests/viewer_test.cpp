@@ -385,7 +385,7 @@ protected:
 // is then and when it comes back on top.
 class Below : public Screen {
 public:
-    Below(std::unique_ptr<Screen> v) : viewer(std::move(v)) {}
+    Below(std::unique_ptr<Screen> v, GameState& f, GameState& b) : viewer(std::move(v)), found(f), back(b) {}
     void key(const KeyPress&) override {}
     void pass() override
     {
@@ -400,7 +400,7 @@ public:
     bool draw(BITMAP*, bool) override { return false; }
 
     std::unique_ptr<Screen> viewer;
-    GameState found, back;
+    GameState &found, &back;             // the test's: the screen is gone when the loop ends
 };
 
 } // namespace
@@ -432,14 +432,16 @@ TEST_F(ViewerLoop, ADemoThatDiffersEndsTheReplay)
     rig::startlevel(4);
     rig::pass();
     const GameState before = savestate();
-    auto below = std::make_unique<Below>(std::make_unique<ViewerScreen>(demo, "fullgame.demo", false, out, err2));
-    Below& b = *below;
-    EXPECT_EQ(runscreens(std::move(below)), 0);
+    GameState found{}, back{};
+    found.curlevel = back.curlevel = -1;   // until the screen below notes them
+    EXPECT_EQ(runscreens(std::make_unique<Below>(
+                  std::make_unique<ViewerScreen>(demo, "fullgame.demo", false, out, err2), found, back)),
+              0);
     EXPECT_EQ(rig::contents(err2), message);
     std::fclose(err2);
-    EXPECT_EQ(b.found.curlevel, 0) << "the viewer resets the demo's level";
-    EXPECT_EQ(b.back.curlevel, 4);
-    EXPECT_TRUE(same(b.back, before));
+    EXPECT_EQ(found.curlevel, 0) << "the viewer resets the demo's level";
+    EXPECT_EQ(back.curlevel, 4);
+    EXPECT_TRUE(same(back, before));
     EXPECT_EQ(rig::contents(out), "");
 }
 
