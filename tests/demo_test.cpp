@@ -434,6 +434,35 @@ TEST(Demo, MalformedDemosAreRefusedWithTheirLine)
         {std::string("ports-demo 1\nlevel 3\0garbage\n", 29), 2},
         {head + std::string("-*3\0garbage\n", 12), 3},
         {head + std::string("- LEFT\0 -\n", 10), 3},
+        // Check lines: "= PASS HASH", a line of its own after that pass.
+        {head + "= 0 0123456789abcdef\n", 3},
+        {head + "= 1 0123456789abcdef\n-\n", 3},
+        {head + "- -\n= 3 0123456789abcdef\n", 4},
+        {head + "- -\n= 1 0123456789abcdef\n", 4},
+        {head + "-*100\n= 100 0123456789ABCDEF\n", 4},
+        {head + "-\n= 1 0123456789abcde\n", 4},
+        {head + "-\n= 1 0123456789abcdef0\n", 4},
+        {head + "-\n= 1 0x23456789abcdef\n", 4},
+        {head + "-\n= 1\n", 4},
+        {head + "-\n=\n", 4},
+        {head + "-\n= 1 0123456789abcdef 1\n", 4},
+        {head + "-\n= +1 0123456789abcdef\n", 4},
+        {head + "-\n=1 0123456789abcdef\n", 4},
+        {head + "-\n= 1 0123456789abcdef\n= 1 0123456789abcdef\n", 5},
+        {head + "- = 1 0123456789abcdef\n", 3},
+        {head + "-\n= 1 0123456789abcdef -\n", 4},
+        // The set line: the third line, exactly "levels" and 16 hex digits.
+        {head + "levels\n", 3},
+        {head + "levels 0123\n", 3},
+        {head + "levels  0123456789abcdef\n", 3},
+        {head + "levels 0123456789ABCDEF\n", 3},
+        {head + "levels 0123456789abcdef # set\n", 3},
+        {head + "# a comment\nlevels 0123456789abcdef\n", 4},
+        {head + "-\nlevels 0123456789abcdef\n", 4},
+        // A well-made set line of a set not in play; the set is named before
+        // a level this set does not have.
+        {head + "levels 0123456789abcdef\n", 3},
+        {"ports-demo 1\nlevel 30\nlevels 0123456789abcdef\n-\n", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -509,4 +538,246 @@ TEST(Demo, FifoIsRefusedWithoutWaiting)
         EXPECT_EQ(error, path + ": not a regular file");
     }
     std::remove(path.c_str());
+}
+
+// ---------------------------------------------------------------------------
+// Check lines and the set line
+// ---------------------------------------------------------------------------
+
+namespace {
+
+std::string hex(unsigned long long h)
+{
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", h);
+    return text;
+}
+
+} // namespace
+
+// A check line follows the pass it checks on a line of its own: runs are
+// cut there, and a note (a comment line after the first pass) keeps its
+// place; the comment before the first pass may have several lines.
+TEST(Demo, CheckLinesAndCommentsAreWrittenAfterTheirPass)
+{
+    Demo demo;
+    demo.level = 4;
+    demo.passes.assign(250, 0);
+    demo.passes[249] = InLeft;
+    demo.checks = {{100, 0x0123456789abcdefull}, {200, 0xfedcba9876543210ull}, {250, 0x1ull}};
+    demo.comment = "first\nsecond";
+    demo.notes = {{120, "a note"}, {250, ""}};
+    const std::string text = formatdemo(demo);
+    EXPECT_EQ(text, "ports-demo 1\nlevel 4\n# first\n# second\n-*100\n= 100 0123456789abcdef\n-*20\n# a note\n"
+                    "-*80\n= 200 fedcba9876543210\n-*49 LEFT\n= 250 0000000000000001\n#\n");
+
+    const Demo back = parsed(text);
+    EXPECT_EQ(back.passes, demo.passes);
+    EXPECT_EQ(back.comment, "first\nsecond");
+    ASSERT_EQ(back.notes.size(), 2u);
+    EXPECT_EQ(back.notes[0].pass, 120u);
+    EXPECT_EQ(back.notes[0].text, "a note");
+    EXPECT_EQ(back.notes[1].pass, 250u);
+    EXPECT_EQ(back.notes[1].text, "");
+    ASSERT_EQ(back.checks.size(), 3u);
+    const int lines[] = {6, 10, 12};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(back.checks[i].pass, demo.checks[i].pass);
+        EXPECT_EQ(back.checks[i].hash, demo.checks[i].hash);
+        EXPECT_EQ(back.checks[i].line, lines[i]);
+    }
+    EXPECT_EQ(formatdemo(back), text);
+    EXPECT_FALSE(back.fromlevelset);
+}
+
+// A recording played with keys is written with a check line after every
+// 100th pass and after the last, each the hash of the game as it was played
+// at that pass; the game is as it was after writing. Read back and
+// replayed, every check matches.
+TEST(Demo, CheckedRecordingWrittenAndReplayedMatches)
+{
+    InputReset reset;
+    std::vector<Play> plays;
+    add(plays, {KEY_RIGHT}, 10);
+    vary(plays, 240, 99);
+    // As playandrecord, noting the hash after each pass.
+    rig::startlevel(3);
+    stopreplay();
+    startrecording(3);
+    const std::string path = testing::TempDir() + "checked.demo";
+    PlaySettings settings;
+    settings.record = path.c_str();
+    std::vector<unsigned long long> hashes;
+    {
+        PlayScreen play{settings};
+        for (const Play& p : plays) {
+            holdonly(p.held);
+            for (int code : p.tapped)
+                rig::tap(code);
+            play.pass();
+            hashes.push_back(statehash());
+        }
+        holdonly({});
+        const GameState before = savestate();
+        play.leave();
+        EXPECT_EQ(statehash(), hashes.back());
+        EXPECT_EQ(std::memcmp(&before, &gamestate, sizeof before), 0) << "writing the checks left the game changed";
+    }
+    stoprecording();
+
+    Demo demo;
+    std::string error;
+    ASSERT_TRUE(readdemo(path.c_str(), demo, error)) << error;
+    ASSERT_EQ(demo.passes.size(), 250u);
+    ASSERT_EQ(demo.checks.size(), 3u);
+    const size_t passes[] = {100, 200, 250};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(demo.checks[i].pass, passes[i]);
+        EXPECT_EQ(demo.checks[i].hash, hashes[passes[i] - 1]) << "after pass " << passes[i];
+    }
+    const std::string text = rig::readfile(path);
+    EXPECT_NE(text.find("\n= 100 " + hex(hashes[99]) + "\n"), std::string::npos) << text;
+    EXPECT_EQ(text.rfind("\n= 250 " + hex(hashes[249]) + "\n"), text.size() - 24) << text;
+
+    rig::startlevel(0);                  // the replay starts from the demo's level, whatever came before
+    startfromlevel(demo.level);
+    startreplay(demo, path);
+    size_t played = 0;
+    while (replaypass())
+        ++played;
+    EXPECT_EQ(played, 250u);
+    EXPECT_EQ(replayerror(), "");
+    EXPECT_EQ(replaychecksmatched(), 3u);
+    EXPECT_EQ(statehash(), hashes.back());
+    char expected[100];
+    std::snprintf(expected, sizeof expected, "demo: 250 passes, level %d, player %d %d, 3 checks matched", curlevel,
+                  px, py);
+    EXPECT_EQ(replayline(250, 250, 3, -1), expected);
+    std::remove(path.c_str());
+}
+
+// A check line that does not match stops the replay after its pass, with
+// the file's name and the line; the passes before it ran. A demo without
+// check lines plays to its end as ever.
+TEST(Demo, TheFirstCheckThatDiffersStopsTheReplay)
+{
+    InputReset reset;
+    Demo demo;
+    demo.level = 9;                      // the boulder moves in every pass
+    demo.passes.assign(230, 0);
+    addchecks(demo);
+    ASSERT_EQ(demo.checks.size(), 3u);
+    demo.checks[1].hash ^= 1;
+    const std::string text = formatdemo(demo);
+    const Demo read = parsed(text);
+    ASSERT_EQ(read.checks[1].line, 6);   // -*100, = 100, -*100, = 200
+
+    startfromlevel(9);
+    startreplay(read, "boulder.demo");
+    size_t played = 0;
+    while (replaypass())
+        ++played;
+    EXPECT_EQ(played, 199u);
+    EXPECT_EQ(replayedpasses(), 200u);
+    EXPECT_EQ(replaychecksmatched(), 1u);
+    EXPECT_EQ(replayerror(), "boulder.demo:6: the game differs from the recording after pass 200");
+    EXPECT_FALSE(replaypass());
+
+    demo.checks.clear();
+    startfromlevel(9);
+    startreplay(parsed(formatdemo(demo)), "boulder.demo");
+    played = 0;
+    while (replaypass())
+        ++played;
+    EXPECT_EQ(played, 230u);
+    EXPECT_EQ(replayerror(), "");
+    EXPECT_EQ(replaychecksmatched(), 0u);
+}
+
+namespace {
+
+// A set of two levels: a room with its Start at (4, 10) and its Exit at
+// (7, 10), and the same room again.
+std::string roomset(char corner = ' ')
+{
+    std::string room = "level Room\n";
+    for (int y = 0; y < 20; ++y) {
+        std::string row = "|                    |";
+        if (y == 8 || y == 11)
+            row = "|  ########          |";
+        if (y == 9)
+            row = "|  #......#          |";
+        if (y == 10)
+            row = "|  #.S..E.#          |";
+        if (y == 0)
+            row[1] = corner;
+        room += row + "\n";
+    }
+    return "ports-levels 1\n" + room + room;
+}
+
+bool useset(const std::string& text)
+{
+    LevelProblem problems[maxlevelproblems];
+    return readlevelset(text.data(), text.size(), problems) == 0;
+}
+
+struct BuiltinAfter {
+    ~BuiltinAfter() { usebuiltinlevels(); }
+};
+
+} // namespace
+
+// A recording on a set from a file names the set by its content in its
+// third line, and is replayed on that set only: on the built-in set, or on
+// a set one cell apart, it is refused at that line with the set it needs.
+// A recording on the built-in set has no such line, and neither the
+// built-in set nor a set from a file refuses it.
+TEST(Demo, ARecordingNamesItsLevelSet)
+{
+    BuiltinAfter after;
+    ASSERT_TRUE(useset(roomset()));
+    const unsigned long long set = levelsethash();
+    Demo demo;
+    demo.level = 0;
+    demo.passes = {InRight, InRight, InRight};
+    addchecks(demo);
+    EXPECT_TRUE(demo.fromlevelset);
+    const std::string text = formatdemo(demo);
+    EXPECT_EQ(text.rfind("ports-demo 1\nlevel 0\nlevels " + hex(set) + "\nRIGHT*3\n= 3 ", 0), 0u) << text;
+
+    Demo back = parsed(text);
+    EXPECT_TRUE(back.fromlevelset);
+    EXPECT_EQ(back.levelset, set);
+    startfromlevel(0);
+    startreplay(back, "room.demo");
+    while (replaypass()) {
+    }
+    EXPECT_EQ(replayerror(), "");
+    EXPECT_EQ(levelendtimer, 20);        // on the Exit
+    stopreplay();
+
+    std::string error;
+    ASSERT_TRUE(useset(roomset('#')));
+    EXPECT_FALSE(parsedemo(text, "room.demo", back, error));
+    EXPECT_EQ(error.rfind("room.demo:3: ", 0), 0u) << error;
+    EXPECT_NE(error.find(hex(set)), std::string::npos) << error;
+    EXPECT_NE(error.find(hex(levelsethash())), std::string::npos) << "the set in play is named too: " << error;
+
+    usebuiltinlevels();
+    EXPECT_FALSE(parsedemo(text, "room.demo", back, error));
+    EXPECT_EQ(error.rfind("room.demo:3: ", 0), 0u) << error;
+    EXPECT_NE(error.find(hex(set)), std::string::npos) << error;
+    EXPECT_NE(error.find("built-in"), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+
+    // On the built-in set.
+    demo.fromlevelset = true;
+    addchecks(demo);
+    EXPECT_FALSE(demo.fromlevelset);
+    const std::string builtin = formatdemo(demo);
+    EXPECT_EQ(builtin.find("levels"), std::string::npos) << builtin;
+    EXPECT_TRUE(parsedemo(builtin, "builtin.demo", back, error)) << error;
+    ASSERT_TRUE(useset(roomset()));
+    EXPECT_TRUE(parsedemo(builtin, "builtin.demo", back, error)) << error;
 }

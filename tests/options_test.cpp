@@ -161,6 +161,9 @@ TEST(Options, HelpListsEveryOptionAndTheKeys)
         // The keys that the rules do not use are documented too.
         for (const char* keys : {"R restarts", "Backspace steps back", "M turns the sound", "P pauses", "Esc quits"})
             EXPECT_NE(p.out.find(keys), std::string::npos) << keys;
+        // And the demo viewer's.
+        for (const char* keys : {"Space pauses", "Right and Left step", "Up and Down", "Esc stops"})
+            EXPECT_NE(p.out.find(keys), std::string::npos) << keys;
         EXPECT_NE(p.out.find("ports/progress"), std::string::npos);
     }
 }

@@ -2,6 +2,7 @@
 // writing the library's key array, and every sample play recorded.
 #pragma once
 
+#include "checks.h"
 #include "datadir.h"
 #include "demo.h"
 #include "draw.h"
@@ -21,6 +22,7 @@
 #include "par.h"
 #include "sound.h"
 #include "timeline.h"
+#include "viewer.h"
 
 #include <gtest/gtest.h>
 

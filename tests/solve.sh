@@ -15,10 +15,11 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 ok() { echo "ok: $*"; }
 
 # The passes of a demo that hold KEY (every pass when KEY is empty): each
-# token after the two header lines counts once, or N times with *N.
+# token after the two header lines counts once, or N times with *N; the
+# line naming the level set and the check lines hold none.
 passes()
 {
-    awk -v key="$2" 'NR > 2 { sub(/#.*/, "") } NR > 2 {
+    awk -v key="$2" 'NR > 2 { sub(/#.*/, "") } NR > 2 && ($1 == "levels" || $1 == "=") { next } NR > 2 {
         for (i = 1; i <= NF; i++) {
             n = split($i, part, "*"); count = n > 1 ? part[2] : 1
             if (key == "" || ("+" part[1] "+") ~ ("[+]" key "[+]")) total += count
@@ -60,6 +61,10 @@ if [ -f "$work/out/level00.demo" ]; then
         [ "$(passes "$work/out/level00.demo" "")" -eq 3 ] && [ "$(passes "$work/out/level00.demo" RIGHT)" -eq 3 ] &&
         ok "level00.demo walks right for 3 passes" ||
         fail "level00.demo is not a level 0 demo of 3 passes right: $(cat "$work/out/level00.demo")"
+    sed -n 3p "$work/out/level00.demo" | grep -q '^levels [0-9a-f]\{16\}$' &&
+        [ "$(tail -n1 "$work/out/level00.demo" | cut -d' ' -f1-2)" = "= 3" ] &&
+        ok "level00.demo names the set it was found on, and checks itself after its last pass" ||
+        fail "level00.demo names no set or has no check line after pass 3: $(cat "$work/out/level00.demo")"
 else
     fail "no level00.demo written"
 fi

@@ -13,6 +13,7 @@
 // played as from the level select, with its status line. With -select, the
 // picture is the level select with LEVEL chosen, with the progress and
 // records of the data directory in the environment.
+#include "checks.h"
 #include "demo.h"
 #include "draw.h"
 #include "files.h"
@@ -118,8 +119,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    curlevel = int(lev);
-    initlevel();
+    startfromlevel(int(lev));
     if (select) {
         SelectScreen(int(lev)).draw(buffer, true);
     } else if (front) {
@@ -130,8 +130,12 @@ int main(int argc, char** argv)
             play.step(keys);
         play.draw(buffer, true);
     } else {
-        startreplay(steps);
+        startreplay(steps, "steps");
         while (replaypass()) {
+        }
+        if (!replayerror().empty()) {
+            std::fprintf(stderr, "picture: %s\n", replayerror().c_str());
+            return 1;
         }
         drawframe(buffer, 0, 0, cellpixels);
     }

@@ -6,6 +6,7 @@
 // variables read only behind a flag that is off are stored as 0, so states
 // with equal futures are one state. The display is not state. A death goes
 // back to the level's start inside the tick, as in the game.
+#include "checks.h"
 #include "demo.h"
 #include "files.h"
 #include "game.h"
@@ -769,6 +770,7 @@ int main(int argc, char** argv)
         demo.level = n;
         demo.passes = r.walkthrough;
         demo.comment = comment;
+        addchecks(demo);
         std::string error;
         if (!writedemo(demopath(n).c_str(), demo, error)) {
             std::fprintf(stderr, "solve: %s\n", error.c_str());

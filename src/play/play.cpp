@@ -1,6 +1,7 @@
 // Playing the levels.
 #include "play.h"
 
+#include "checks.h"
 #include "par.h"
 #include "pass.h"
 #include "platform.h"
@@ -96,6 +97,12 @@ void PlayScreen::play(unsigned keys, bool kept)
         keeppass(keys);
     else if (recordingon())
         recordpass(keys);
+    if (!kept && !replaycheck()) {
+        std::fprintf(stderr, "%s\n", replayerror().c_str());
+        setexitstatus(1);
+        endscreen();
+        return;
+    }
     playsounds(passevents);
     if (deathcue > 0)
         --deathcue;
@@ -163,8 +170,6 @@ std::string PlayScreen::statusline() const
     std::string line = "Level " + std::to_string(n);
     if (leveltitle[n][0])
         line += ": " + std::string(leveltitle[n]);
-    if (replaying())
-        return line + "   watching: pass " + std::to_string(replayedpasses()) + " of " + std::to_string(replaylength());
     line += "   passes " + std::to_string(attemptpasses());
     const auto kept = records.find(levelhash(n));
     if (kept != records.end())
@@ -217,17 +222,16 @@ void PlayScreen::drawstatus(BITMAP* target)
 
 void PlayScreen::leave()
 {
-    if (replaying() && !settings.frontend) {
+    if (replaying() && !settings.frontend && replayerror().empty()) {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
-        std::printf("demo: %zu passes, level %d, player %d %d, %lld ms\n", replayedpasses(), curlevel, px, py,
-                    static_cast<long long>(ms.count()));
+        std::printf("%s\n", replayline(replayedpasses(), replaylength(), replaychecksmatched(), ms.count()).c_str());
         std::fflush(stdout);
     }
-    if (settings.frontend)
-        stopreplay();
     if (settings.record) {
         std::string message;
-        if (!saverecording(settings.record, recording(), settings.reads, message)) {
+        Demo checked = recording();
+        addchecks(checked);
+        if (!saverecording(settings.record, checked, settings.reads, message)) {
             std::fprintf(stderr, "%s\n", message.c_str());
             setexitstatus(1);
         }

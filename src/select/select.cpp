@@ -9,7 +9,7 @@
 #include "platform.h"
 #include "play.h"
 #include "progress.h"
-#include "timeline.h"
+#include "viewer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -159,14 +159,9 @@ void SelectScreen::watch(bool best)
         return;
     }
     demo.level = chosen;                 // a run is the level's wherever it was played
-    curlevel = chosen;
-    initlevel();
-    startreplay(demo);
-    PlaySettings settings;
-    settings.frontend = true;
     showpointer(false);
     forgetclicks();
-    pushscreen(std::make_unique<PlayScreen>(settings));
+    pushscreen(std::make_unique<ViewerScreen>(demo, path, false));
 }
 
 // As many columns as give the largest pictures, each tile a picture of 20 x

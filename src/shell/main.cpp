@@ -3,6 +3,7 @@
 #include "select.h"
 #include "start.h"
 #include "timeline.h"
+#include "viewer.h"
 
 #include <memory>
 
@@ -15,6 +16,8 @@ int main(int argc, char** argv)
     std::unique_ptr<Screen> first;
     if (options.menu) {
         first = std::make_unique<SelectScreen>(startinglevel());
+    } else if (options.playdemo) {
+        first = std::make_unique<ViewerScreen>(givendemo(), options.playdemo, true);
     } else {
         PlaySettings play;
         play.timedemo = options.timedemo != nullptr;

@@ -31,7 +31,7 @@ const char usage[] =
     "  --levels FILE      play the levels drawn in FILE instead of the built-in ones\n"
     "  --record FILE      play, and write the keys of every pass to FILE: a new file,\n"
     "                     or over a demo, never over a file this run reads\n"
-    "  --playdemo FILE    replay FILE at the game's speed, then exit\n"
+    "  --playdemo FILE    replay FILE in the demo viewer, then exit\n"
     "  --timedemo FILE    replay FILE as fast as possible, then exit\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
@@ -41,14 +41,18 @@ const char usage[] =
     "R restarts the level; Backspace steps back in time (held, it keeps going);\n"
     "M turns the sound on and off; P pauses; Esc quits (to the level select\n"
     "with --menu).\n"
+    "In the demo viewer: Space pauses; Right and Left step one pass forward\n"
+    "and back; Up and Down (or + and -) change the speed from 1/4 to 8 times;\n"
+    "Esc stops the replay.\n"
     "\n"
     "Progress is kept in $XDG_DATA_HOME/ports/progress\n"
     "(~/.local/share/ports/progress when XDG_DATA_HOME is unset, empty or not\n"
     "an absolute path); a progress file that makes no sense is kept aside as\n"
     "progress.bad before a new one is written.\n"
     "Exit status: 0 when the game ends, 1 when the recording cannot be written\n"
-    "(it is then kept in a new file, named on standard error), 2 for a bad\n"
-    "command line or file, 255 when no graphics mode can be set (no display).\n";
+    "(it is then kept in a new file, named on standard error) or a replayed\n"
+    "demo differs from its check lines, 2 for a bad command line or file, 255\n"
+    "when no graphics mode can be set (no display).\n";
 
 enum { OptWindowed = 256, OptMenu, OptScale, OptLevel, OptContinue, OptMute, OptLevels, OptRecord, OptPlaydemo,
        OptTimedemo, OptHelp, OptVersion };

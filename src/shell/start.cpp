@@ -18,6 +18,7 @@
 namespace {
 
 int startlevel;
+Demo playdemo;
 
 } // namespace
 
@@ -45,7 +46,10 @@ int prepare(int argc, char** argv)
             return 2;
         }
         startlevel = demo.level;
-        startreplay(demo);
+        if (options.playdemo)
+            playdemo = demo;
+        else
+            startreplay(demo, path);
     }
     if (options.record) {
         // Refuse now a file that could not be written at the end.
@@ -59,6 +63,8 @@ int prepare(int argc, char** argv)
     muted = options.mute;
     return -1;
 }
+
+const Demo& givendemo() { return playdemo; }
 
 void init()
 {

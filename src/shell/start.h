@@ -2,10 +2,15 @@
 // opens, then the screen, the keyboard and the sound.
 #pragma once
 
+#include "demo.h"
+
 // Everything that must hold before the screen opens: the command line, the
 // level set, the demo, the record file and the start level. Returns -1 when
 // the game should start, else the exit status (messages already printed).
 int prepare(int argc, char** argv);
+
+// The demo given with --playdemo (read by prepare()), for the viewer.
+const Demo& givendemo();
 
 // Opens the screen, starts the keyboard, the mouse and the sound, loads the
 // samples and resets the start level. Ends the program with status -1 if

@@ -138,6 +138,12 @@ inline int& levelendtimer = gamestate.levelendtimer;
 GameState savestate();
 void restorestate(const GameState& saved);
 
+// The whole state in one number, as a demo's check lines give it: FNV-1a
+// (64 bits) over every field of GameState in the order declared, each as 4
+// bytes, a 32-bit two's-complement integer, little-endian first (a bool as
+// 0 or 1). README's "Demos" gives the same definition.
+unsigned long long statehash();
+
 // ---------------------------------------------------------------------------
 // What a pass did, besides changing the state
 // ---------------------------------------------------------------------------

@@ -8,6 +8,45 @@ GameState savestate() { return gamestate; }
 
 void restorestate(const GameState& saved) { gamestate = saved; }
 
+namespace {
+
+constexpr unsigned long long fnvbasis = 14695981039346656037ull, fnvprime = 1099511628211ull;
+
+// One field: its 32 bits, the lowest byte first.
+unsigned long long hashfield(unsigned long long h, long long value)
+{
+    const unsigned long v = static_cast<unsigned long>(value) & 0xffffffffUL;
+    for (int byte = 0; byte < 4; ++byte)
+        h = (h ^ ((v >> (8 * byte)) & 0xff)) * fnvprime;
+    return h;
+}
+
+} // namespace
+
+// Twenty-seven fields, 4 bytes each, whatever their type: a field added to
+// GameState must be added here, in its place, and to README.
+static_assert(sizeof(GameState) == 104, "every field of GameState is in statehash()");
+
+unsigned long long statehash()
+{
+    const GameState& s = gamestate;
+    const long long fields[] = {
+        s.curlevel,
+        s.px, s.py, s.pm, s.pmdir,
+        s.boulder, s.bx, s.by, s.bdir, s.bsx, s.bsy,
+        s.shooting, s.canfire, s.sx, s.sy, s.sdir, s.scol,
+        s.pax, s.pay, s.padir, s.paon,
+        s.pbx, s.pby, s.pbdir, s.pbon,
+        s.input,
+        s.levelendtimer,
+    };
+    static_assert(sizeof fields / sizeof fields[0] == 27, "27 fields");
+    unsigned long long h = fnvbasis;
+    for (long long value : fields)
+        h = hashfield(h, value);
+    return h;
+}
+
 void clearpassevents() { passevents = PassEvents{}; }
 
 // Full volume, centre, the sample's own pitch, once.

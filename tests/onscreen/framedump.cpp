@@ -17,14 +17,20 @@
 // `game --menu` shows it on an 800 x 600 screen, with the progress and the
 // records of the data directory in the environment.
 //
-// If OUT contains "%d", the frame of every pass is saved, numbered from 1.
+// If OUT contains "%d", the frame of every pass is saved, numbered from 1,
+// and as number 0 the level at its start, as the demo viewer shows it before
+// the first pass.
 // Every pass prints "pass N level L player X Y", followed by "boulder X Y"
 // while the level has a boulder and "beam X Y" while a beam is in flight.
 // At the end comes the line the game prints after a replay, without the
-// time: "demo: P passes, level L, player X Y".
+// time: "demo: P passes, level L, player X Y", followed by ", K checks
+// matched" when the demo has check lines. A demo that differs from one of
+// its check lines stops there with the game's message, and status 1.
+#include "checks.h"
 #include "demo.h"
 #include "draw.h"
 #include "game.h"
+#include "pass.h"
 #include "platform.h"
 #include "select.h"
 #include "timeline.h"
@@ -76,10 +82,23 @@ int main(int argc, char** argv)
 
     if (!startheadless())
         return 2;
-    curlevel = demo.level;
-    initlevel();
-    startreplay(demo);
+    startfromlevel(demo.level);
+    startreplay(demo, isnumber(argv[1]) ? "(command line)" : argv[1]);
 
+    const auto save = [&out](size_t pass) {
+        char name[4096];
+        std::snprintf(name, sizeof name, out.c_str(), int(pass));
+        if (save_bitmap(name, buffer, nullptr) == 0)
+            return true;
+        std::fprintf(stderr, "framedump: cannot write %s\n", name);
+        return false;
+    };
+    if (everypass) {
+        tick<StageDisplay>();
+        drawframe(buffer, 0, 0, cellpixels);
+        if (!save(0))
+            return 1;
+    }
     while (replaypass()) {
         drawframe(buffer, 0, 0, cellpixels);
         const size_t pass = replayedpasses();
@@ -89,16 +108,14 @@ int main(int argc, char** argv)
         if (shooting)
             std::printf(" beam %d %d", sx, sy);
         std::printf("\n");
-        if (everypass) {
-            char name[4096];
-            std::snprintf(name, sizeof name, out.c_str(), int(pass));
-            if (save_bitmap(name, buffer, nullptr) != 0) {
-                std::fprintf(stderr, "framedump: cannot write %s\n", name);
-                return 1;
-            }
-        }
+        if (everypass && !save(pass))
+            return 1;
     }
-    std::printf("demo: %zu passes, level %d, player %d %d\n", replayedpasses(), curlevel, px, py);
+    if (!replayerror().empty()) {
+        std::fprintf(stderr, "%s\n", replayerror().c_str());
+        return 1;
+    }
+    std::printf("%s\n", replayline(replayedpasses(), replaylength(), replaychecksmatched(), -1).c_str());
     drawframe(buffer, 0, 0, cellpixels);
     if (!everypass && save_bitmap(out.c_str(), buffer, nullptr) != 0) {
         std::fprintf(stderr, "framedump: cannot write %s\n", out.c_str());

@@ -50,13 +50,15 @@ check_messages
     || fail "the recorded demo starts: $(head -n2 "$WORK/played.demo")"
 [ ! -e "$WORK/played.demo.tmp" ] || fail "the recording left a temporary file"
 awk 'NR > 2 && NF > 20 { bad = 1 } END { exit bad }' "$WORK/played.demo" || fail "a line of the demo holds more than 20 tokens"
-pass "Esc ends a recording game with status 0 and a whole demo on disk"
+tail -n1 "$WORK/played.demo" | grep -q '^= [1-9][0-9]* [0-9a-f]\{16\}$' \
+    || fail "the recording does not end with a check line: $(tail -n1 "$WORK/played.demo")"
+pass "Esc ends a recording game with status 0 and a whole demo on disk, checked"
 
 # Headless, the demo ends in the frame the recorded run showed last.
 "$FRAMEDUMP" "$WORK/played.demo" "$WORK/replayed.bmp" >"$WORK/replayed.trace" || fail "framedump cannot replay the recording"
 expected=$(grep '^demo: ' "$WORK/replayed.trace")
 case $expected in
-    "demo: "*" passes, level 1, player "*) ;;
+    "demo: "*" passes, level 1, player "*" check"*" matched") ;;
     *) fail "headless, the replay ends: $expected" ;;
 esac
 n=$(differ "$WORK/lastseen.png" "$WORK/replayed.bmp")
@@ -67,8 +69,8 @@ pass "replayed headless, the recording ends in the recorded run's last frame (${
 check_timedemo "$GAMEDIR" ./game "$WORK/played.demo" "$expected"
 [ "$(printf '%s\n' "$GOT" | wc -l)" = 1 ] || fail "--timedemo printed: $GOT"
 case $GOT in
-    *", "[0-9]*" ms") ;;
-    *) fail "--timedemo's line ends without the time: $GOT" ;;
+    *", "[0-9]*" ms, "[0-9]*" check"*" matched") ;;
+    *) fail "--timedemo's line has no time, or no checks matched: $GOT" ;;
 esac
 check_messages
 pass "--timedemo of the recording prints '$GOT' and ends with status 0"

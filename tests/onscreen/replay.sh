@@ -1,6 +1,7 @@
 # --playdemo shows the demo's frames as they are drawn headless, pass for
-# pass at the game's speed, whatever keys are pressed meanwhile, then ends
-# by itself with the replay's final line.
+# pass at the game's speed, whatever keys of the game are pressed meanwhile,
+# then ends by itself with the replay's final line. (The viewer's own keys
+# are tested in viewer.sh.)
 . "$(dirname "$0")/rig.sh"
 
 cat >"$WORK/walk.demo" <<'DEMO'
@@ -30,11 +31,14 @@ await porta
 expect_cell "$WORK/porta.png" 5 12 FF0000 "port A under the player"
 pass "mid-way the screen shows the demo's frame with port A, as drawn headless"
 
-# Keys pressed during a replay change nothing: the player would walk away
-# from port A, fire and close the port.
-xdotool keydown Left
+# The game's keys pressed during a replay change nothing: the player would
+# fire left, restart the level, fire and close the port, and pause.
+xdotool keydown a
 sleep 0.3
-xdotool keyup Left
+xdotool keyup a
+xdotool keydown r
+sleep 0.3
+xdotool keyup r
 xdotool keydown e keydown Shift_L keydown w
 sleep 0.3
 xdotool keyup w keyup Shift_L keyup e

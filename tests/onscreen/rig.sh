@@ -228,10 +228,16 @@ nodisplay()
         >"$GAMEOUT" 2>"$GAMELOG" </dev/null || status=$?
 }
 
+# without_time LINE: a replay's closing line without its ", N ms".
+without_time()
+{
+    printf '%s\n' "$1" | sed 's/, [0-9][0-9]* ms//'
+}
+
 # check_timedemo DIR PROGRAM DEMO EXPECTED: runs PROGRAM --timedemo DEMO in
 # directory DIR (at most 40 s), its output in GAMEOUT and GAMELOG. It must end
-# with status 0 and print EXPECTED (the headless replay's "demo:" line)
-# followed by ", N ms"; sets GOT to what it printed.
+# with status 0 and print EXPECTED (the headless replay's "demo:" line) with
+# ", N ms" after the player's cell; sets GOT to what it printed.
 check_timedemo()
 {
     local status=0
@@ -239,7 +245,11 @@ check_timedemo()
         >"$GAMEOUT" 2>"$GAMELOG" || status=$?
     [ "$status" = 0 ] || fail "--timedemo $3 ended with status $status"
     GOT=$(cat "$GAMEOUT")
-    [ "${GOT%, * ms}" = "$4" ] || fail "--timedemo ends with '$GOT', headless with '$4'"
+    case $GOT in
+        "demo: "*" passes, level "*", player "*" "*", "*" ms"*) ;;
+        *) fail "--timedemo ends with '$GOT', not a replay's closing line with its time" ;;
+    esac
+    [ "$(without_time "$GOT")" = "$4" ] || fail "--timedemo ends with '$GOT', headless with '$4'"
 }
 
 # tap KEY: a press and a release sent together, a few milliseconds apart:
