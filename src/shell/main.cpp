@@ -1,3 +1,4 @@
+#include "editor.h"
 #include "options.h"
 #include "play.h"
 #include "start.h"
@@ -15,7 +16,7 @@ int main(int argc, char** argv)
     play.timedemo = options.timedemo != nullptr;
     play.saveprogress = !options.levels && !replaying();
     play.record = options.record;
-    const int exitstatus = runscreens(std::make_unique<PlayScreen>(play));
+    const int exitstatus = runscreens(options.edit ? openededitor() : std::make_unique<PlayScreen>(play));
     deinit();
     return exitstatus;
 }

@@ -27,6 +27,8 @@ const char usage[] =
     "  --record FILE      play, and write the keys of every pass to FILE\n"
     "  --playdemo FILE    replay FILE at the game's speed, then exit\n"
     "  --timedemo FILE    replay FILE as fast as possible, then exit\n"
+    "  --edit FILE        draw the level set in FILE in the level editor (a new set\n"
+    "                     if FILE does not exist); --level N opens it on level N\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
     "\n"
@@ -40,7 +42,7 @@ const char usage[] =
     "2 for a bad command line or file, 255 when no graphics mode can be set.\n";
 
 enum { OptWindowed = 256, OptScale, OptLevel, OptContinue, OptMute, OptLevels, OptRecord, OptPlaydemo,
-       OptTimedemo, OptHelp, OptVersion };
+       OptTimedemo, OptEdit, OptHelp, OptVersion };
 
 const option longoptions[] = {
     {"windowed", no_argument, nullptr, OptWindowed},
@@ -52,6 +54,7 @@ const option longoptions[] = {
     {"record", required_argument, nullptr, OptRecord},
     {"playdemo", required_argument, nullptr, OptPlaydemo},
     {"timedemo", required_argument, nullptr, OptTimedemo},
+    {"edit", required_argument, nullptr, OptEdit},
     {"help", no_argument, nullptr, OptHelp},
     {"version", no_argument, nullptr, OptVersion},
     {nullptr, 0, nullptr, 0},
@@ -122,6 +125,7 @@ int parseoptions(int argc, char** argv, Options& o, FILE* out, FILE* err)
         case OptRecord: o.record = optarg; ++demos; break;
         case OptPlaydemo: o.playdemo = optarg; ++demos; break;
         case OptTimedemo: o.timedemo = optarg; ++demos; break;
+        case OptEdit: o.edit = optarg; break;
         case OptHelp: std::fprintf(out, usage, program); return 0;
         case OptVersion: std::fprintf(out, "%s %s\n", gamename, gameversion); return 0;
         case ':':
@@ -158,6 +162,10 @@ int parseoptions(int argc, char** argv, Options& o, FILE* out, FILE* err)
         return bad("a demo starts on its own level: --level and --continue do not apply");
     if (o.resume && o.levels)
         return bad("--continue applies to the built-in levels only, not to --levels");
+    if (o.edit && (demos > 0 || o.levels || o.resume))
+        return bad("--edit cannot be combined with --levels, --continue, --record, --playdemo or --timedemo");
+    if (o.edit && o.scale != 1)
+        return bad("the editor's window has a size of its own: --scale does not apply to --edit");
     if (o.scale != 1 && !o.windowed)
         return bad("--scale needs --windowed");
     return -1;

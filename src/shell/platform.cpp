@@ -20,7 +20,10 @@ void switchedin() { screenback = true; }
 
 } // namespace
 
-void openscreen(bool windowed, int scale)
+namespace {
+
+// The screen mode: w x h pixels, in a window or full screen.
+void setscreen(bool windowed, int w, int h)
 {
     if (startlibrary() != 0) {
         // Without a display the library fails here and leaves its error
@@ -34,7 +37,7 @@ void openscreen(bool windowed, int scale)
         depth = 32;
     set_color_depth(depth);
     const int mode = windowed ? GFX_AUTODETECT_WINDOWED : GFX_AUTODETECT_FULLSCREEN;
-    if (set_gfx_mode(mode, screenwidth * scale, screenheight * scale, 0, 0) != 0) {
+    if (set_gfx_mode(mode, w, h, 0, 0) != 0) {
         allegro_message("%s", allegro_error);
         std::exit(-1);
     }
@@ -43,7 +46,19 @@ void openscreen(bool windowed, int scale)
         set_close_button_callback(closebutton);
     set_display_switch_callback(SWITCH_IN, switchedin);
     makepalette();
-    buffer = create_bitmap(screenwidth * scale, screenheight * scale);
+    buffer = create_bitmap(w, h);
+}
+
+} // namespace
+
+void openscreen(bool windowed, int scale)
+{
+    setscreen(windowed, screenwidth * scale, screenheight * scale);
+}
+
+void openwindow(int width, int height)
+{
+    setscreen(true, width, height);
 }
 
 bool startheadless()

@@ -2,6 +2,7 @@
 #include "start.h"
 
 #include "datadir.h"
+#include "editor.h"
 #include "files.h"
 #include "game.h"
 #include "keyboard.h"
@@ -25,6 +26,9 @@ int prepare(int argc, char** argv)
     const int status = parseoptions(argc, argv, options, stdout, stderr);
     if (status >= 0)
         return status;
+    muted = options.mute;
+    if (options.edit)
+        return openeditor(options.edit, options.level, stderr) ? -1 : 2;
     if (options.levels && !loadlevelset(options.levels, stderr))
         return 2;
     if (options.level > lastlevel) {
@@ -55,17 +59,21 @@ int prepare(int argc, char** argv)
         }
         startrecording(startlevel);
     }
-    muted = options.mute;
     return -1;
 }
 
 void init()
 {
-    openscreen(options.windowed, options.scale);
+    if (options.edit)
+        openwindow(editorwidth, editorheight);
+    else
+        openscreen(options.windowed, options.scale);
     // No timer: the main loop paces itself, and a driver that needs the
     // library's timer installs it by itself.
     startkeyboard();
     install_mouse();
+    if (options.edit)
+        show_os_cursor(MOUSE_CURSOR_ARROW);   // the editor is drawn with the mouse
     quietx();
     startsound();
     loadsamples(programdir());
