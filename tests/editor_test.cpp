@@ -294,7 +294,7 @@ TEST_F(EditorTest, AFastStrokeLeavesNoGapsAndIsOneChange)
     EXPECT_FALSE(e.set().canundo());
 }
 
-TEST_F(EditorTest, AClickBetweenTwoPassesStillPaints)
+TEST_F(EditorTest, AClickOrAStrokeBetweenTwoPassesStillPaints)
 {
     EditorScreen& e = open({DrawnLevel{}});
     // Pressed and released between passes: the driver's callback saw the
@@ -307,6 +307,16 @@ TEST_F(EditorTest, AClickBetweenTwoPassesStillPaints)
     EXPECT_EQ(cellswith(e, Wall), (std::vector<std::pair<int, int>>{{9, 4}}));
     mouseatcell(e, 10, 4, 0);
     EXPECT_EQ(cellswith(e, Wall).size(), 1u);   // no stroke goes on without the button
+
+    // Pressed on (2, 12), moved to (6, 12) and released, all between passes.
+    mouse_x = cellmiddlex(2);
+    mouse_y = cellmiddley(12);
+    mouse_callback(MOUSE_FLAG_MOVE | MOUSE_FLAG_LEFT_DOWN);
+    mouse_x = cellmiddlex(6);
+    mouse_callback(MOUSE_FLAG_MOVE | MOUSE_FLAG_LEFT_UP);
+    mouseatcell(e, 6, 12, 0);
+    EXPECT_EQ(cellswith(e, Wall),
+              (std::vector<std::pair<int, int>>{{9, 4}, {2, 12}, {3, 12}, {4, 12}, {5, 12}, {6, 12}}));
 }
 
 TEST_F(EditorTest, AStrokeBegunOutsideTheGridPaintsNothing)

@@ -178,16 +178,22 @@ int gridcolumn(int x) { return x >= gridleft ? (x - gridleft) / gridcell : -1 - 
 int gridrow(int y) { return y >= gridtop ? (y - gridtop) / gridcell : -1 - (gridtop - 1 - y) / gridcell; }
 bool ingrid(int x, int y) { return x >= 0 && y >= 0 && x < levelsize && y < levelsize; }
 
-// The buttons pressed since the last pass, from the mouse driver's
-// callback: a click shorter than a pass still paints, or chooses a tile.
-std::atomic<int> clicked;
+// The buttons pressed since the last pass, and where the first of them was
+// pressed, from the mouse driver's callback: a click shorter than a pass
+// still paints, or chooses a tile, and a stroke made between two passes
+// starts where it started.
+std::atomic<int> clicked, clickedx, clickedy;
 
 void mouseevent(int flags)
 {
-    if (flags & MOUSE_FLAG_LEFT_DOWN)
-        clicked |= 1;
-    if (flags & MOUSE_FLAG_RIGHT_DOWN)
-        clicked |= 2;
+    const int buttons = (flags & MOUSE_FLAG_LEFT_DOWN ? 1 : 0) | (flags & MOUSE_FLAG_RIGHT_DOWN ? 2 : 0);
+    if (buttons == 0)
+        return;
+    if (clicked == 0) {
+        clickedx = mouse_x;
+        clickedy = mouse_y;
+    }
+    clicked |= buttons;
 }
 
 // The palette row under a pixel, or -1.
@@ -492,7 +498,15 @@ void EditorScreen::pass()
     // click between two polls is lost: only a driver that needs it is polled.
     if (mouse_needs_poll())
         poll_mouse();
-    mouse(mouse_x, mouse_y, mouse_b | clicked.exchange(0));
+    const int x = mouse_x, y = mouse_y, held = mouse_b;
+    const int latched = clicked.exchange(0);
+    if (latched && !stroking) {
+        // The press first, where it was; then the pointer where it is now.
+        mouse(clickedx, clickedy, held | latched);
+        if (stroking && !(held & strokebutton))
+            mouse(x, y, held | strokebutton);
+    }
+    mouse(x, y, held);
     if (search.running() && search.poll())
         takeverdict();
 }
