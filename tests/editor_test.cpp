@@ -602,10 +602,14 @@ TEST_F(EditorTest, VerdictsOfSmallLevels)
     EXPECT_EQ(e.verdict().kind, LevelVerdict::Solvable);
     EXPECT_EQ(e.verdict().walkthrough, std::vector<unsigned>(3, InRight));
 
+    // The editor's passes read the verdict as the child writes it.
     press(e, KEY_PGDN);
-    e.awaitverdict();
+    while (e.verdict().kind == LevelVerdict::Searching)
+        e.pass();
     EXPECT_EQ(e.verdict().kind, LevelVerdict::NotSolvable);
     EXPECT_GT(e.verdict().states, 1u);
+    while (e.searchprocess() > 0)                  // until the child is reaped
+        e.pass();
 
     // No exit: at once, with no search.
     press(e, KEY_PGDN);
@@ -615,6 +619,10 @@ TEST_F(EditorTest, VerdictsOfSmallLevels)
     // A level searched before is not searched again.
     press(e, KEY_PGDN);
     EXPECT_EQ(e.verdict().kind, LevelVerdict::Solvable);
+    EXPECT_EQ(e.searchprocess(), -1);
+    press(e, KEY_PGUP);
+    press(e, KEY_PGUP);
+    EXPECT_EQ(e.verdict().kind, LevelVerdict::NotSolvable);
     EXPECT_EQ(e.searchprocess(), -1);
 }
 

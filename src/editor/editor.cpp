@@ -265,11 +265,13 @@ void EditorScreen::updateverdict()
     shown = search.verdict();
 }
 
+// A verdict the search came to is kept for the level as it is; a search
+// that could not run is tried again when the level comes back.
 void EditorScreen::takeverdict()
 {
     shown = search.verdict();
     dirty = true;
-    if (!search.running())
+    if (!search.running() && shown.kind != LevelVerdict::Failed)
         verdicts[searched] = shown;
 }
 
@@ -507,8 +509,11 @@ void EditorScreen::pass()
             mouse(x, y, held | strokebutton);
     }
     mouse(x, y, held);
-    if (search.running() && search.poll())
-        takeverdict();
+    if (search.running()) {
+        const bool news = search.poll();
+        if (news || !search.running())
+            takeverdict();
+    }
 }
 
 // The left button paints the chosen tile and the right one Void, on every
