@@ -14,6 +14,10 @@
 //   xprobe pacing SECONDS        the game on level 9, whose boulder moves
 //                                every pass: the times at which the screen
 //                                changes, for SECONDS
+//   xprobe keys PRESSES X Y W H  any screen (the level editor's): Right and
+//                                Left in turn, at random phases, each timed
+//                                from the press to changed pixels in the
+//                                rectangle W x H at (X, Y)
 //
 // Times are printed in milliseconds, one figure per line, then a summary
 // line starting with "#".
@@ -164,6 +168,41 @@ int latency(int presses)
     return lost ? 1 : 0;
 }
 
+// Right and Left in turn, each from the press to a change in the region.
+int keys(int presses, const Region& region)
+{
+    std::mt19937 random(std::random_device{}());
+    std::uniform_real_distribution<double> phase(0, 100);
+    const std::vector<Region> watched = {region};
+    std::vector<double> figures;
+    int lost = 0;
+    for (int i = 0; i < presses; ++i) {
+        pause(300 + phase(random));
+        const KeySym sym = i % 2 == 0 ? XK_Right : XK_Left;
+        const std::vector<unsigned> before = grab(watched);
+        const double t0 = now();
+        key(sym, true);
+        double t1 = -1;
+        while (now() - t0 < 1000) {
+            if (grab(watched) != before) {
+                t1 = now();
+                break;
+            }
+            pause(0.1);
+        }
+        key(sym, false);
+        if (t1 < 0) {
+            ++lost;
+            std::printf("press %d: no change within 1 s\n", i + 1);
+            continue;
+        }
+        figures.push_back(t1 - t0);
+        std::printf("%.1f\n", t1 - t0);
+    }
+    summary("key to screen", figures);
+    return lost ? 1 : 0;
+}
+
 // Holds Esc until the child ends (at most 5 s), else kills it.
 void endchild(pid_t pid)
 {
@@ -288,7 +327,8 @@ int pacing(double seconds)
 
 int usage()
 {
-    std::fprintf(stderr, "usage: xprobe latency PRESSES | startup PROGRAM [ARG...] | pacing SECONDS\n");
+    std::fprintf(stderr, "usage: xprobe latency PRESSES | startup PROGRAM [ARG...] | pacing SECONDS\n"
+                         "       xprobe keys PRESSES X Y W H\n");
     return 2;
 }
 
@@ -316,5 +356,7 @@ int main(int argc, char** argv)
         return startup(argv + 2);
     if (mode == "pacing")
         return pacing(std::atof(argv[2]));
+    if (mode == "keys" && argc == 7)
+        return keys(std::atoi(argv[2]), {std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6])});
     return usage();
 }

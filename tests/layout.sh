@@ -3,8 +3,10 @@
 #
 # The rules (src/world, src/simulation and the display grid of
 # src/presentation) include only each other's headers and the standard
-# library's: nothing of the shell, the screens or the platform. And the
-# programs given, built on the rules alone, link no Allegro or X.
+# library's: nothing of the shell, the screens or the platform. The solver
+# (src/solver) includes the rules' headers and the system's, nothing of the
+# shell or the library. And the programs given, built on the rules alone,
+# link no Allegro or X.
 set -u
 source=$1
 shift
@@ -24,6 +26,17 @@ for path in "${rules[@]}"; do
         status=1
     done < <(cd "$source" && grep -rnHE '^[[:space:]]*#[[:space:]]*include' "$path")
 done
+
+solverallowed='^(game\.h|pass\.h|display\.h|search\.h)$'
+while IFS=: read -r file line text; do
+    header=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^>"]*)[>"].*/\1/' <<<"$text")
+    case $text in
+        *'"'*) [[ $header =~ $solverallowed ]] && continue ;;
+        *'<'*) [[ ! $header =~ ^(allegro|X11/|xalleg) ]] && continue ;;
+    esac
+    echo "$file:$line: the solver may not include $header"
+    status=1
+done < <(cd "$source" && grep -rnHE '^[[:space:]]*#[[:space:]]*include' src/solver)
 
 for program in "$@"; do
     needed=$(readelf -d "$program" | grep -E 'NEEDED.*(alleg|libX)')

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,7 +106,20 @@ Load load(const std::string& path)
 // Refused files: where the first problem is and what it says
 // ---------------------------------------------------------------------------
 
-TEST_F(LevelSetFile, MalformedFilesAreRefusedAtTheirFirstProblem)
+namespace {
+
+// A file the reader refuses, where its first problem is, and whether its
+// levels can be read whole all the same (the problem is one the checks of a
+// level find).
+struct Malformed {
+    const char* name;
+    std::string text;
+    int line, column;
+    const char* what;
+    bool whole;
+};
+
+std::vector<Malformed> malformed()
 {
     std::vector<std::string> norows = room;
     norows.pop_back();
@@ -120,58 +134,59 @@ TEST_F(LevelSetFile, MalformedFilesAreRefusedAtTheirFirstProblem)
     for (int y = 8; y < 12; ++y)
         pocket[y] = room[0];
 
-    struct Case {
-        const char* name;
-        std::string text;
-        int line, column;
-        const char* what;
-    };
-    const Case cases[] = {
-        {"empty file", "", 1, 1, "the first line must be \"ports-levels 1\""},
+    return {
+        {"empty file", "", 1, 1, "the first line must be \"ports-levels 1\"", false},
         {"other version", "ports-levels 2\n" + oneroom(room).substr(15), 1, 1,
-         "the first line must be \"ports-levels 1\""},
+         "the first line must be \"ports-levels 1\"", false},
         {"blank after the first line", "ports-levels 1 \n" + oneroom(room).substr(15), 1, 1,
-         "the first line must be \"ports-levels 1\""},
-        {"no level", "ports-levels 1\n# nothing\n\n", 1, 1, "the set holds no level"},
-        {"not the level word", "ports-levels 1\nlevels\n", 2, 1, "expected a \"level\" line"},
-        {"row before any level", "ports-levels 1\n" + room[0] + "\n", 2, 1, "expected a \"level\" line"},
-        {"19 rows", oneroom(norows), 2, 1, "this level has fewer than 20 rows"},
+         "the first line must be \"ports-levels 1\"", false},
+        {"no level", "ports-levels 1\n# nothing\n\n", 1, 1, "the set holds no level", false},
+        {"not the level word", "ports-levels 1\nlevels\n", 2, 1, "expected a \"level\" line", false},
+        {"row before any level", "ports-levels 1\n" + room[0] + "\n", 2, 1, "expected a \"level\" line", false},
+        {"19 rows", oneroom(norows), 2, 1, "this level has fewer than 20 rows", false},
         {"19 rows, then a level", oneroom(norows) + join({"level"}) + join(room), 2, 1,
-         "this level has fewer than 20 rows"},
-        {"21 rows", oneroom(extrarow), 23, 1, "one row too many: a level has 20 rows"},
-        {"text after the rows", oneroom(room) + "end\n", 23, 1, "expected a \"level\" line"},
+         "this level has fewer than 20 rows", false},
+        {"21 rows", oneroom(extrarow), 23, 1, "one row too many: a level has 20 rows", false},
+        {"text after the rows", oneroom(room) + "end\n", 23, 1, "expected a \"level\" line", false},
         {"row without bars", oneroom(roomrow(8, "  ########          ")), 11, 1,
-         "expected a row: a bar, 20 cells and a bar"},
-        {"19 cells", oneroom(roomrow(10, "|  #.S..E.#         |")), 13, 21, "a row has fewer than 20 cells"},
-        {"21 cells", oneroom(roomrow(10, "|  #.S..E.#           |")), 13, 22, "a row has more than 20 cells"},
+         "expected a row: a bar, 20 cells and a bar", false},
+        {"19 cells", oneroom(roomrow(10, "|  #.S..E.#         |")), 13, 21, "a row has fewer than 20 cells", false},
+        {"21 cells", oneroom(roomrow(10, "|  #.S..E.#           |")), 13, 22, "a row has more than 20 cells", false},
         {"no closing bar", oneroom(roomrow(10, "|  #.S..E.#          ")), 13, 22,
-         "a row ends with a bar after its 20 cells"},
+         "a row ends with a bar after its 20 cells", false},
         {"text after the bar", oneroom(roomrow(10, "|  #.S..E.#          |  x")), 13, 25,
-         "nothing may follow the bar that closes a row"},
-        {"unknown cell", oneroom(roomwith({{{4, 9}, 'o'}})), 12, 6, "unknown cell character"},
-        {"tab as a cell", oneroom(roomwith({{{12, 10}, '\t'}})), 13, 14, "unknown cell character"},
-        {"title too long", oneroom(room, "level " + std::string(61, 't')), 2, 67, "a title is at most 60 bytes"},
-        {"control in a title", oneroom(room, "level a\x01z"), 2, 8, "a title may not hold control characters"},
-        {"no Start", oneroom(roomwith({{{4, 10}, '.'}})), 2, 1, "this level has no Start cell"},
-        {"two Starts", oneroom(roomwith({{{6, 10}, 'S'}})), 13, 8, "a second Start cell: a level has exactly one"},
+         "nothing may follow the bar that closes a row", false},
+        {"unknown cell", oneroom(roomwith({{{4, 9}, 'o'}})), 12, 6, "unknown cell character", false},
+        {"tab as a cell", oneroom(roomwith({{{12, 10}, '\t'}})), 13, 14, "unknown cell character", false},
+        {"title too long", oneroom(room, "level " + std::string(61, 't')), 2, 67, "a title is at most 60 bytes", false},
+        {"control in a title", oneroom(room, "level a\x01z"), 2, 8, "a title may not hold control characters", false},
+        {"no Start", oneroom(roomwith({{{4, 10}, '.'}})), 2, 1, "this level has no Start cell", true},
+        {"two Starts", oneroom(roomwith({{{6, 10}, 'S'}})), 13, 8, "a second Start cell: a level has exactly one",
+         true},
         {"two spawners", oneroom(roomwith({{{3, 9}, '>'}, {{8, 9}, '<'}})), 12, 10,
-         "a second spawner: a level has at most one"},
+         "a second spawner: a level has at most one", true},
         {"passable cell on the border", oneroom(roomwith({{{0, 0}, '.'}})), 3, 2,
-         "a passable cell on the border of the grid"},
+         "a passable cell on the border of the grid", true},
         {"gap in the ceiling", oneroom(roomwith({{{5, 8}, ' '}})), 12, 7,
-         "no Wall above this cell: a beam going up would leave the grid"},
+         "no Wall above this cell: a beam going up would leave the grid", true},
         {"gap in the floor", oneroom(roomwith({{{6, 11}, ' '}})), 12, 8,
-         "no Wall below this cell: a beam going down would leave the grid"},
+         "no Wall below this cell: a beam going down would leave the grid", true},
         {"Grate in the left wall", oneroom(roomwith({{{2, 9}, '%'}})), 12, 5,
-         "no Wall left of this cell: a beam going left would leave the grid"},
+         "no Wall left of this cell: a beam going left would leave the grid", true},
         {"Grate in the right wall", oneroom(roomwith({{{9, 10}, '%'}})), 13, 5,
-         "no Wall right of this cell: a beam going right would leave the grid"},
+         "no Wall right of this cell: a beam going right would leave the grid", true},
         {"port exit cell open above", oneroom(pocket), 9, 12,
-         "no Wall above this cell: a beam going up would leave the grid"},
+         "no Wall above this cell: a beam going up would leave the grid", true},
         {"no Exit before the last level", oneroom(roomwith({{{7, 10}, '.'}})) + join({"level Last"}) + join(room), 2,
-         1, "this level has no Exit: only the last level, the closing screen, may have none"},
+         1, "this level has no Exit: only the last level, the closing screen, may have none", true},
     };
-    for (const Case& c : cases) {
+}
+
+} // namespace
+
+TEST_F(LevelSetFile, MalformedFilesAreRefusedAtTheirFirstProblem)
+{
+    for (const Malformed& c : malformed()) {
         SCOPED_TRACE(c.name);
         const Read r = readtext(c.text);
         ASSERT_GE(r.count, 1);
@@ -180,6 +195,91 @@ TEST_F(LevelSetFile, MalformedFilesAreRefusedAtTheirFirstProblem)
         EXPECT_STREQ(r.problems[0].what, c.what);
         EXPECT_EQ(levelcount, 25);  // the built-in set stays in play
     }
+}
+
+// ---------------------------------------------------------------------------
+// Drawings: the levels of a set read whole, for the editor, whatever the
+// checks find in them
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The tile of a cell character, as README lists them.
+int tilecode(char c)
+{
+    const std::string characters = " #.E%^S<>";
+    const int tiles[] = {Void, Wall, Open, Exit, Grate, Hazard, Start, SpawnerLeft, SpawnerRight};
+    const std::size_t i = characters.find(c);
+    return i == std::string::npos ? -1 : tiles[i];
+}
+
+struct Drawings {
+    int levels, problemcount;
+    LevelProblem problems[maxlevelproblems];
+    int cells[maxlevelcount][levelsize][levelsize];
+    char titles[maxlevelcount][leveltitlesize];
+};
+
+std::unique_ptr<Drawings> readdrawings(const std::string& text)
+{
+    auto d = std::make_unique<Drawings>();
+    d->levels = readleveldrawings(text.data(), text.size(), d->cells, d->titles, d->problems, d->problemcount);
+    return d;
+}
+
+} // namespace
+
+TEST_F(LevelSetFile, DrawingsAreReadWholeUnlessAProblemStopsTheReading)
+{
+    for (const Malformed& c : malformed()) {
+        SCOPED_TRACE(c.name);
+        const auto d = readdrawings(c.text);
+        if (c.whole) {
+            // Every level is read; line y + 3 is row y of the first.
+            std::vector<std::string> lines;
+            for (std::size_t at = 0, end; (end = c.text.find('\n', at)) != std::string::npos; at = end + 1)
+                lines.push_back(c.text.substr(at, end - at));
+            ASSERT_EQ(lines.size() % 21, 1u);
+            ASSERT_EQ(d->levels, int(lines.size() / 21));
+            EXPECT_EQ(d->problemcount, 0);
+            EXPECT_STREQ(d->titles[0], "Room");
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 20; ++x)
+                    ASSERT_EQ(d->cells[0][y][x], tilecode(lines[std::size_t(y) + 2][std::size_t(x) + 1]))
+                        << "(" << x << ", " << y << ")";
+        } else {
+            EXPECT_EQ(d->levels, 0);
+            ASSERT_GE(d->problemcount, 1);
+            EXPECT_EQ(d->problems[0].line, c.line);
+            EXPECT_EQ(d->problems[0].column, c.column);
+            EXPECT_STREQ(d->problems[0].what, c.what);
+        }
+        EXPECT_TRUE(builtinlevelsinplay());
+    }
+}
+
+TEST_F(LevelSetFile, DrawingsAreReadPastTwentyProblemsTheChecksFind)
+{
+    // 30 levels without a Start: 30 problems, and every level read.
+    const std::vector<std::string> nostart = roomwith({{{4, 10}, '.'}});
+    std::string text = "ports-levels 1\n";
+    for (int n = 0; n < 30; ++n)
+        text += "level Level " + std::to_string(n) + "\n" + join(nostart);
+    EXPECT_EQ(readtext(text).count, 20);
+    const auto d = readdrawings(text);
+    ASSERT_EQ(d->levels, 30);
+    EXPECT_EQ(d->problemcount, 0);
+    EXPECT_STREQ(d->titles[29], "Level 29");
+    EXPECT_EQ(d->cells[29][10][7], Exit);
+    EXPECT_EQ(d->cells[29][10][4], Open);
+
+    // An unknown cell on the last level still stops it.
+    text += "level\n" + join(roomwith({{{4, 9}, 'o'}}));
+    const auto bad = readdrawings(text);
+    EXPECT_EQ(bad->levels, 0);
+    ASSERT_EQ(bad->problemcount, 1);
+    EXPECT_EQ(bad->problems[0].line, 2 + 30 * 21 + 1 + 9);   // the 31st level's row 9
+    EXPECT_STREQ(bad->problems[0].what, "unknown cell character");
 }
 
 TEST_F(LevelSetFile, ProblemsAreReportedInFileOrderUpToTwenty)

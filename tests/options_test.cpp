@@ -146,6 +146,30 @@ TEST(Options, MenuAndScaleToTheScreen)
     }
 }
 
+TEST(Options, EditOpensAFileWithALevelTheSoundAndAWindow)
+{
+    struct Case {
+        std::vector<std::string> args;
+        int level;
+        bool mute;
+    };
+    const Case cases[] = {
+        {{"--edit", "set.txt"}, -1, false},
+        {{"--edit=set.txt", "--level", "3", "--mute"}, 3, true},
+        {{"--windowed", "--edit", "set.txt"}, -1, false},   // the editor is in a window anyway
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(describe(c.args));
+        const Parsed p = parse(c.args);
+        EXPECT_EQ(p.status, -1);
+        EXPECT_EQ(p.err, "");
+        EXPECT_EQ(str(p.options.edit), "set.txt");
+        EXPECT_EQ(p.options.level, c.level);
+        EXPECT_EQ(p.options.mute, c.mute);
+    }
+    EXPECT_EQ(parse({"--level", "3"}).options.edit, nullptr);
+}
+
 TEST(Options, HelpListsEveryOptionAndTheKeys)
 {
     for (const auto& args : {std::vector<std::string>{"--help"}, {"--windowed", "--help", "--level", "3"}}) {
@@ -155,8 +179,8 @@ TEST(Options, HelpListsEveryOptionAndTheKeys)
         EXPECT_EQ(p.err, "");
         EXPECT_EQ(p.out.rfind("Usage: game", 0), 0u) << p.out;
         for (const char* option : {"--menu", "--windowed", "--scale N", "--scale fit", "--level N", "--continue",
-                                   "--mute", "--record FILE",
-                                   "--playdemo FILE", "--timedemo FILE", "--help", "--version"})
+                                   "--mute", "--record FILE", "--playdemo FILE", "--timedemo FILE", "--edit FILE",
+                                   "--help", "--version"})
             EXPECT_NE(p.out.find(option), std::string::npos) << option;
         // The keys that the rules do not use are documented too.
         for (const char* keys : {"R restarts", "Backspace steps back", "M turns the sound", "P pauses", "Esc quits"})
@@ -225,6 +249,14 @@ TEST(Options, BadCommandLinesAreRefusedWithOneLineNamingThem)
         {{"--record", "a", "--timedemo", "b"}, "--timedemo"},
         {{"--playdemo", "a", "--level", "2"}, "--level"},
         {{"--timedemo", "a", "--continue"}, "--continue"},
+        {{"--edit"}, "'--edit'"},
+        {{"--edit", "a", "--levels", "b"}, "--levels"},
+        {{"--levels", "b", "--edit", "a"}, "--levels"},
+        {{"--edit", "a", "--continue"}, "--continue"},
+        {{"--edit", "a", "--record", "b"}, "--record"},
+        {{"--playdemo", "b", "--edit", "a"}, "--playdemo"},
+        {{"--edit", "a", "--timedemo", "b"}, "--timedemo"},
+        {{"--edit", "a", "--windowed", "--scale", "2"}, "--scale"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(describe(c.args));

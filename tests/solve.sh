@@ -43,6 +43,8 @@ level()
     # The exit behind a wall: no beam from the start's room reaches a wall
     # of the exit's room, so no port leads there.
     level "Walled off" "     ##########" "     #S..#.E..#" "     ##########"
+    # No Exit at all: nothing to search.
+    level "No exit" "     ##########" "     #S.......#" "     ##########"
     level "The end" "     ##########" "     #S.......#" "     ##########"
 } >"$work/set.txt"
 
@@ -54,7 +56,9 @@ grep -Eq '^0 +solvable +3 +yes ' "$work/stdout" && ok "three steps right: solvab
     fail "level 0 is not reported solvable in 3 passes, the shortest"
 grep -Eq '^1 +not solvable +- +- ' "$work/stdout" && ok "the walled-off exit: not solvable" ||
     fail "level 1 is not reported not solvable"
-grep -Eq '^2 ' "$work/stdout" && fail "the closing level was searched" || ok "the closing level is not searched"
+grep -Eq '^2 +no exit +- +- +0 ' "$work/stdout" && ok "the level without an exit: no exit, no state searched" ||
+    fail "level 2 is not reported as having no exit, with no state searched"
+grep -Eq '^3 ' "$work/stdout" && fail "the closing level was searched" || ok "the closing level is not searched"
 if [ -f "$work/out/level00.demo" ]; then
     # Three passes, each with Right held.
     head -2 "$work/out/level00.demo" | tr '\n' ' ' | grep -q '^ports-demo 1 level 0 $' &&
@@ -68,8 +72,8 @@ if [ -f "$work/out/level00.demo" ]; then
 else
     fail "no level00.demo written"
 fi
-[ -e "$work/out/level01.demo" ] && fail "a demo was written for the level that cannot be solved" ||
-    ok "no demo for the level that cannot be solved"
+[ -e "$work/out/level01.demo" ] || [ -e "$work/out/level02.demo" ] &&
+    fail "a demo was written for a level that cannot be solved" || ok "no demo for the levels that cannot be solved"
 
 # A directory the walkthroughs cannot go to is refused before any search.
 "$solve" --levels "$work/set.txt" --out "$work/none" >"$work/stdout3" 2>"$work/stderr3"

@@ -21,9 +21,8 @@
 #include "platform.h"
 #include "play.h"
 #include "select.h"
+#include "savepng.h"
 #include "timeline.h"
-
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,27 +39,6 @@ bool readsize(const char* text, int& w, int& h, int* x = nullptr, int* y = nullp
         return std::sscanf(text, "%dx%d+%d+%d%c", &w, &h, x, y, &tail) == 4 && w > 0 && h > 0;
     return std::sscanf(text, "%dx%d%c", &w, &h, &tail) == 2 && w > 0 && h > 0;
 }
-
-bool savepng(BITMAP* picture, const char* name)
-{
-    std::vector<unsigned char> rgb(size_t(picture->w) * picture->h * 3);
-    unsigned char* p = rgb.data();
-    for (int y = 0; y < picture->h; ++y)
-        for (int x = 0; x < picture->w; ++x) {
-            const int c = getpixel(picture, x, y);
-            *p++ = getr(c);
-            *p++ = getg(c);
-            *p++ = getb(c);
-        }
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = picture->w;
-    image.height = picture->h;
-    image.format = PNG_FORMAT_RGB;
-    return png_image_write_to_file(&image, name, 0, rgb.data(), 0, nullptr) != 0;
-}
-
 
 } // namespace
 

@@ -51,7 +51,8 @@ void keyevent(int scancode)
         tapped |= inputbit(code);
     const std::lock_guard<std::mutex> hold(queuelock);
     if (queuelength < queuesize)
-        queue[(queuehead + queuelength++) % queuesize] = KeyPress{code, repeat};
+        queue[(queuehead + queuelength++) % queuesize] =
+            KeyPress{code, repeat, 0, down[KEY_LCONTROL] || down[KEY_RCONTROL]};
 }
 
 int typedcharacter(int character, int* scancode)

@@ -38,6 +38,7 @@ struct KeyPress {
     int scancode;                            // KEY_*
     bool repeat;                             // the driver's repeat of a key held down
     int character = 0;                       // what it types, in the keyboard's layout (0: nothing)
+    bool control = false;                    // a Ctrl key was down
 };
 
 // The oldest press not yet taken; false when there is none.

@@ -1,3 +1,4 @@
+#include "editor.h"
 #include "options.h"
 #include "play.h"
 #include "select.h"
@@ -14,7 +15,9 @@ int main(int argc, char** argv)
         return status;
     init();
     std::unique_ptr<Screen> first;
-    if (options.menu) {
+    if (options.edit) {
+        first = openededitor();
+    } else if (options.menu) {
         first = std::make_unique<SelectScreen>(startinglevel());
     } else if (options.playdemo) {
         first = std::make_unique<ViewerScreen>(givendemo(), options.playdemo, true);

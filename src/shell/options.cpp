@@ -33,6 +33,8 @@ const char usage[] =
     "                     or over a demo, never over a file this run reads\n"
     "  --playdemo FILE    replay FILE in the demo viewer, then exit\n"
     "  --timedemo FILE    replay FILE as fast as possible, then exit\n"
+    "  --edit FILE        draw the level set in FILE in the level editor (a new set\n"
+    "                     if FILE does not exist); --level N opens it on level N\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n"
     "\n"
@@ -55,7 +57,7 @@ const char usage[] =
     "when no graphics mode can be set (no display).\n";
 
 enum { OptWindowed = 256, OptMenu, OptScale, OptLevel, OptContinue, OptMute, OptLevels, OptRecord, OptPlaydemo,
-       OptTimedemo, OptHelp, OptVersion };
+       OptTimedemo, OptEdit, OptHelp, OptVersion };
 
 const option longoptions[] = {
     {"windowed", no_argument, nullptr, OptWindowed},
@@ -68,6 +70,7 @@ const option longoptions[] = {
     {"record", required_argument, nullptr, OptRecord},
     {"playdemo", required_argument, nullptr, OptPlaydemo},
     {"timedemo", required_argument, nullptr, OptTimedemo},
+    {"edit", required_argument, nullptr, OptEdit},
     {"help", no_argument, nullptr, OptHelp},
     {"version", no_argument, nullptr, OptVersion},
     {nullptr, 0, nullptr, 0},
@@ -144,6 +147,7 @@ int parseoptions(int argc, char** argv, Options& o, FILE* out, FILE* err)
         case OptRecord: o.record = optarg; ++demos; break;
         case OptPlaydemo: o.playdemo = optarg; ++demos; break;
         case OptTimedemo: o.timedemo = optarg; ++demos; break;
+        case OptEdit: o.edit = optarg; break;
         case OptHelp: std::fprintf(out, usage, program); return 0;
         case OptVersion: std::fprintf(out, "%s %s\n", gamename, gameversion); return 0;
         case ':':
@@ -183,6 +187,10 @@ int parseoptions(int argc, char** argv, Options& o, FILE* out, FILE* err)
         return bad("--continue applies to the built-in levels only, not to --levels");
     if (o.menu && (o.record || o.playdemo || o.timedemo))
         return bad("--menu plays from the level select: it takes no --record, --playdemo or --timedemo");
+    if (o.edit && (demos > 0 || o.levels || o.resume || o.menu))
+        return bad("--edit cannot be combined with --levels, --continue, --menu, --record, --playdemo or --timedemo");
+    if (o.edit && o.scalegiven)
+        return bad("the editor's window has a size of its own: --scale does not apply to --edit");
     return -1;
 }
 

@@ -18,6 +18,7 @@ struct Options {
     const char* record = nullptr;       // demo files
     const char* playdemo = nullptr;
     const char* timedemo = nullptr;
+    const char* edit = nullptr;         // the level set to open in the editor
 };
 
 extern Options options;

@@ -81,38 +81,60 @@ ScreenSize screensize(bool windowed, int scale, bool scalegiven, bool scalefit, 
     return {desktopwidth, desktopheight, scalefit ? most : std::min(cellpixels * scale, most)};
 }
 
-void openscreen(bool windowed, int scale, bool scalegiven, bool scalefit)
-{
-    if (startlibrary() != 0) {
-        // Without a display the library fails here and leaves its error
-        // text empty; anything further would crash, so stop now.
-        std::fprintf(stderr, "%s\n", displayproblem().c_str());
-        std::exit(-1);
-    }
+namespace {
 
-    int depth = desktop_color_depth();
-    if (depth == 0)
-        depth = 32;
-    set_color_depth(depth);
-    int desktopwidth = 0, desktopheight = 0;
-    if (get_desktop_resolution(&desktopwidth, &desktopheight) != 0)
-        desktopwidth = desktopheight = 0;
-    const ScreenSize size = screensize(windowed, scale, scalegiven, scalefit, desktopwidth, desktopheight);
+// The screen mode: width x height pixels, in a window or full screen, and the
+// frame's cell size in it.
+void setscreen(bool windowed, int width, int height, int cell)
+{
     const int mode = windowed ? GFX_AUTODETECT_WINDOWED : GFX_AUTODETECT_FULLSCREEN;
-    if (set_gfx_mode(mode, size.width, size.height, 0, 0) != 0) {
-        const std::string why = modeproblem(windowed, size.width, size.height, allegro_error);
+    if (set_gfx_mode(mode, width, height, 0, 0) != 0) {
+        const std::string why = modeproblem(windowed, width, height, allegro_error);
         std::fprintf(stderr, "%s\n", why.c_str());
         allegro_message("%s\n", why.c_str());
         std::exit(-1);
     }
-    framecell = size.cell;
+    framecell = cell;
     set_window_title("Ports");
     if (windowed)
         set_close_button_callback(closebutton);
     set_display_switch_callback(SWITCH_IN, switchedin);
     makepalette();
-    buffer = create_bitmap(size.width, size.height);
+    buffer = create_bitmap(width, height);
     clear_to_color(buffer, makecol(0, 0, 0));
+}
+
+// The library, in the desktop's colour depth. Without a display the library
+// fails here and leaves its error text empty; anything further would crash,
+// so the program stops.
+void startgraphics()
+{
+    if (startlibrary() != 0) {
+        std::fprintf(stderr, "%s\n", displayproblem().c_str());
+        std::exit(-1);
+    }
+    int depth = desktop_color_depth();
+    if (depth == 0)
+        depth = 32;
+    set_color_depth(depth);
+}
+
+} // namespace
+
+void openscreen(bool windowed, int scale, bool scalegiven, bool scalefit)
+{
+    startgraphics();
+    int desktopwidth = 0, desktopheight = 0;
+    if (get_desktop_resolution(&desktopwidth, &desktopheight) != 0)
+        desktopwidth = desktopheight = 0;
+    const ScreenSize size = screensize(windowed, scale, scalegiven, scalefit, desktopwidth, desktopheight);
+    setscreen(windowed, size.width, size.height, size.cell);
+}
+
+void openwindow(int width, int height)
+{
+    startgraphics();
+    setscreen(true, width, height, cellpixels);
 }
 
 bool startheadless()

@@ -43,6 +43,9 @@ std::string modeproblem(bool windowed, int width, int height, const char* why);
 // program ends with status -1.
 void openscreen(bool windowed, int scale, bool scalegiven, bool scalefit);
 
+// The same, for a window of its own size (the level editor's).
+void openwindow(int width, int height);
+
 // The library started without a display, timer or keyboard, in 32-bit
 // colour, with the palette and the off-screen buffer made as start-up makes
 // them: for the tests and the tools that draw frames. False if the library

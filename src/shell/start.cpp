@@ -2,6 +2,7 @@
 #include "start.h"
 
 #include "datadir.h"
+#include "editor.h"
 #include "files.h"
 #include "game.h"
 #include "keyboard.h"
@@ -27,6 +28,9 @@ int prepare(int argc, char** argv)
     const int status = parseoptions(argc, argv, options, stdout, stderr);
     if (status >= 0)
         return status;
+    muted = options.mute;
+    if (options.edit)
+        return openeditor(options.edit, options.level, stderr) ? -1 : 2;
     if (options.levels && !loadlevelset(options.levels, stderr))
         return 2;
     if (options.level > lastlevel) {
@@ -60,7 +64,6 @@ int prepare(int argc, char** argv)
         }
         startrecording(startlevel);
     }
-    muted = options.mute;
     return -1;
 }
 
@@ -68,11 +71,16 @@ const Demo& givendemo() { return playdemo; }
 
 void init()
 {
-    openscreen(options.windowed, options.scale, options.scalegiven, options.scalefit);
+    if (options.edit)
+        openwindow(editorwidth, editorheight);
+    else
+        openscreen(options.windowed, options.scale, options.scalegiven, options.scalefit);
     // No timer: the main loop paces itself, and a driver that needs the
     // library's timer installs it by itself.
     startkeyboard();
     startmouse();
+    if (options.edit)
+        show_os_cursor(MOUSE_CURSOR_ARROW);   // the editor is drawn with the mouse
     quietx();
     startsound();
     loadsamples(programdir());

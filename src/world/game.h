@@ -27,6 +27,26 @@ enum {
     Start = 14, SpawnerLeft = 15, SpawnerRight = 16
 };
 
+// The nine tiles of the level format: each one's code, its character in a
+// level file and its name, in the order the format lists them.
+struct TileKind {
+    int tile;
+    char character;
+    const char* name;
+};
+constexpr int tilekindcount = 9;
+constexpr TileKind tilekinds[tilekindcount] = {
+    {Void, ' ', "Void"},
+    {Wall, '#', "Wall"},
+    {Open, '.', "Open"},
+    {Exit, 'E', "Exit"},
+    {Grate, '%', "Grate"},
+    {Hazard, '^', "Hazard"},
+    {Start, 'S', "Start"},
+    {SpawnerLeft, '<', "Spawner rolling left"},
+    {SpawnerRight, '>', "Spawner rolling right"},
+};
+
 // The keys the game reads, as bits of the per-pass input snapshot. The
 // order is the order of the key names in demos.
 enum {
@@ -219,6 +239,14 @@ constexpr int maxlevelproblems = 20;         // a check stops at this many probl
 // and the result is 0; otherwise the built-in set is in play and the result
 // is the number of problems found (at most maxlevelproblems), in problems.
 int readlevelset(const char* text, std::size_t length, LevelProblem problems[maxlevelproblems]);
+// Reads the levels of a set as they are drawn, whether or not they pass the
+// checks (the level editor opens a set with problems, and shows them): into
+// cells and titles, with room for maxlevelcount levels. The set in play stays
+// as it is. The result is the number of levels, when each was read whole (a
+// "level" line with a good title and 20 rows of 20 known cells); else 0, and
+// the problems that stop it are in problems, problemcount of them.
+int readleveldrawings(const char* text, std::size_t length, int (*cells)[levelsize][levelsize],
+                      char (*titles)[leveltitlesize], LevelProblem problems[maxlevelproblems], int& problemcount);
 void usebuiltinlevels();                     // makes the built-in set the set in play
 bool builtinlevelsinplay();
 

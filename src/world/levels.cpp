@@ -35,11 +35,16 @@ struct Output {
     int levels;                          // levels begun so far
     LevelProblem* problem;               // room for maxlevelproblems
     int problems;
+    bool drawings = false;               // only what stops the levels being read counts, not the checks
+    bool checking = false;               // the checks of a level are running
 };
 
 // Records a problem; false once no more can be taken, which ends the parse.
+// While reading drawings, a problem the checks find is not one.
 constexpr bool report(Output& out, int line, int column, const char* what, int byte = -1)
 {
+    if (out.drawings && out.checking)
+        return true;
     if (out.problems < maxlevelproblems)
         out.problem[out.problems++] = LevelProblem{line, column, what, byte};
     return out.problems < maxlevelproblems;
@@ -47,18 +52,10 @@ constexpr bool report(Output& out, int line, int column, const char* what, int b
 
 constexpr int tileof(char c)
 {
-    switch (c) {
-    case ' ': return Void;
-    case '#': return Wall;
-    case '.': return Open;
-    case 'E': return Exit;
-    case '%': return Grate;
-    case '^': return Hazard;
-    case 'S': return Start;
-    case '<': return SpawnerLeft;
-    case '>': return SpawnerRight;
-    default: return -1;
-    }
+    for (const TileKind& kind : tilekinds)
+        if (kind.character == c)
+            return kind.tile;
+    return -1;
 }
 
 constexpr bool passable(int tile)
@@ -150,6 +147,7 @@ constexpr void closedbywalls(const int (&cell)[levelsize][levelsize], const int 
 constexpr void checklevel(const int (&cell)[levelsize][levelsize], int levelline, const int (&rowline)[levelsize],
                           Output& out)
 {
+    out.checking = true;
     int starts = 0, spawners = 0;
     for (int y = 0; y < levelsize; ++y)
         for (int x = 0; x < levelsize; ++x) {
@@ -162,6 +160,7 @@ constexpr void checklevel(const int (&cell)[levelsize][levelsize], int levelline
     if (starts == 0)
         report(out, levelline, 1, "this level has no Start cell");
     closedbywalls(cell, rowline, out);
+    out.checking = false;
 }
 
 // One row: a bar, 20 cell characters, a bar, maybe blanks. False on a problem.
@@ -281,8 +280,11 @@ constexpr void parselevels(const char* text, std::size_t length, Output& out)
             finishlevel();
             // The level before this one is not the last: without an Exit
             // it could never be left.
-            if (current >= 0 && noexit)
+            if (current >= 0 && noexit) {
+                out.checking = true;
                 report(out, levelline, 1, "this level has no Exit: only the last level, the closing screen, may have none");
+                out.checking = false;
+            }
             if (out.levels == out.capacity) {
                 report(out, line, 1, "too many levels: a set holds at most 100");
                 return;
@@ -431,4 +433,14 @@ int readlevelset(const char* text, std::size_t length, LevelProblem problems[max
     levelcount = out.levels;
     lastlevel = out.levels - 1;
     return 0;
+}
+
+int readleveldrawings(const char* text, std::size_t length, int (*cells)[levelsize][levelsize],
+                      char (*titles)[leveltitlesize], LevelProblem problems[maxlevelproblems], int& problemcount)
+{
+    Output out{cells, titles, maxlevelcount, 0, problems, 0};
+    out.drawings = true;
+    parselevels(text, length, out);
+    problemcount = out.problems;
+    return out.problems > 0 ? 0 : out.levels;
 }

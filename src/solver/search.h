@@ -1,0 +1,70 @@
+// The search for a level's shortest walkthrough: breadth-first over the
+// game's exact states, stepped by the game's own tick stages. It searches a
+// level of the set in play, and knows nothing of files, screens or the
+// platform: `solve` runs it on every level, the level editor in a child
+// process on the level being drawn.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+enum class Verdict {
+    Solvable,       // a walkthrough was found
+    NotSolvable,    // every reachable state was examined, none reaches the exit
+    Unknown,        // the budget was spent first
+    NoExit,         // the level has no Exit cell: nothing to search
+};
+
+// What a search may spend. Memory is that of its visited set and its lists
+// of states; a search that would grow them past the cap stops, as one out of
+// time does.
+struct SearchLimits {
+    double seconds = 120;               // processor seconds
+    std::size_t bytes = 0;              // 0: no cap
+};
+
+// Where a search has got to, handed to the progress callback every few
+// thousand states.
+struct SearchProgress {
+    std::size_t states;                 // states found so far
+    int depth;                          // passes from the start of the states being examined
+    std::size_t bytes;                  // memory held by the visited set and the lists
+};
+using ProgressCallback = std::function<void(const SearchProgress&)>;
+
+struct SearchResult {
+    Verdict verdict = Verdict::Unknown;
+    std::vector<unsigned> walkthrough;  // keys (In* bits) per pass; the last pass reaches the exit
+    std::size_t states = 0;             // states examined
+    double seconds = 0;                 // processor seconds taken
+    int depth = 0;                      // when not solvable: no walkthrough is this short
+    bool outofmemory = false;           // unknown because the memory cap was reached
+};
+
+// A fault of the search itself (a state outside the grid, a walkthrough that
+// cannot be found again), never a verdict on the level.
+struct SearchError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Whether level n of the set in play has an Exit cell.
+bool levelhasexit(int n);
+
+// The shortest walkthrough of level n of the set in play: solvable (and the
+// shortest), not solvable, unknown, or no exit at once. On the set's closing
+// screen the Exit ends nothing, and no walkthrough is found.
+SearchResult breadthfirst(int n, const SearchLimits& limits, const ProgressCallback& progress = {});
+
+// Some walkthrough of level n, for a level too big to search breadth-first:
+// states in order of passes so far plus twice a distance to the exit. Not
+// necessarily the shortest; depth is not set.
+SearchResult bestfirst(int n, const SearchLimits& limits, const ProgressCallback& progress = {});
+
+// Whether the walkthrough, replayed from level n's start with the game's own
+// tick, reaches the exit on its last pass and not before.
+bool replays(int n, const std::vector<unsigned>& walkthrough);
+
+// Lets go of the visited set kept from the last search.
+void releasesearchmemory();

@@ -1,0 +1,835 @@
+// The level editor, headless: keys and the mouse on the level's cells, undo
+// and redo of every kind of change, saving and opening files, the check's
+// problems on their cells, the solver's verdicts, and playing from the
+// editor in the real loop.
+#include "builtinlevels.h"
+#include "editor.h"
+#include "rig.h"
+
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A level from its 20 rows as a level file writes them (without the bars).
+DrawnLevel drawnlevel(const std::vector<std::string>& rows, const std::string& title = "")
+{
+    std::string text = "ports-levels 1\nlevel " + title + "\n";
+    for (std::string row : rows) {
+        row.resize(20, ' ');
+        text += "|" + row + "|\n";
+    }
+    for (std::size_t y = rows.size(); y < 20; ++y)
+        text += "|                    |\n";
+    std::vector<DrawnLevel> levels;
+    std::string errors;
+    EXPECT_TRUE(readdrawnset(text, "level", levels, errors)) << errors;
+    return levels.empty() ? DrawnLevel{} : levels[0];
+}
+
+// Rows 5 to 7 drawn, the others Void.
+DrawnLevel room(const std::string& r5, const std::string& r6, const std::string& r7, const std::string& title = "")
+{
+    return drawnlevel({"", "", "", "", "", r5, r6, r7}, title);
+}
+
+const DrawnLevel threesteps = room("     ##########", "     #S..E....#", "     ##########", "Three steps");
+const DrawnLevel walledoff = room("     ##########", "     #S..#.E..#", "     ##########", "Walled off");
+const DrawnLevel noexit = room("     ##########", "     #S.......#", "     ##########", "No exit");
+
+// The scancode a key that types c has on a US keyboard.
+int scancodeof(char c)
+{
+    switch (c) {
+    case ' ': return KEY_SPACE;
+    case '#': return KEY_3;
+    case '.': return KEY_STOP;
+    case '%': return KEY_5;
+    case '^': return KEY_6;
+    case '<': return KEY_COMMA;
+    case '>': return KEY_STOP;
+    case '\n': return KEY_ENTER;
+    }
+    if (c >= '0' && c <= '9')
+        return KEY_0 + (c - '0');
+    if (c >= 'a' && c <= 'z')
+        return KEY_A + (c - 'a');
+    if (c >= 'A' && c <= 'Z')
+        return KEY_A + (c - 'A');
+    return KEY_SLASH;
+}
+
+// Every press queued so far, handed to the screen.
+void deliver(Screen& s)
+{
+    KeyPress press;
+    while (nextkeypress(press))
+        s.key(press);
+}
+
+// A key pressed and released as the keyboard driver reports it, with the
+// character it types, then handed to the screen.
+void press(Screen& s, int scancode, int character = 0, bool control = false)
+{
+    if (control)
+        keyevent(KEY_LCONTROL);
+    keyevent(scancode);
+    if (character)
+        typedcharacter(character, &scancode);
+    keyevent(scancode | rig::released);
+    if (control)
+        keyevent(KEY_LCONTROL | rig::released);
+    deliver(s);
+}
+
+void ctrl(Screen& s, int scancode) { press(s, scancode, 0, true); }
+
+// Types the text (a line end is Enter).
+void type(Screen& s, const std::string& text)
+{
+    for (char c : text)
+        press(s, scancodeof(c), c == '\n' ? '\r' : c);
+}
+
+// The pixel at the middle of grid cell (x, y).
+int cellmiddlex(int x) { return gridleft + x * gridcell + gridcell / 2; }
+int cellmiddley(int y) { return gridtop + y * gridcell + gridcell / 2; }
+
+// One pass with the mouse at a pixel and the given buttons held.
+void mouseat(EditorScreen& e, int x, int y, int buttons)
+{
+    mouse_x = x;
+    mouse_y = y;
+    mouse_b = buttons;
+    e.pass();
+}
+
+void mouseatcell(EditorScreen& e, int x, int y, int buttons) { mouseat(e, cellmiddlex(x), cellmiddley(y), buttons); }
+
+// The cells of level n holding tile.
+std::vector<std::pair<int, int>> cellswith(const EditorScreen& e, int tile, int n = -1)
+{
+    std::vector<std::pair<int, int>> found;
+    const DrawnLevel& l = e.set()[n < 0 ? e.level() : n];
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            if (l.cell[y][x] == tile)
+                found.emplace_back(x, y);
+    return found;
+}
+
+// The cells of a level holding tile.
+int count(const DrawnLevel& l, int tile)
+{
+    int n = 0;
+    for (const auto& row : l.cell)
+        for (int t : row)
+            n += t == tile;
+    return n;
+}
+
+// Whether the child process has been reaped (it is no child any more).
+bool reaped(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) < 0 && errno == ECHILD; }
+
+class EditorTest : public TempDirectory {
+protected:
+    void SetUp() override
+    {
+        TempDirectory::SetUp();
+        rig::forgetkeys();
+        mouse_x = mouse_y = mouse_b = 0;
+        path = root + "/set.txt";
+    }
+    void TearDown() override
+    {
+        if (editor)
+            editor->leave();
+        editor.reset();
+        rig::forgetkeys();
+        mouse_b = 0;
+        usebuiltinlevels();
+        TempDirectory::TearDown();
+    }
+
+    EditorScreen& open(std::vector<DrawnLevel> levels, int n = 0)
+    {
+        editor = std::make_unique<EditorScreen>(path, std::move(levels), n);
+        return *editor;
+    }
+
+    std::string path;
+    std::unique_ptr<EditorScreen> editor;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Keys
+// ---------------------------------------------------------------------------
+
+TEST_F(EditorTest, TypedCharactersPutTheirTilesAndTheCursorStepsRight)
+{
+    EditorScreen& e = open({DrawnLevel{}});
+    EXPECT_EQ(e.cursorx(), 0);
+    EXPECT_EQ(e.cursory(), 0);
+    type(e, "#.E%^S<> ");
+    const int tiles[] = {Wall, Open, Exit, Grate, Hazard, Start, SpawnerLeft, SpawnerRight, Void};
+    for (int x = 0; x < 9; ++x)
+        EXPECT_EQ(e.set()[0].cell[0][x], tiles[x]) << "column " << x;
+    EXPECT_EQ(e.cursorx(), 9);
+
+    // Characters that are no tile put nothing: lower case, a letter, a digit.
+    type(e, "esx1");
+    EXPECT_EQ(cellswith(e, Void).size(), 400u - 8);
+    EXPECT_EQ(e.cursorx(), 9);
+
+    // The cursor stays on column 19 at the end of a row: the last of 12
+    // typed there is the one kept.
+    type(e, "...........#");
+    EXPECT_EQ(e.cursorx(), 19);
+    EXPECT_EQ(e.set()[0].cell[0][18], Open);
+    EXPECT_EQ(e.set()[0].cell[0][19], Wall);
+
+    // Enter: column 0 of the next row.
+    type(e, "\n");
+    EXPECT_EQ(e.cursorx(), 0);
+    EXPECT_EQ(e.cursory(), 1);
+}
+
+TEST_F(EditorTest, ArrowsMoveTheCursorWithinTheGrid)
+{
+    EditorScreen& e = open({DrawnLevel{}});
+    struct Step {
+        int key, times, x, y;
+    };
+    const Step steps[] = {
+        {KEY_LEFT, 1, 0, 0},   {KEY_UP, 1, 0, 0},     {KEY_RIGHT, 3, 3, 0},  {KEY_DOWN, 2, 3, 2},
+        {KEY_RIGHT, 30, 19, 2}, {KEY_DOWN, 30, 19, 19}, {KEY_ENTER, 1, 0, 19}, {KEY_UP, 1, 0, 18},
+    };
+    for (const Step& s : steps) {
+        for (int i = 0; i < s.times; ++i)
+            press(e, s.key);
+        EXPECT_EQ(e.cursorx(), s.x) << "after key " << s.key;
+        EXPECT_EQ(e.cursory(), s.y) << "after key " << s.key;
+    }
+}
+
+TEST_F(EditorTest, ALevelTypedRowByRowIsSavedAsTyped)
+{
+    EditorScreen& e = open({DrawnLevel{}});
+    type(e, "\n\n\n\n\n     ##########\n     #S..E....#\n     ##########\n");
+    ctrl(e, KEY_S);
+    std::string expected = "ports-levels 1\nlevel\n";
+    for (int y = 0; y < 20; ++y)
+        expected += y == 5 || y == 7 ? "|     ##########     |\n"
+                  : y == 6 ? "|     #S..E....#     |\n" : "|                    |\n";
+    EXPECT_EQ(rig::readfile(path), expected);
+    EXPECT_FALSE(e.set().unsaved());
+}
+
+// ---------------------------------------------------------------------------
+// The mouse
+// ---------------------------------------------------------------------------
+
+TEST_F(EditorTest, APaletteClickChoosesTheTileTheLeftButtonPaints)
+{
+    EditorScreen& e = open({DrawnLevel{}});
+    // The palette lists the nine tiles in the format's order: Exit is the
+    // fourth.
+    mouseat(e, paletteleft + 10, palettetop + 3 * paletterow + 10, 1);
+    mouseat(e, paletteleft + 10, palettetop + 3 * paletterow + 10, 0);
+    EXPECT_EQ(e.chosentile(), Exit);
+    mouseatcell(e, 4, 7, 1);
+    mouseatcell(e, 4, 7, 0);
+    EXPECT_EQ(cellswith(e, Exit), (std::vector<std::pair<int, int>>{{4, 7}}));
+    // The keys 1 to 9 choose as well.
+    type(e, "5");
+    EXPECT_EQ(e.chosentile(), Grate);
+}
+
+TEST_F(EditorTest, AFastStrokeLeavesNoGapsAndIsOneChange)
+{
+    EditorScreen& e = open({DrawnLevel{}});
+    // Pressed on (2, 3), then at (12, 8) by the next pass: ten columns and
+    // five rows between two polls.
+    mouseatcell(e, 2, 3, 1);
+    mouseatcell(e, 12, 8, 1);
+    mouseatcell(e, 12, 8, 0);
+    const auto walls = cellswith(e, Wall);
+    ASSERT_EQ(walls.size(), 11u);   // one cell in each column from 2 to 12
+    std::vector<int> columns;
+    for (const auto& [x, y] : walls)
+        columns.push_back(x);
+    std::sort(columns.begin(), columns.end());
+    for (int i = 0; i < 11; ++i)
+        EXPECT_EQ(columns[std::size_t(i)], 2 + i);
+    // Each cell of the path touches the next, diagonals included.
+    std::vector<std::pair<int, int>> path = walls;
+    std::sort(path.begin(), path.end());
+    EXPECT_EQ(path.front(), std::make_pair(2, 3));
+    EXPECT_EQ(path.back(), std::make_pair(12, 8));
+    for (std::size_t i = 1; i < path.size(); ++i)
+        EXPECT_LE(std::abs(path[i].second - path[i - 1].second), 1) << "between columns " << path[i].first - 1
+                                                                     << " and " << path[i].first;
+    EXPECT_EQ(e.cursorx(), 12);
+    EXPECT_EQ(e.cursory(), 8);
+
+    // The right button paints Void, over the same path back.
+    mouseatcell(e, 12, 8, 2);
+    mouseatcell(e, 2, 3, 2);
+    mouseatcell(e, 2, 3, 0);
+    EXPECT_TRUE(cellswith(e, Wall).empty());
+
+    // Two strokes, two changes.
+    ctrl(e, KEY_Z);
+    EXPECT_EQ(cellswith(e, Wall), walls);
+    ctrl(e, KEY_Z);
+    EXPECT_TRUE(cellswith(e, Wall).empty());
+    EXPECT_FALSE(e.set().canundo());
+}
+
+TEST_F(EditorTest, AClickOrAStrokeBetweenTwoPassesStillPaints)
+{
+    EditorScreen& e = open({DrawnLevel{}});
+    // Pressed and released between passes: the driver's callback saw the
+    // press; the button is up when the pass looks.
+    mouse_x = cellmiddlex(9);
+    mouse_y = cellmiddley(4);
+    mouse_callback(MOUSE_FLAG_MOVE | MOUSE_FLAG_LEFT_DOWN);
+    mouse_callback(MOUSE_FLAG_LEFT_UP);
+    mouseatcell(e, 9, 4, 0);
+    EXPECT_EQ(cellswith(e, Wall), (std::vector<std::pair<int, int>>{{9, 4}}));
+    mouseatcell(e, 10, 4, 0);
+    EXPECT_EQ(cellswith(e, Wall).size(), 1u);   // no stroke goes on without the button
+
+    // Pressed on (2, 12), moved to (6, 12) and released, all between passes.
+    mouse_x = cellmiddlex(2);
+    mouse_y = cellmiddley(12);
+    mouse_callback(MOUSE_FLAG_MOVE | MOUSE_FLAG_LEFT_DOWN);
+    mouse_x = cellmiddlex(6);
+    mouse_callback(MOUSE_FLAG_MOVE | MOUSE_FLAG_LEFT_UP);
+    mouseatcell(e, 6, 12, 0);
+    EXPECT_EQ(cellswith(e, Wall),
+              (std::vector<std::pair<int, int>>{{9, 4}, {2, 12}, {3, 12}, {4, 12}, {5, 12}, {6, 12}}));
+}
+
+TEST_F(EditorTest, AStrokeBegunOutsideTheGridPaintsNothing)
+{
+    EditorScreen& e = open({DrawnLevel{}});
+    mouseat(e, gridleft + 20 * gridcell + 5, cellmiddley(5), 1);   // just right of the grid
+    mouseatcell(e, 10, 5, 1);
+    mouseatcell(e, 10, 5, 0);
+    EXPECT_TRUE(cellswith(e, Wall).empty());
+    EXPECT_FALSE(e.set().unsaved());
+}
+
+// ---------------------------------------------------------------------------
+// Undo and redo
+// ---------------------------------------------------------------------------
+
+TEST_F(EditorTest, UndoAndRedoTakeBackEveryKindOfChange)
+{
+    EditorScreen& e = open({threesteps});
+    std::vector<std::vector<DrawnLevel>> sets = {e.set().levels()};
+    std::vector<int> shown = {0};
+    const auto kept = [&] {
+        sets.push_back(e.set().levels());
+        shown.push_back(e.level());
+    };
+    type(e, "#");                                  // a cell
+    kept();
+    mouseatcell(e, 0, 10, 1);                      // a stroke of three cells
+    mouseatcell(e, 2, 10, 1);
+    mouseatcell(e, 2, 10, 0);
+    kept();
+    ctrl(e, KEY_T);                                // the title
+    for (int i = 0; i < 11; ++i)
+        press(e, KEY_BACKSPACE);
+    type(e, "  First  ");
+    press(e, KEY_ENTER);
+    kept();
+    ctrl(e, KEY_N);                                // a level after this one
+    kept();
+    type(e, "E");                                  // a cell of the new level
+    kept();
+    press(e, KEY_PGUP);
+    ctrl(e, KEY_D);                                // level 0 deleted, after a Y
+    type(e, "y");
+    kept();
+
+    ASSERT_EQ(sets.size(), 7u);
+    EXPECT_EQ(sets[1][0].cell[0][0], Wall);
+    EXPECT_EQ(count(sets[2][0], Wall), count(sets[1][0], Wall) + 3);
+    EXPECT_EQ(sets[3][0].title, "First");          // without the blanks at either end
+    EXPECT_EQ(sets[4].size(), 2u);
+    EXPECT_EQ(sets[5][1].cell[10][2], Exit);         // where the stroke left the cursor
+    ASSERT_EQ(sets[6].size(), 1u);
+    EXPECT_EQ(sets[6][0], sets[5][1]);
+
+    for (int i = 5; i >= 0; --i) {
+        ctrl(e, KEY_Z);
+        EXPECT_EQ(e.set().levels(), sets[std::size_t(i)]) << "undone back to change " << i;
+    }
+    EXPECT_FALSE(e.set().unsaved());               // as opened
+    ctrl(e, KEY_Z);
+    EXPECT_EQ(e.set().levels(), sets[0]);
+    EXPECT_EQ(e.message(), "Nothing to undo");
+    for (int i = 1; i <= 6; ++i) {
+        ctrl(e, KEY_Y);
+        EXPECT_EQ(e.set().levels(), sets[std::size_t(i)]) << "redone up to change " << i;
+    }
+    EXPECT_TRUE(e.set().unsaved());
+    ctrl(e, KEY_Y);
+    EXPECT_EQ(e.message(), "Nothing to redo");
+
+    // A new change after an undo leaves nothing to redo.
+    ctrl(e, KEY_Z);
+    ctrl(e, KEY_Z);
+    type(e, "%");
+    ctrl(e, KEY_Y);
+    EXPECT_EQ(e.message(), "Nothing to redo");
+}
+
+TEST_F(EditorTest, UndoShowsTheLevelItChanges)
+{
+    EditorScreen& e = open({threesteps, walledoff, noexit});
+    press(e, KEY_PGDN);
+    type(e, "#");                                 // on level 1
+    press(e, KEY_PGDN);
+    EXPECT_EQ(e.level(), 2);
+    ctrl(e, KEY_Z);
+    EXPECT_EQ(e.level(), 1);
+    EXPECT_EQ(e.set()[1], walledoff);
+    press(e, KEY_PGUP);
+    ctrl(e, KEY_Y);
+    EXPECT_EQ(e.level(), 1);
+}
+
+TEST_F(EditorTest, ATitleCanBeLeftAsItWasAndHoldsAtMostSixtyBytes)
+{
+    EditorScreen& e = open({threesteps});
+    ctrl(e, KEY_T);
+    type(e, "#S");                                 // title text, not tiles
+    press(e, KEY_ESC);
+    EXPECT_EQ(e.set()[0], threesteps);
+    EXPECT_FALSE(e.set().canundo());
+
+    ctrl(e, KEY_T);
+    type(e, " " + std::string(70, 'x'));
+    press(e, KEY_ENTER);
+    EXPECT_EQ(e.set()[0].title, "Three steps " + std::string(48, 'x'));
+    // A character of two bytes is typed, and taken back, whole.
+    ctrl(e, KEY_T);
+    for (int i = 0; i < 10; ++i)
+        press(e, KEY_BACKSPACE);
+    press(e, KEY_E, 0xe9);
+    press(e, KEY_BACKSPACE);
+    press(e, KEY_E, 0xe9);
+    press(e, KEY_ENTER);
+    EXPECT_EQ(e.set()[0].title, "Three steps " + std::string(38, 'x') + "\xc3\xa9");
+}
+
+TEST_F(EditorTest, DeletingALevelIsAskedFirstAndTheOnlyLevelStays)
+{
+    EditorScreen& e = open({threesteps, walledoff});
+    ctrl(e, KEY_D);
+    type(e, "n");
+    EXPECT_EQ(e.set().count(), 2);
+    ctrl(e, KEY_D);
+    type(e, "Y");
+    ASSERT_EQ(e.set().count(), 1);
+    EXPECT_EQ(e.set()[0], walledoff);
+    ctrl(e, KEY_D);
+    type(e, "y");
+    EXPECT_EQ(e.set().count(), 1);
+}
+
+// ---------------------------------------------------------------------------
+// Files
+// ---------------------------------------------------------------------------
+
+TEST_F(EditorTest, ASavedSetReadsBackAsSaved)
+{
+    rig::writefile(path, "ports-levels 1\n# a comment, not kept\n" + levelsettext({threesteps, walledoff}).substr(15));
+    ASSERT_TRUE(openeditor(path.c_str(), 1, stderr));
+    std::unique_ptr<Screen> opened = openededitor();
+    EditorScreen& e = *static_cast<EditorScreen*>(opened.get());
+    EXPECT_EQ(e.level(), 1);
+    type(e, "^");
+    ctrl(e, KEY_N);
+    ctrl(e, KEY_T);
+    type(e, "Added");
+    press(e, KEY_ENTER);
+    EXPECT_TRUE(e.set().unsaved());
+    ctrl(e, KEY_S);
+    EXPECT_FALSE(e.set().unsaved());
+
+    const std::string text = rig::readfile(path);
+    EXPECT_EQ(text.find('#' + std::string(" a comment")), std::string::npos);
+    std::vector<DrawnLevel> back;
+    std::string errors;
+    ASSERT_TRUE(readdrawnset(text, path, back, errors)) << errors;
+    EXPECT_EQ(back, e.set().levels());
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(back[0], threesteps);
+    EXPECT_EQ(back[1].title, "Walled off");
+    EXPECT_EQ(back[1].cell[0][0], Hazard);
+    EXPECT_EQ(back[2].title, "Added");
+    opened->leave();
+}
+
+TEST_F(EditorTest, FilesThatCannotBeOpenedAreRefusedWithTheReason)
+{
+    std::string unknown = levelsettext({DrawnLevel{}});
+    unknown[22] = 'o';                               // cell (0, 0), on line 3, column 2
+    rig::writefile(root + "/unknown.txt", unknown);
+    rig::writefile(root + "/checked.txt", levelsettext({DrawnLevel{}}));
+    struct Case {
+        std::string path;
+        int level;
+        bool opens;
+        std::string said;
+    };
+    const Case cases[] = {
+        {root, -1, false, root + ": not a regular file, so not a level set\n"},
+        {root + "/unknown.txt", -1, false, root + "/unknown.txt:3:2: unknown cell character\n"},
+        {root + "/none/new.txt", -1, false,
+         root + "/none/new.txt: cannot be written: No such file or directory\n"},
+        {root + "/checked.txt", 1, false, root + "/checked.txt: there is no level 1 (the levels are 0 to 0)\n"},
+        {root + "/checked.txt", 0, true, ""},      // no Start and no Exit: problems, but drawn whole
+        {root + "/new.txt", -1, true, ""},         // not there yet: a new set
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::FILE* err = std::tmpfile();
+        EXPECT_EQ(openeditor(c.path.c_str(), c.level, err), c.opens);
+        EXPECT_EQ(rig::contents(err), c.said);
+        std::fclose(err);
+        if (c.opens) {
+            std::unique_ptr<Screen> opened = openededitor();
+            EditorScreen& e = *static_cast<EditorScreen*>(opened.get());
+            EXPECT_EQ(e.set().count(), 1);
+            EXPECT_EQ(e.set()[0], DrawnLevel{});
+            opened->leave();
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The check's problems
+// ---------------------------------------------------------------------------
+
+TEST_F(EditorTest, ProblemsArePlacedOnTheirLevelsAndCells)
+{
+    DrawnLevel border = threesteps;
+    border.cell[6][19] = Open;                       // a passable cell on the border
+    DrawnLevel twostarts = threesteps;
+    twostarts.cell[6][8] = Start;
+    EditorScreen& e = open({threesteps, border, DrawnLevel{}, twostarts});
+    const std::vector<PlacedProblem> expected = {
+        {1, 19, 6, "a passable cell on the border of the grid"},
+        {2, -1, -1, "this level has no Start cell"},
+        {2, -1, -1, "this level has no Exit: only the last level, the closing screen, may have none"},
+        {3, 8, 6, "a second Start cell: a level has exactly one"},
+    };
+    ASSERT_EQ(e.problems().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(e.problems()[i].level, expected[i].level);
+        EXPECT_EQ(e.problems()[i].x, expected[i].x);
+        EXPECT_EQ(e.problems()[i].y, expected[i].y);
+        EXPECT_EQ(e.problems()[i].what, expected[i].what);
+    }
+    // Mended, they go.
+    press(e, KEY_PGDN);
+    for (int i = 0; i < 19; ++i)
+        press(e, KEY_RIGHT);
+    for (int i = 0; i < 6; ++i)
+        press(e, KEY_DOWN);
+    type(e, "#");
+    EXPECT_EQ(e.problems().size(), expected.size() - 1);
+}
+
+TEST_F(EditorTest, TheLevelOnTheScreenShowsItsProblemsAfterTwentyOthers)
+{
+    DrawnLevel leak = threesteps;
+    leak.cell[5][7] = Void;                          // a gap in the ceiling above (7, 6)
+    std::vector<DrawnLevel> levels(21, DrawnLevel{}); // 21 levels without a Start
+    levels.push_back(leak);
+    levels.push_back(threesteps);
+    EditorScreen& e = open(levels, 21);
+    bool found = false;
+    for (const PlacedProblem& p : e.problems())
+        found |= p.level == 21 && p.x == 7 && p.y == 6;
+    EXPECT_TRUE(found);
+}
+
+TEST_F(EditorTest, ProblemCellsAreMarkedOnTheGrid)
+{
+    DrawnLevel border = threesteps;
+    border.cell[6][19] = Open;
+    EditorScreen& e = open({border});
+    BITMAP* frame = create_bitmap(editorwidth, editorheight);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(e.draw(frame, true));
+    const int orange = makecol(255, 150, 0);
+    // The mark is drawn inside its cell, a few pixels in from its edge; an
+    // Open cell without a problem is black there.
+    const auto marked = [&](int x, int y) {
+        return getpixel(frame, gridleft + x * gridcell + 4, gridtop + y * gridcell + gridcell / 2) == orange;
+    };
+    EXPECT_TRUE(marked(19, 6));
+    EXPECT_FALSE(marked(12, 6));
+    EXPECT_EQ(getpixel(frame, gridleft + 12 * gridcell + 4, gridtop + 6 * gridcell + gridcell / 2), makecol(0, 0, 0));
+    // Not drawn again while nothing changes.
+    EXPECT_FALSE(e.draw(frame, false));
+    destroy_bitmap(frame);
+}
+
+// ---------------------------------------------------------------------------
+// The solver's verdicts
+// ---------------------------------------------------------------------------
+
+TEST_F(EditorTest, VerdictsOfSmallLevels)
+{
+    EditorScreen& e = open({threesteps, walledoff, noexit, threesteps});
+    ASSERT_EQ(e.verdict().kind, LevelVerdict::Searching);
+    e.awaitverdict();
+    EXPECT_EQ(e.verdict().kind, LevelVerdict::Solvable);
+    EXPECT_EQ(e.verdict().walkthrough, std::vector<unsigned>(3, InRight));
+
+    // The editor's passes read the verdict as the child writes it.
+    press(e, KEY_PGDN);
+    while (e.verdict().kind == LevelVerdict::Searching)
+        e.pass();
+    EXPECT_EQ(e.verdict().kind, LevelVerdict::NotSolvable);
+    EXPECT_GT(e.verdict().states, 1u);
+    while (e.searchprocess() > 0)                  // until the child is reaped
+        e.pass();
+
+    // No exit: at once, with no search.
+    press(e, KEY_PGDN);
+    EXPECT_EQ(e.verdict().kind, LevelVerdict::NoExit);
+    EXPECT_EQ(e.searchprocess(), -1);
+
+    // A level searched before is not searched again.
+    press(e, KEY_PGDN);
+    EXPECT_EQ(e.verdict().kind, LevelVerdict::Solvable);
+    EXPECT_EQ(e.searchprocess(), -1);
+    press(e, KEY_PGUP);
+    press(e, KEY_PGUP);
+    EXPECT_EQ(e.verdict().kind, LevelVerdict::NotSolvable);
+    EXPECT_EQ(e.searchprocess(), -1);
+}
+
+TEST_F(EditorTest, ALevelWithProblemsIsNotSearched)
+{
+    DrawnLevel twostarts = threesteps;
+    twostarts.cell[6][8] = Start;
+    EditorScreen& e = open({twostarts});
+    EXPECT_EQ(e.verdict().kind, LevelVerdict::None);
+    EXPECT_EQ(e.searchprocess(), -1);
+}
+
+TEST_F(EditorTest, AChangeStopsTheSearchUnderWayAndStartsAnother)
+{
+    // Built-in level 20 takes the solver more than a minute.
+    std::vector<DrawnLevel> builtin;
+    std::string errors;
+    ASSERT_TRUE(readdrawnset(builtinlevelstext, "builtin", builtin, errors)) << errors;
+    EditorScreen& e = open(builtin, 20);
+    const pid_t first = e.searchprocess();
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(e.verdict().kind, LevelVerdict::Searching);
+    // The cursor's cell, (0, 0), is outside the level's rooms.
+    type(e, "#");
+    EXPECT_TRUE(reaped(first));
+    const pid_t second = e.searchprocess();
+    EXPECT_GT(second, 0);
+    EXPECT_NE(second, first);
+    // Going to another level stops it too; leaving the editor stops the last.
+    press(e, KEY_PGDN);
+    EXPECT_TRUE(reaped(second));
+    const pid_t third = e.searchprocess();
+    ASSERT_GT(third, 0);
+    e.leave();
+    EXPECT_TRUE(reaped(third));
+    EXPECT_EQ(e.searchprocess(), -1);
+}
+
+// ---------------------------------------------------------------------------
+// Playing from the editor
+// ---------------------------------------------------------------------------
+
+TEST_F(EditorTest, ALevelWithProblemsIsNotPlayedAndOthersProblemsAreLeftOut)
+{
+    DrawnLevel twostarts = threesteps;
+    twostarts.cell[6][8] = Start;
+    EditorScreen& e = open({twostarts, walledoff, threesteps});
+    press(e, KEY_F5);
+    EXPECT_FALSE(e.playing());
+    EXPECT_EQ(e.message(), "Level 0 has problems: it cannot be played until they are mended");
+    EXPECT_TRUE(builtinlevelsinplay());
+
+    // Level 2 is played among the levels without problems: 1 and 2.
+    press(e, KEY_PGDN);
+    press(e, KEY_PGDN);
+    press(e, KEY_F5);
+    EXPECT_TRUE(e.playing());
+    EXPECT_EQ(levelcount, 2);
+    EXPECT_EQ(curlevel, 1);
+    EXPECT_EQ(level[0][6][9], Wall);                // walled off
+    EXPECT_EQ(level[1][6][9], Exit);                // three steps
+    EXPECT_EQ(px, 6);
+    EXPECT_EQ(py, 6);
+}
+
+// ---------------------------------------------------------------------------
+// Playing from the editor, in the real loop
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The loop's clock moves only when it sleeps; at each sleep a script runs.
+long long loopnow;
+int waits;
+std::function<void(int)> atwait;
+
+long long loopclock() { return loopnow; }
+
+void loopsleep(long long deadline)
+{
+    loopnow = deadline;
+    if (atwait)
+        atwait(++waits);
+}
+
+// A press queued for the loop, as the keyboard driver reports it.
+void queue(int scancode, int character = 0, bool control = false)
+{
+    if (control)
+        keyevent(KEY_LCONTROL);
+    keyevent(scancode);
+    if (character)
+        typedcharacter(character, &scancode);
+    keyevent(scancode | rig::released);
+    if (control)
+        keyevent(KEY_LCONTROL | rig::released);
+}
+
+class EditorLoop : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        savedscreen = screen;
+        screen = create_bitmap(screenwidth, screenheight);
+        savedclock = pacingclock;
+        savedsleep = pacingsleep;
+        pacingclock = loopclock;
+        pacingsleep = loopsleep;
+        loopnow = 1'000'000'000;
+        waits = 0;
+    }
+    void TearDown() override
+    {
+        atwait = nullptr;
+        rig::releaseall();
+        pacingclock = savedclock;
+        pacingsleep = savedsleep;
+        destroy_bitmap(screen);
+        screen = savedscreen;
+        EditorTest::TearDown();
+    }
+    BITMAP* savedscreen;
+    long long (*savedclock)();
+    void (*savedsleep)(long long);
+};
+
+} // namespace
+
+TEST_F(EditorLoop, TestPlayComesBackToTheEditorAsItWas)
+{
+    auto owned = std::make_unique<EditorScreen>(path, std::vector<DrawnLevel>{threesteps, noexit}, 0);
+    EditorScreen* e = owned.get();
+    std::vector<std::string> seen;
+    int walked = 0;
+    atwait = [&](int wait) {
+        switch (wait) {
+        case 1:
+            queue(KEY_3, '#');                       // Wall on (0, 0): a change to undo afterwards
+            break;
+        case 2:
+            EXPECT_EQ(e->set()[0].cell[0][0], Wall);
+            queue(KEY_F5);
+            break;
+        case 3:
+            // The play screen runs the edited set from the level's Start.
+            EXPECT_TRUE(e->playing());
+            EXPECT_FALSE(builtinlevelsinplay());
+            EXPECT_EQ(levelcount, 2);
+            EXPECT_EQ(curlevel, 0);
+            EXPECT_EQ(px, 6);
+            EXPECT_EQ(py, 6);
+            rig::hold({KEY_RIGHT});
+            break;
+        default:
+            if (walked == 0 && px == 9) {            // on the Exit, three cells right
+                walked = wait;
+                EXPECT_GT(levelendtimer, 0);
+                rig::releaseall();
+                rig::tap(KEY_ESC);
+            } else if (walked && wait == walked + 1) {
+                queue(KEY_Z, 0, true);
+            } else if (walked && wait == walked + 2) {
+                // Back in the editor, its cursor where it was and the change
+                // undone.
+                EXPECT_FALSE(e->playing());
+                EXPECT_EQ(e->set()[0], threesteps);
+                EXPECT_EQ(e->cursorx(), 1);
+                EXPECT_EQ(e->cursory(), 0);
+                queue(KEY_ESC);                      // nothing unsaved: the editor ends
+            } else if (wait > 40) {
+                ADD_FAILURE() << "the play never reached the exit or never came back";
+                endgame();
+            }
+        }
+    };
+    EXPECT_EQ(runscreens(std::move(owned)), 0);
+    EXPECT_GT(walked, 3);
+}
+
+TEST_F(EditorLoop, TheWalkthroughFoundIsReplayedAndTheEditorComesBack)
+{
+    auto owned = std::make_unique<EditorScreen>(path, std::vector<DrawnLevel>{threesteps, noexit}, 0);
+    EditorScreen* e = owned.get();
+    e->awaitverdict();
+    ASSERT_EQ(e->verdict().kind, LevelVerdict::Solvable);
+    int exitat = 0, backat = 0;
+    atwait = [&](int wait) {
+        if (wait == 1) {
+            queue(KEY_F6);
+            return;
+        }
+        if (e->playing() && px == 9 && exitat == 0)
+            exitat = wait;
+        if (!e->playing() && exitat && backat == 0) {
+            backat = wait;
+            queue(KEY_ESC);
+        }
+        if (wait > 40)
+            endgame();
+    };
+    EXPECT_EQ(runscreens(std::move(owned)), 0);
+    // F6 in pass 2; its three passes from pass 3 reach the exit, seen at the
+    // fifth wait; the replay stays there a second more, then ends by itself.
+    EXPECT_EQ(exitat, 5);
+    EXPECT_GE(backat, exitat + 10);
+    EXPECT_LE(backat, exitat + 12);
+    EXPECT_FALSE(replaying());
+}

@@ -1,0 +1,130 @@
+# The level editor in the real program: refusals before the window opens, a
+# small level typed with the keys and saved, a stroke of the mouse, a play
+# of the level and the way back to the editor as it was.
+. "$(dirname "$0")/rig.sh"
+
+# The editor's window is 1024 x 768: the level's cells are 30 pixels wide
+# from (16, 48), the palette's rows 30 pixels high from (640, 72).
+cellx() { echo $((16 + 30 * $1 + 15)); }
+celly() { echo $((48 + 30 * $1 + 15)); }
+
+# pixel PICTURE X Y: the colour (RRGGBB) of one pixel.
+pixel()
+{
+    convert "$1" -depth 8 -format "%[hex:p{$2,$3}]" info: | cut -c1-6 | tr A-F a-f
+}
+
+# await_pixel NAME X Y RRGGBB: takes screenshots ($WORK/NAME.png) until the
+# pixel has the colour, for at most 10 s.
+await_pixel()
+{
+    local end=$((SECONDS + 10)) got
+    while :; do
+        shot "$WORK/$1.png"
+        got=$(pixel "$WORK/$1.png" "$2" "$3")
+        [ "$got" = "$4" ] && return 0
+        gone "$GPID" && fail "the game ended while waiting for $1"
+        [ $SECONDS -ge $end ] && fail "$1: pixel ($2, $3) is $got, not $4 (see $WORK/$1.png)"
+        sleep 0.1
+    done
+}
+
+# Refused before any window: a directory, a set that cannot be read whole,
+# and --edit with --levels.
+mkdir "$WORK/adir"
+printf 'ports-levels 1\nlevel\n|o                   |\n' >"$WORK/bad.txt"
+for args in "--edit $WORK/adir" "--edit $WORK/bad.txt" "--edit $WORK/x.txt --levels $WORK/bad.txt"; do
+    # shellcheck disable=SC2086
+    nodisplay $args
+    [ "$status" = 2 ] || fail "game $args: status $status, not 2 ($(cat "$GAMELOG"))"
+done
+nodisplay --edit "$WORK/adir"
+[ "$(cat "$GAMELOG")" = "$WORK/adir: not a regular file, so not a level set" ] ||
+    fail "a directory is refused with: $(cat "$GAMELOG")"
+nodisplay --edit "$WORK/bad.txt"
+[ "$(head -n1 "$GAMELOG")" = "$WORK/bad.txt:3:2: unknown cell character" ] ||
+    fail "a set that cannot be read is refused with: $(cat "$GAMELOG")"
+pass "the editor refuses a directory and a set it cannot read, with status 2, before the window opens"
+
+start_xvfb 1024x768
+start_game "$GAMEDIR" ./game --edit "$WORK/typed.txt"
+# The palette's Wall, white, once the editor draws.
+await_pixel ready 650 110 ffffff
+
+# A small level, typed row by row as in the file, then Ctrl+S.
+for row in '' '' '' '' '' '     ##########' '     #S..E....#' '     ##########'; do
+    [ -n "$row" ] && xdotool type --delay 30 "$row"
+    xdotool key Return
+done
+await_pixel typed "$(cellx 9)" "$(celly 6)" ffff00
+xdotool key ctrl+s
+expected=$WORK/expected.txt
+{
+    echo "ports-levels 1"
+    echo "level"
+    for y in $(seq 0 19); do
+        case $y in
+            5|7) echo "|     ##########     |" ;;
+            6) echo "|     #S..E....#     |" ;;
+            *) echo "|                    |" ;;
+        esac
+    done
+} >"$expected"
+end=$((SECONDS + 10))
+until cmp -s "$WORK/typed.txt" "$expected"; do
+    [ $SECONDS -lt $end ] || fail "Ctrl+S did not save the typed level: $(cat "$WORK/typed.txt" 2>&1)"
+    sleep 0.1
+done
+ls "$WORK"/typed.txt.* >/dev/null 2>&1 && fail "saving left a temporary file"
+pass "a level typed with the keys is saved as typed"
+
+# The mouse: Wall along row 12 from column 2 to 17 in one fast stroke, then
+# Void from column 2 to 5 with the right button.
+xdotool mousemove "$(cellx 2)" "$(celly 12)" mousedown 1 mousemove "$(cellx 17)" "$(celly 12)" mouseup 1
+sleep 0.3
+xdotool mousemove "$(cellx 2)" "$(celly 12)" mousedown 3 mousemove "$(cellx 5)" "$(celly 12)" mouseup 3
+await_pixel painted "$(cellx 5)" "$(celly 12)" 323232
+shot "$WORK/painted.png"
+for x in $(seq 6 17); do
+    [ "$(pixel "$WORK/painted.png" "$(cellx "$x")" "$(celly 12)")" = ffffff ] || fail "cell ($x, 12) is not Wall"
+done
+xdotool key ctrl+s
+end=$((SECONDS + 10))
+until [ "$(sed -n 15p "$WORK/typed.txt")" = "|      ############  |" ]; do
+    [ $SECONDS -lt $end ] || fail "row 12 is saved as '$(sed -n 15p "$WORK/typed.txt")'"
+    sleep 0.1
+done
+pass "a mouse stroke paints every cell it crosses, the right button Void, and is saved"
+
+# F5 plays the level in the window: the frame is the game's, 12 pixels a
+# cell, level cell (x, y) at (12 (x + 30), 12 (y + 20)). Three taps of Right
+# walk the player from the Start onto the exit, each a step; Esc comes back
+# to the editor.
+xdotool key F5
+await_pixel played $((12 * 36 + 6)) $((12 * 26 + 6)) 00ff00
+for x in 7 8 9; do
+    tap Right
+    await_pixel "walked$x" $((12 * (30 + x) + 6)) $((12 * 26 + 6)) 00ff00
+done
+tap Escape
+await_pixel back 650 110 ffffff
+[ "$(pixel "$WORK/back.png" "$(cellx 9)" "$(celly 6)")" = ffff00 ] || fail "the level is not shown after the play"
+pass "F5 plays the level from its Start to its exit, and Esc comes back to the editor"
+
+# The history is as it was: Ctrl+Z takes back the right button's stroke.
+xdotool key ctrl+z
+await_pixel undone "$(cellx 2)" "$(celly 12)" ffffff
+# Unsaved now: Esc asks, N stays, Esc and Y leave.
+xdotool key Escape
+sleep 0.3
+xdotool key n
+sleep 0.3
+gone "$GPID" && fail "the editor left with unsaved changes after N"
+xdotool key Escape
+sleep 0.3
+xdotool key y
+await_end 5
+[ "$STATUS" = 0 ] || fail "the editor ended with status $STATUS"
+[ "$(sed -n 15p "$WORK/typed.txt")" = "|      ############  |" ] || fail "leaving without saving changed the file"
+check_messages
+pass "after the play the undo history is whole; Esc asks before leaving unsaved changes"
