@@ -833,3 +833,32 @@ TEST_F(EditorLoop, TheWalkthroughFoundIsReplayedAndTheEditorComesBack)
     EXPECT_LE(backat, exitat + 12);
     EXPECT_FALSE(replaying());
 }
+
+// The window's close button, with a change unsaved, even while a level is
+// test-played: the play ends, the editor asks, and the button again closes
+// the game.
+TEST_F(EditorLoop, TheCloseButtonAsksFirstWhenSomethingIsUnsaved)
+{
+    auto owned = std::make_unique<EditorScreen>(path, std::vector<DrawnLevel>{threesteps, noexit}, 0);
+    EditorScreen* e = owned.get();
+    int lastwait = 0;
+    atwait = [&](int wait) {
+        lastwait = wait;
+        if (wait == 1)
+            queue(KEY_3, '#');
+        if (wait == 2)
+            queue(KEY_F5);
+        if (wait == 3) {
+            EXPECT_TRUE(e->playing());
+            closebutton();
+        }
+        if (wait == 4) {
+            EXPECT_NE(e->message().find("unsaved"), std::string::npos) << e->message();
+            closebutton();
+        }
+        if (wait > 10)
+            endgame();
+    };
+    EXPECT_EQ(runscreens(std::move(owned)), 0);
+    EXPECT_EQ(lastwait, 4);
+}

@@ -211,5 +211,6 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (!startheadless())
         return 2;
+    startmouse();
     return RUN_ALL_TESTS();
 }

@@ -5,12 +5,12 @@
 #include "draw.h"
 #include "files.h"
 #include "game.h"
+#include "mouse.h"
 #include "playing.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -178,24 +178,6 @@ int gridcolumn(int x) { return x >= gridleft ? (x - gridleft) / gridcell : -1 - 
 int gridrow(int y) { return y >= gridtop ? (y - gridtop) / gridcell : -1 - (gridtop - 1 - y) / gridcell; }
 bool ingrid(int x, int y) { return x >= 0 && y >= 0 && x < levelsize && y < levelsize; }
 
-// The buttons pressed since the last pass, and where the first of them was
-// pressed, from the mouse driver's callback: a click shorter than a pass
-// still paints, or chooses a tile, and a stroke made between two passes
-// starts where it started.
-std::atomic<int> clicked, clickedx, clickedy;
-
-void mouseevent(int flags)
-{
-    const int buttons = (flags & MOUSE_FLAG_LEFT_DOWN ? 1 : 0) | (flags & MOUSE_FLAG_RIGHT_DOWN ? 2 : 0);
-    if (buttons == 0)
-        return;
-    if (clicked == 0) {
-        clickedx = mouse_x;
-        clickedy = mouse_y;
-    }
-    clicked |= buttons;
-}
-
 // The palette row under a pixel, or -1.
 int paletteentry(int x, int y)
 {
@@ -216,14 +198,24 @@ EditorScreen::EditorScreen(std::string p, std::vector<DrawnLevel> levels, int n)
 {
     said = "Editing " + path + ": " + std::to_string(drawn.count()) +
            (drawn.count() == 1 ? " level" : " levels");
-    clicked = 0;
-    mouse_callback = mouseevent;
+    forgetclicks();
     changed();
+}
+
+// The close button ends the editor as Esc does, asking first when something
+// is unsaved; asked again, it goes.
+bool EditorScreen::closing()
+{
+    if (!drawn.unsaved() || mode == Leaving)
+        return true;
+    mode = Leaving;
+    said = "There are unsaved changes. Leave without saving them? Y leaves, any other key stays";
+    dirty = true;
+    return false;
 }
 
 void EditorScreen::leave()
 {
-    mouse_callback = nullptr;
     search.stop();
 }
 
@@ -294,7 +286,6 @@ void EditorScreen::back()
     if (!above)
         return;
     above = false;
-    playended();
     dirty = true;
 }
 
@@ -496,12 +487,20 @@ void EditorScreen::pass()
     back();
     // The editor's keys latch nothing for a later play.
     readkeys();
-    // Calling poll_mouse() puts the library's mouse in polled mode, where a
-    // click between two polls is lost: only a driver that needs it is polled.
-    if (mouse_needs_poll())
-        poll_mouse();
-    const int x = mouse_x, y = mouse_y, held = mouse_b;
-    const int latched = clicked.exchange(0);
+    // The buttons pressed since the last pass, from the mouse driver, and
+    // where the first of them was pressed: a click shorter than a pass still
+    // paints, or chooses a tile, and a stroke made between two passes starts
+    // where it started.
+    int x, y, held;
+    mousestate(x, y, held);
+    int latched = 0, clickedx = x, clickedy = y;
+    for (MouseClick click; nextclick(click);) {
+        if (!latched) {
+            clickedx = click.x;
+            clickedy = click.y;
+        }
+        latched |= click.button;
+    }
     if (latched && !stroking) {
         // The press first, where it was; then the pointer where it is now.
         mouse(clickedx, clickedy, held | latched);

@@ -40,6 +40,7 @@ public:
     void key(const KeyPress& press) override;
     void pass() override;
     bool draw(BITMAP* frame, bool redraw) override;
+    bool closing() override;
     void leave() override;
 
     // What it holds now.

@@ -1,12 +1,12 @@
-// Playing from the editor, on the play screen.
+// Playing from the editor: the play screen as the level select opens it, and
+// the demo viewer.
 #include "playing.h"
 
-#include "draw.h"
+#include "demo.h"
 #include "game.h"
 #include "keyboard.h"
 #include "play.h"
-#include "platform.h"
-#include "timeline.h"
+#include "viewer.h"
 
 #include <memory>
 
@@ -16,35 +16,24 @@ namespace {
 // the pause after it: a second to see it there.
 constexpr int linger = 10;
 
-void startlevel(int n)
+} // namespace
+
+// With the status line and Backspace, as from the level select.
+void pushtestplay(int n)
 {
     curlevel = n;
     initlevel();
-    // The editor's keys (arrows among them) latched nothing for the play.
-    readkeys();
-    // The play screen paints its frame only; the rest of a larger window is
-    // the background.
-    if (buffer)
-        clear_to_color(buffer, backgroundcolour);
-}
-
-} // namespace
-
-void pushtestplay(int n)
-{
-    startlevel(n);
-    pushscreen(std::make_unique<PlayScreen>(PlaySettings{}));
+    readkeys();                          // the editor's keys (arrows among them) latched nothing for the play
+    PlaySettings settings;
+    settings.frontend = true;
+    pushscreen(std::make_unique<PlayScreen>(settings));
 }
 
 void pushwalkthrough(int n, const std::vector<unsigned>& keys)
 {
-    startlevel(n);
     Demo demo;
     demo.level = n;
     demo.passes = keys;
     demo.passes.insert(demo.passes.end(), linger, 0u);
-    startreplay(demo);
-    pushscreen(std::make_unique<PlayScreen>(PlaySettings{}));
+    pushscreen(std::make_unique<ViewerScreen>(demo, "the walkthrough found", false));
 }
-
-void playended() { stopreplay(); }

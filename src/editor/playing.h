@@ -1,6 +1,5 @@
-// What the editor opens above itself to play a level: the play screen, as
-// the game has it. Each is one function, so that a later play screen (with
-// more to show, or a viewer of replays) takes its place here alone.
+// What the editor opens above itself: the play screen, as the level select
+// opens it (with its status line, and Backspace), and the demo viewer.
 #pragma once
 
 #include <vector>
@@ -9,8 +8,6 @@
 void pushtestplay(int n);
 
 // Replays a walkthrough of level n of the set in play (the keys of each
-// pass), and stays on its last frame a moment; Esc comes back sooner.
+// pass) in the demo viewer, and stays on its last frame a moment; Esc comes
+// back sooner.
 void pushwalkthrough(int n, const std::vector<unsigned>& keys);
-
-// The editor is back on top after either.
-void playended();

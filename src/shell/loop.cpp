@@ -22,6 +22,19 @@ void endscreens(bool& redraw)
     ending = 0;
 }
 
+// The close button: every screen is asked, from the top down. The first that
+// says no comes on top, the screens above it ending; if none says no, the
+// game ends.
+void askclose()
+{
+    for (std::size_t i = screens.size(); i-- > 0;)
+        if (!screens[i]->closing()) {
+            ending = int(screens.size() - 1 - i);
+            return;
+        }
+    endgame();
+}
+
 } // namespace
 
 void pushscreen(std::unique_ptr<Screen> screen) { screens.push_back(std::move(screen)); }
@@ -51,7 +64,7 @@ int runscreens(std::unique_ptr<Screen> first)
         while (!ending && screens.size() == below && nextkeypress(press))
             top->key(press);
         if (closerequested())
-            endgame();
+            askclose();
         if (!ending && screens.size() == below)
             top->pass();
         endscreens(redraw);

@@ -32,6 +32,10 @@ public:
     // fast as it can says no.
     virtual bool paced() const { return true; }
 
+    // The window's close button was clicked: whether the screen may end now.
+    // One that says no (with something unsaved, say) asks the player, on top.
+    virtual bool closing() { return true; }
+
     // The screen is about to end, because it asked to or the game ends.
     virtual void leave() {}
 };
@@ -50,7 +54,8 @@ void endgame();
 void setexitstatus(int status);
 
 // Runs the screens from first until none is left (or the window's close
-// button is clicked), and returns the exit status.
+// button is clicked and every screen lets it close the game), and returns
+// the exit status.
 int runscreens(std::unique_ptr<Screen> first);
 
 // Pacing: a pass every passperiod ns on the monotonic clock, through a clock

@@ -29,10 +29,12 @@ void mouseevent(int flags)
 
 } // namespace
 
+// The latch is hooked even without a mouse driver, where nothing calls it
+// but the tests.
 void startmouse()
 {
-    if (install_mouse() >= 0)
-        mouse_callback = mouseevent;
+    install_mouse();
+    mouse_callback = mouseevent;
 }
 
 bool nextclick(MouseClick& click)

@@ -20,9 +20,7 @@ int framecell = cellpixels;
 
 namespace {
 
-// The window's close button, where there is one, quits like Esc.
 std::atomic<bool> closeclicked;
-void closebutton() { closeclicked = true; }
 
 std::atomic<bool> screenback;
 void switchedin() { screenback = true; }
@@ -147,7 +145,9 @@ bool startheadless()
     return buffer != nullptr;
 }
 
-bool closerequested() { return closeclicked; }
+void closebutton() { closeclicked = true; }
+
+bool closerequested() { return closeclicked.exchange(false); }
 
 bool screenreturned() { return screenback.exchange(false); }
 

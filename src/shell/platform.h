@@ -52,7 +52,10 @@ void openwindow(int width, int height);
 // or the buffer could not be had.
 bool startheadless();
 
-// Whether the window's close button was clicked.
+// The window's close button, where there is one, ends the game as Esc does:
+// the library calls closebutton() when it is clicked, and closerequested()
+// tells whether it was since the last call.
+void closebutton();
 bool closerequested();
 
 // Whether the library handed the screen back after a switch away, which may
