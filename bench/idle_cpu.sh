@@ -12,6 +12,9 @@
 #   before.
 #
 #   bench/idle_cpu.sh [BUILD_DIR...]
+#
+# GAMEARGS gives the game options, e.g. GAMEARGS=--menu for the idle level
+# select.
 cd "$(dirname "$0")/.."
 . bench/lib.sh
 SECONDS_MEASURED=${SECONDS_MEASURED:-10}
@@ -45,7 +48,7 @@ for b in "${BUILDS[@]}"; do
     x1=$(xcpu); t1=$(date +%s%N)
     xalone=$(awk -v c=$((x1 - x0)) -v w=$((t1 - t0)) 'BEGIN { printf "%.3f", 100 * c / w }')
 
-    start_game "$b" ./game
+    start_game "$b" ./game ${GAMEARGS:-}
     sleep 1                                    # past start-up
     threadstats >"$WORK/before"
     x0=$(xcpu); t0=$(date +%s%N)

@@ -43,8 +43,7 @@ level()
     # The exit behind a wall: no beam from the start's room reaches a wall
     # of the exit's room, so no port leads there.
     level "Walled off" "     ##########" "     #S..#.E..#" "     ##########"
-    # No Exit at all: nothing to search.
-    level "No exit" "     ##########" "     #S.......#" "     ##########"
+    # The closing screen, without an Exit: nothing to search.
     level "The end" "     ##########" "     #S.......#" "     ##########"
 } >"$work/set.txt"
 
@@ -56,9 +55,13 @@ grep -Eq '^0 +solvable +3 +yes ' "$work/stdout" && ok "three steps right: solvab
     fail "level 0 is not reported solvable in 3 passes, the shortest"
 grep -Eq '^1 +not solvable +- +- ' "$work/stdout" && ok "the walled-off exit: not solvable" ||
     fail "level 1 is not reported not solvable"
-grep -Eq '^2 +no exit +- +- +0 ' "$work/stdout" && ok "the level without an exit: no exit, no state searched" ||
-    fail "level 2 is not reported as having no exit, with no state searched"
-grep -Eq '^3 ' "$work/stdout" && fail "the closing level was searched" || ok "the closing level is not searched"
+grep -Eq '^2 ' "$work/stdout" && fail "the closing level was searched" || ok "the closing level is not searched"
+# Asked for, the closing screen without an exit has its verdict at once.
+"$solve" --levels "$work/set.txt" --level 2 --out "$work/out" >"$work/stdout4" 2>&1
+status=$?
+[ "$status" -eq 1 ] && grep -Eq '^2 +no exit +- +- +0 ' "$work/stdout4" &&
+    ok "the level without an exit: no exit, no state searched" ||
+    fail "level 2 is not reported as having no exit, with no state searched (status $status): $(cat "$work/stdout4")"
 if [ -f "$work/out/level00.demo" ]; then
     # Three passes, each with Right held.
     head -2 "$work/out/level00.demo" | tr '\n' ' ' | grep -q '^ports-demo 1 level 0 $' &&

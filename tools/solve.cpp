@@ -30,11 +30,13 @@ void usage(FILE* to)
 {
     std::fprintf(to,
         "Usage: solve [--levels FILE] [--level N] [--budget SECONDS] [--out DIR]\n"
-        "Searches every level with an exit (or level N only) for its shortest walkthrough\n"
+        "Searches every level but the closing screen (or level N only) for its shortest\n"
+        "walkthrough\n"
         "and writes each one found as the demo DIR/levelNN.demo.\n"
         "\n"
         "  --levels FILE     search the level set in FILE instead of the built-in levels\n"
-        "  --level N         search level N only\n"
+        "  --level N         search level N only (the closing screen too: without an\n"
+        "                    exit, it has the verdict no exit at once)\n"
         "  --budget SECONDS  processor seconds for a level's breadth-first search, and as\n"
         "                    many again for the best-first search after it; without it\n"
         "                    the breadth-first search runs to its end, so that every\n"
@@ -104,8 +106,8 @@ int main(int argc, char** argv)
     }
     if (levelsfile && !loadlevelset(levelsfile, stderr))
         return 2;
-    if (only >= lastlevel) {
-        std::fprintf(stderr, "solve: --level wants a level with an exit, 0 to %d\n", lastlevel - 1);
+    if (only > lastlevel) {
+        std::fprintf(stderr, "solve: --level wants a level of the set, 0 to %d\n", lastlevel);
         return 2;
     }
 

@@ -132,7 +132,7 @@ void openscreen(bool windowed, int scale, bool scalegiven, bool scalefit)
 void openwindow(int width, int height)
 {
     startgraphics();
-    setscreen(true, width, height, cellpixels);
+    setscreen(true, width, height, std::max(1, std::min(width / framecolumns, height / framerows)));
 }
 
 bool startheadless()

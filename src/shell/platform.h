@@ -43,7 +43,8 @@ std::string modeproblem(bool windowed, int width, int height, const char* why);
 // program ends with status -1.
 void openscreen(bool windowed, int scale, bool scalegiven, bool scalefit);
 
-// The same, for a window of its own size (the level editor's).
+// The same, for a window of its own size (the level editor's), the frame's
+// cells as large as fit in it.
 void openwindow(int width, int height);
 
 // The library started without a display, timer or keyboard, in 32-bit

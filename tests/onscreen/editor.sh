@@ -97,14 +97,15 @@ done
 pass "a mouse stroke paints every cell it crosses, the right button Void, and is saved"
 
 # F5 plays the level in the window: the frame is the game's, 12 pixels a
-# cell, level cell (x, y) at (12 (x + 30), 12 (y + 20)). Three taps of Right
+# cell (as large as fit in 1024 x 768), 960 x 720 in the middle of the
+# window, level cell (x, y) at (32 + 12 (x + 30), 24 + 12 (y + 20)). Three taps of Right
 # walk the player from the Start onto the exit, each a step; Esc comes back
 # to the editor.
 xdotool key F5
-await_pixel played $((12 * 36 + 6)) $((12 * 26 + 6)) 00ff00
+await_pixel played $((32 + 12 * 36 + 6)) $((24 + 12 * 26 + 6)) 00ff00
 for x in 7 8 9; do
     tap Right
-    await_pixel "walked$x" $((12 * (30 + x) + 6)) $((12 * 26 + 6)) 00ff00
+    await_pixel "walked$x" $((32 + 12 * (30 + x) + 6)) $((24 + 12 * 26 + 6)) 00ff00
 done
 tap Escape
 await_pixel back 650 110 ffffff

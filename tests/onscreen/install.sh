@@ -29,9 +29,9 @@ DESKTOP=$PREFIX/share/applications/ports.desktop
 [ -f "$DESKTOP" ] || fail "no desktop entry share/applications/ports.desktop"
 out=$(desktop-file-validate "$DESKTOP" 2>&1) || fail "desktop-file-validate: $out"
 [ -z "$out" ] || fail "desktop-file-validate: $out"
-grep -qx 'Exec=ports' "$DESKTOP" && grep -qx 'Icon=ports' "$DESKTOP" \
-    || fail "the desktop entry does not start ports with its icon"
-pass "the desktop entry is valid and starts ports"
+grep -qx 'Exec=ports --menu --scale fit' "$DESKTOP" && grep -qx 'Icon=ports' "$DESKTOP" \
+    || fail "the desktop entry does not start ports on the level select with its icon"
+pass "the desktop entry is valid and starts ports on the level select"
 
 icons=0
 for icon in "$PREFIX"/share/icons/hicolor/*/apps/ports.png; do
@@ -116,3 +116,23 @@ pass "with one sound removed it names that one, in one line, and plays"
 play "$WORK/elsewhere" "$GAMEDIR/game"
 [ -z "$(sounds_missing)" ] || fail "the build tree's game missed its sounds: $(cat "$GAMELOG")"
 pass "the build tree's game started from another directory loads all its sounds"
+
+# The installed game's level select plays the walkthroughs installed with it:
+# W on level 0 shows its frames.
+"$FRAMEDUMP" "$PREFIX/share/games/ports/demos/level00.demo" "$WORK/walk-%d.bmp" >/dev/null || fail "framedump of the walkthrough"
+export XDG_DATA_HOME=$WORK/data
+"$FRAMEDUMP" --select 0 "$WORK/menu.bmp" || fail "framedump --select"
+start_game "$WORK/elsewhere" "$PREFIX/games/ports" --menu
+await menu
+tap w
+end=$((SECONDS + 10))
+seen=
+while [ -z "$seen" ]; do
+    shot "$WORK/watching.png"
+    for f in "$WORK"/walk-*.bmp; do
+        [ "$(differ "$WORK/watching.png" "$f")" = 0 ] && seen=$f && break
+    done
+    [ $SECONDS -ge $end ] && fail "W on the installed game's level select showed no frame of level 0's walkthrough"
+done
+stop_game
+pass "the installed game's level select plays level 0's walkthrough ($(basename "$seen"))"
