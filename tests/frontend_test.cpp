@@ -288,3 +288,31 @@ TEST_F(FrontEnd, EachPictureShowsItsLevelInTheGamesColours)
             }
     }
 }
+
+// A click on a level's picture chooses it, a click on the chosen level plays
+// it; a click elsewhere or with the right button does nothing.
+TEST_F(FrontEnd, TheMousePicksALevel)
+{
+    reached(24);
+    SelectScreen select(0);
+    select.draw(buffer, true);
+    int x, y, cell;
+    select.picture(9, x, y, cell);
+    const auto click = [](int atx, int aty, int flags) {
+        mouse_x = atx;
+        mouse_y = aty;
+        mouse_callback(flags);
+    };
+    click(x + 3, y + 3, MOUSE_FLAG_RIGHT_DOWN);
+    click(2, 2, MOUSE_FLAG_LEFT_DOWN);               // the title, no level
+    select.pass();
+    EXPECT_EQ(select.choice(), 0);
+    click(x + 3, y + 3, MOUSE_FLAG_LEFT_DOWN);
+    select.pass();
+    EXPECT_EQ(select.choice(), 9);
+    EXPECT_EQ(curlevel, 0);
+    click(x + 20 * cell - 1, y + 20 * cell - 1, MOUSE_FLAG_LEFT_DOWN);
+    select.pass();
+    EXPECT_EQ(curlevel, 9);                          // level 9 reset to be played
+    EXPECT_EQ(levelendtimer, 0);
+}

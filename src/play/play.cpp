@@ -17,10 +17,9 @@ namespace {
 
 constexpr int deathcuepasses = 15;      // how long "back to the start" shows
 
-// The par of level n of the set in play: 0 when there is none.
-int parof(int n) { return builtinlevelsinplay() && n < builtinlevelcount ? builtinpar[n] : 0; }
-
 } // namespace
+
+int levelpar(int n) { return builtinlevelsinplay() && n < builtinlevelcount ? builtinpar[n] : 0; }
 
 PlayScreen::PlayScreen(const PlaySettings& s) : settings(s), begin(std::chrono::steady_clock::now())
 {
@@ -174,7 +173,7 @@ std::string PlayScreen::statusline() const
     const auto kept = records.find(levelhash(n));
     if (kept != records.end())
         line += "   best " + std::to_string(kept->second);
-    if (const int par = parof(n))
+    if (const int par = levelpar(n))
         line += "   par " + std::to_string(par);
     return line;
 }
@@ -184,7 +183,7 @@ std::string PlayScreen::cueline() const
     std::string cue;
     if (levelendtimer > 0 && completedin > 0) {
         cue = "Level complete in " + std::to_string(completedin) + " passes";
-        if (const int par = parof(curlevel))
+        if (const int par = levelpar(curlevel))
             cue += ", par " + std::to_string(par);
         if (bestbefore == 0 || completedin < bestbefore)
             cue += bestbefore == 0 ? ": your first" : ": a new best (was " + std::to_string(bestbefore) + ")";

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+// The par of level n of the set in play: the length of its proven shortest
+// walkthrough, for the built-in levels; 0 when there is none.
+int levelpar(int n);
+
 struct PlaySettings {
     bool timedemo = false;              // a replay as fast as it goes, every frame drawn
     bool saveprogress = false;          // a completed built-in level is kept as progress

@@ -5,7 +5,6 @@
 #include "demo.h"
 #include "draw.h"
 #include "mouse.h"
-#include "par.h"
 #include "platform.h"
 #include "play.h"
 #include "progress.h"
@@ -17,8 +16,6 @@
 #include <vector>
 
 namespace {
-
-int parof(int n) { return builtinlevelsinplay() && n < builtinlevelcount ? builtinpar[n] : 0; }
 
 // The text's scale for the frame's cell size: the library's 8-pixel font at
 // the game's own size, twice as large from 14-pixel cells on, and so on.
@@ -264,7 +261,7 @@ bool SelectScreen::draw(BITMAP* target, bool redraw)
             const auto best = records.find(levelhash(n));
             if (best != records.end())
                 facts.push_back("best " + std::to_string(best->second));
-            if (const int par = parof(n))
+            if (const int par = levelpar(n))
                 facts.push_back("par " + std::to_string(par));
         }
         std::string line;

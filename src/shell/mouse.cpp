@@ -57,19 +57,15 @@ void mousestate(int& x, int& y, int& buttons)
     buttons = mouse_b & 3;
 }
 
-// Only on a real screen: without a graphics driver (headless) there is no
-// pointer to show.
+// The system's own pointer: the library draws nothing, and needs no timer
+// to move it, so that an idle screen with a pointer costs what one without
+// does. Only on a real screen: without a graphics driver (headless) there is
+// no pointer to show.
 void showpointer(bool shown)
 {
     if (!gfx_driver || !mouse_driver)
         return;
-    if (shown) {
-        enable_hardware_cursor();
-        select_mouse_cursor(MOUSE_CURSOR_ARROW);
-        show_mouse(screen);
-    } else {
-        show_mouse(nullptr);
-    }
+    show_os_cursor(shown ? MOUSE_CURSOR_ARROW : MOUSE_CURSOR_NONE);
 }
 
 void forgetclicks()
