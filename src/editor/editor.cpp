@@ -199,6 +199,7 @@ EditorScreen::EditorScreen(std::string p, std::vector<DrawnLevel> levels, int n)
     said = "Editing " + path + ": " + std::to_string(drawn.count()) +
            (drawn.count() == 1 ? " level" : " levels");
     forgetclicks();
+    showpointer(true);                   // the editor is drawn with the mouse
     changed();
 }
 
@@ -286,6 +287,7 @@ void EditorScreen::back()
     if (!above)
         return;
     above = false;
+    showpointer(true);
     dirty = true;
 }
 

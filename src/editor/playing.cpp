@@ -5,6 +5,7 @@
 #include "demo.h"
 #include "game.h"
 #include "keyboard.h"
+#include "mouse.h"
 #include "play.h"
 #include "viewer.h"
 
@@ -24,6 +25,7 @@ void pushtestplay(int n)
     curlevel = n;
     initlevel();
     readkeys();                          // the editor's keys (arrows among them) latched nothing for the play
+    showpointer(false);
     PlaySettings settings;
     settings.frontend = true;
     pushscreen(std::make_unique<PlayScreen>(settings));
@@ -35,5 +37,6 @@ void pushwalkthrough(int n, const std::vector<unsigned>& keys)
     demo.level = n;
     demo.passes = keys;
     demo.passes.insert(demo.passes.end(), linger, 0u);
+    showpointer(false);
     pushscreen(std::make_unique<ViewerScreen>(demo, "the walkthrough found", false));
 }

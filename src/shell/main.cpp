@@ -13,7 +13,13 @@ int main(int argc, char** argv)
     const int status = prepare(argc, argv);
     if (status >= 0)
         return status;
-    init();
+    if (options.edit) {
+        if (!openeditor(options.edit, options.level, stderr))
+            return 2;
+        init(editorwidth, editorheight);
+    } else {
+        init();
+    }
     std::unique_ptr<Screen> first;
     if (options.edit) {
         first = openededitor();

@@ -2,7 +2,6 @@
 #include "start.h"
 
 #include "datadir.h"
-#include "editor.h"
 #include "files.h"
 #include "game.h"
 #include "keyboard.h"
@@ -30,7 +29,7 @@ int prepare(int argc, char** argv)
         return status;
     muted = options.mute;
     if (options.edit)
-        return openeditor(options.edit, options.level, stderr) ? -1 : 2;
+        return -1;                       // the editor opens its file itself
     if (options.levels && !loadlevelset(options.levels, stderr))
         return 2;
     if (options.level > lastlevel) {
@@ -69,18 +68,16 @@ int prepare(int argc, char** argv)
 
 const Demo& givendemo() { return playdemo; }
 
-void init()
+void init(int windowwidth, int windowheight)
 {
-    if (options.edit)
-        openwindow(editorwidth, editorheight);
+    if (windowwidth > 0)
+        openwindow(windowwidth, windowheight);
     else
         openscreen(options.windowed, options.scale, options.scalegiven, options.scalefit);
     // No timer: the main loop paces itself, and a driver that needs the
     // library's timer installs it by itself.
     startkeyboard();
     startmouse();
-    if (options.edit)
-        show_os_cursor(MOUSE_CURSOR_ARROW);   // the editor is drawn with the mouse
     quietx();
     startsound();
     loadsamples(programdir());

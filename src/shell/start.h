@@ -12,10 +12,11 @@ int prepare(int argc, char** argv);
 // The demo given with --playdemo (read by prepare()), for the viewer.
 const Demo& givendemo();
 
-// Opens the screen, starts the keyboard, the mouse and the sound, loads the
+// Opens the screen (a window of the given size, when one is given, else as
+// the options ask), starts the keyboard, the mouse and the sound, loads the
 // samples and resets the start level. Ends the program with status -1 if
 // the screen cannot be had.
-void init();
+void init(int windowwidth = 0, int windowheight = 0);
 
 // Empties the library's keyboard buffer.
 void deinit();

@@ -20,7 +20,7 @@
 
 #include "builtinlevels.h"
 
-#include <string>
+#include <cstring>
 
 namespace {
 
@@ -416,7 +416,7 @@ unsigned long long levelsethash()
     for (int n = 0; n < levelcount; ++n) {
         h = hashcells(h, n);
         const char* title = leveltitle[n];
-        h = fnv(h, title, std::char_traits<char>::length(title) + 1);   // with its terminator
+        h = fnv(h, title, std::strlen(title) + 1);   // with its terminator
     }
     return h;
 }
