@@ -695,20 +695,6 @@ TEST_F(EditorTest, ALevelWithProblemsIsNotPlayedAndOthersProblemsAreLeftOut)
 
 namespace {
 
-// The loop's clock moves only when it sleeps; at each sleep a script runs.
-long long loopnow;
-int waits;
-std::function<void(int)> atwait;
-
-long long loopclock() { return loopnow; }
-
-void loopsleep(long long deadline)
-{
-    loopnow = deadline;
-    if (atwait)
-        atwait(++waits);
-}
-
 // A press queued for the loop, as the keyboard driver reports it.
 void queue(int scancode, int character = 0, bool control = false)
 {
@@ -722,33 +708,15 @@ void queue(int scancode, int character = 0, bool control = false)
         keyevent(KEY_LCONTROL | rig::released);
 }
 
+// The editor in the real loop, headless.
 class EditorLoop : public EditorTest {
 protected:
-    void SetUp() override
-    {
-        EditorTest::SetUp();
-        savedscreen = screen;
-        screen = create_bitmap(screenwidth, screenheight);
-        savedclock = pacingclock;
-        savedsleep = pacingsleep;
-        pacingclock = loopclock;
-        pacingsleep = loopsleep;
-        loopnow = 1'000'000'000;
-        waits = 0;
-    }
     void TearDown() override
     {
-        atwait = nullptr;
         rig::releaseall();
-        pacingclock = savedclock;
-        pacingsleep = savedsleep;
-        destroy_bitmap(screen);
-        screen = savedscreen;
         EditorTest::TearDown();
     }
-    BITMAP* savedscreen;
-    long long (*savedclock)();
-    void (*savedsleep)(long long);
+    rig::HeadlessLoop loop;
 };
 
 } // namespace
@@ -759,7 +727,7 @@ TEST_F(EditorLoop, TestPlayComesBackToTheEditorAsItWas)
     EditorScreen* e = owned.get();
     std::vector<std::string> seen;
     int walked = 0;
-    atwait = [&](int wait) {
+    loop.atwait = [&](int wait) {
         switch (wait) {
         case 1:
             queue(KEY_3, '#');                       // Wall on (0, 0): a change to undo afterwards
@@ -811,7 +779,7 @@ TEST_F(EditorLoop, TheWalkthroughFoundIsReplayedAndTheEditorComesBack)
     e->awaitverdict();
     ASSERT_EQ(e->verdict().kind, LevelVerdict::Solvable);
     int exitat = 0, backat = 0;
-    atwait = [&](int wait) {
+    loop.atwait = [&](int wait) {
         if (wait == 1) {
             queue(KEY_F6);
             return;
@@ -842,7 +810,7 @@ TEST_F(EditorLoop, TheCloseButtonAsksFirstWhenSomethingIsUnsaved)
     auto owned = std::make_unique<EditorScreen>(path, std::vector<DrawnLevel>{threesteps, noexit}, 0);
     EditorScreen* e = owned.get();
     int lastwait = 0;
-    atwait = [&](int wait) {
+    loop.atwait = [&](int wait) {
         lastwait = wait;
         if (wait == 1)
             queue(KEY_3, '#');

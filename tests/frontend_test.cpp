@@ -49,45 +49,6 @@ protected:
 
 KeyPress press(int scancode) { return KeyPress{scancode, false, 0}; }
 
-// ---------------------------------------------------------------------------
-// The real loop with the level select on top, headless, on a clock that
-// moves only when the loop sleeps; keys are tapped at given waits.
-// ---------------------------------------------------------------------------
-
-long long clocknow;
-int waited;
-std::vector<std::pair<int, std::vector<int>>> script;   // at wait N, tap these keys
-std::vector<int> levelsseen;                            // curlevel at each wait
-long long fakeclock() { return clocknow; }
-void fakesleep(long long deadline)
-{
-    clocknow = deadline;
-    ++waited;
-    levelsseen.push_back(curlevel);
-    for (const auto& step : script)
-        if (step.first == waited)
-            for (int code : step.second)
-                rig::tap(code);
-}
-
-int runselect(int choice)
-{
-    BITMAP* savedscreen = screen;
-    screen = create_bitmap(screenwidth, screenheight);
-    const auto savedclock = pacingclock;
-    const auto savedsleep = pacingsleep;
-    pacingclock = fakeclock;
-    pacingsleep = fakesleep;
-    clocknow = 1'000'000'000;
-    waited = 0;
-    levelsseen.clear();
-    const int status = runscreens(std::make_unique<SelectScreen>(choice));
-    pacingclock = savedclock;
-    pacingsleep = savedsleep;
-    destroy_bitmap(screen);
-    screen = savedscreen;
-    return status;
-}
 
 } // namespace
 
@@ -152,11 +113,23 @@ TEST_F(FrontEnd, EveryLevelOfAFileIsOpen)
 TEST_F(FrontEnd, EnterPlaysTheChosenLevelAndEscComesBack)
 {
     reached(5);
-    script = {{1, {KEY_RIGHT, KEY_RIGHT}}, {2, {KEY_ENTER}}, {4, {KEY_ESC}}, {6, {KEY_ESC}}};
-    EXPECT_EQ(runselect(0), 0);
-    ASSERT_EQ(waited, 6);
-    EXPECT_EQ(levelsseen[2], 2);        // playing level 2
-    EXPECT_EQ(levelsseen[3], 2);
+    rig::HeadlessLoop loop;
+    std::vector<int> levels;             // curlevel at each wait
+    loop.atwait = [&](int wait) {
+        levels.push_back(curlevel);
+        if (wait == 1) {
+            rig::tap(KEY_RIGHT);
+            rig::tap(KEY_RIGHT);
+        }
+        if (wait == 2)
+            rig::tap(KEY_ENTER);
+        if (wait == 4 || wait == 6)
+            rig::tap(KEY_ESC);
+    };
+    EXPECT_EQ(runscreens(std::make_unique<SelectScreen>(0)), 0);
+    ASSERT_EQ(loop.waits, 6);
+    EXPECT_EQ(levels[2], 2);            // playing level 2
+    EXPECT_EQ(levels[3], 2);
 }
 
 // The par of each built-in level is the length of its walkthrough in

@@ -174,6 +174,43 @@ FifoWriter::~FifoWriter()
     waitpid(pid, &status, 0);
 }
 
+namespace {
+
+HeadlessLoop* running;                   // the one alive
+long long loopnow;
+
+long long loopclock() { return loopnow; }
+
+void loopsleep(long long deadline)
+{
+    loopnow = deadline;
+    ++running->waits;
+    if (running->atwait)
+        running->atwait(running->waits);
+}
+
+} // namespace
+
+HeadlessLoop::HeadlessLoop()
+    : savedscreen(screen), savedclock(pacingclock), savedsleep(pacingsleep)
+{
+    screen = create_bitmap(screenwidth, screenheight);
+    clear_to_color(screen, colour(1, 2, 3));
+    pacingclock = loopclock;
+    pacingsleep = loopsleep;
+    loopnow = 1'000'000'000;
+    running = this;
+}
+
+HeadlessLoop::~HeadlessLoop()
+{
+    running = nullptr;
+    pacingclock = savedclock;
+    pacingsleep = savedsleep;
+    destroy_bitmap(screen);
+    screen = savedscreen;
+}
+
 } // namespace rig
 
 void TempDirectory::SetUp()

@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,25 @@ public:
 
 private:
     int pid = -1;
+};
+
+// The real loop, headless: while one lives, the screen is a memory bitmap
+// and the loop's clock moves only when the loop sleeps; at each sleep the
+// script, if there is one, runs with the number of the wait, from 1.
+class HeadlessLoop {
+public:
+    HeadlessLoop();
+    ~HeadlessLoop();
+    HeadlessLoop(const HeadlessLoop&) = delete;
+    HeadlessLoop& operator=(const HeadlessLoop&) = delete;
+
+    std::function<void(int wait)> atwait;
+    int waits = 0;                       // so far
+
+private:
+    BITMAP* savedscreen;
+    long long (*savedclock)();
+    void (*savedsleep)(long long);
 };
 
 } // namespace rig

@@ -17,17 +17,7 @@
 
 namespace {
 
-// The whole off-screen frame, pixel by pixel (32-bit colour).
-std::vector<std::uint32_t> frame()
-{
-    std::vector<std::uint32_t> f;
-    f.reserve(screenwidth * screenheight);
-    for (int y = 0; y < screenheight; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(buffer->line[y]);
-        f.insert(f.end(), row, row + screenwidth);
-    }
-    return f;
-}
+using rig::frame;                        // the whole off-screen frame, pixel by pixel
 
 // Top-left pixel of level cell (x, y).
 int cellpixel(int x, int y) { return rig::pixel(10 * x + 300, 10 * y + 200); }

@@ -350,35 +350,10 @@ TEST_F(Viewer, SaysHowTheReplayEndedAndPutsTheGameBack)
 
 namespace {
 
-// The real loop with a clock that moves only when the loop sleeps, and a
-// memory bitmap for the screen.
-long long fakenow;
-long long fakeclock() { return fakenow; }
-void fakesleep(long long deadline) { fakenow = deadline; }
-
+// The viewer in the real loop, headless.
 class ViewerLoop : public Viewer {
 protected:
-    void SetUp() override
-    {
-        Viewer::SetUp();
-        savedscreen = screen;
-        screen = create_bitmap(screenwidth, screenheight);
-        savedclock = pacingclock;
-        savedsleep = pacingsleep;
-        pacingclock = fakeclock;
-        pacingsleep = fakesleep;
-    }
-    void TearDown() override
-    {
-        pacingclock = savedclock;
-        pacingsleep = savedsleep;
-        destroy_bitmap(screen);
-        screen = savedscreen;
-        Viewer::TearDown();
-    }
-    BITMAP* savedscreen;
-    long long (*savedclock)();
-    void (*savedsleep)(long long);
+    rig::HeadlessLoop loop;
 };
 
 // Under the viewer: pushes it on its first pass, and notes the game as it
