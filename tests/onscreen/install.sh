@@ -118,13 +118,16 @@ play "$WORK/elsewhere" "$GAMEDIR/game"
 pass "the build tree's game started from another directory loads all its sounds"
 
 # The installed game's level select plays the walkthroughs installed with it:
-# W on level 0 shows its frames.
+# W on level 0 shows its frames (paused at once with Space, so that the
+# screen holds one while the screenshots are compared).
 "$FRAMEDUMP" "$PREFIX/share/games/ports/demos/level00.demo" "$WORK/walk-%d.bmp" >/dev/null || fail "framedump of the walkthrough"
 export XDG_DATA_HOME=$WORK/data
 "$FRAMEDUMP" --select 0 "$WORK/menu.bmp" || fail "framedump --select"
 start_game "$WORK/elsewhere" "$PREFIX/games/ports" --menu
 await menu
 tap w
+sleep 0.5
+tap space                                # the viewer pauses, and its frame stays
 end=$((SECONDS + 10))
 seen=
 while [ -z "$seen" ]; do
