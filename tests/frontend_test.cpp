@@ -137,11 +137,12 @@ TEST_F(FrontEnd, EnterPlaysTheChosenLevelAndEscComesBack)
 TEST(Par, IsTheLengthOfEachWalkthrough)
 {
     for (int n = 0; n < 24; ++n) {
-        char name[64];
-        std::snprintf(name, sizeof name, "%s/demos/level%02d.demo", GAME_SOURCE_DIR, n);
+        char file[32];
+        std::snprintf(file, sizeof file, "level%02d.demo", n);
+        const std::string name = std::string(GAME_SOURCE_DIR) + "/demos/" + file;
         Demo demo;
         std::string error;
-        ASSERT_TRUE(readdemo(name, demo, error)) << error;
+        ASSERT_TRUE(readdemo(name.c_str(), demo, error)) << error;
         EXPECT_EQ(builtinpar[n], int(demo.passes.size())) << "level " << n;
     }
     EXPECT_EQ(builtinpar[24], 0);        // the closing screen has none
