@@ -121,35 +121,27 @@ int playercolumn()
     return -1;
 }
 
-int latency(int presses)
+// PRESSES key presses at random phases of the game's tick, each timed from
+// the press to a change in the watched regions; choose(i) names the i-th
+// press's key.
+template <typename Choose>
+int timepresses(int presses, const std::vector<Region>& watched, Choose choose)
 {
-    const double start = now();
-    while (playercolumn() < 0) {
-        if (now() - start > 10000) {
-            std::fprintf(stderr, "xprobe: level 0 never showed\n");
-            return 1;
-        }
-        pause(10);
-    }
     std::mt19937 random(std::random_device{}());
     std::uniform_real_distribution<double> phase(0, 100);
-    const std::vector<Region> floor = {{300, 310, 200, 10}};
     std::vector<double> figures;
     int lost = 0;
     for (int i = 0; i < presses; ++i) {
         // Long enough for the screen to settle after the last press, then a
         // random part of a tick.
         pause(300 + phase(random));
-        const int x = playercolumn();
-        // Walk back and forth around the Start cell (5, 11), away from the
-        // Exit at (10, 11).
-        const KeySym sym = x >= 5 ? XK_Left : XK_Right;
-        const std::vector<unsigned> before = grab(floor);
+        const KeySym sym = choose(i);
+        const std::vector<unsigned> before = grab(watched);
         const double t0 = now();
         key(sym, true);
         double t1 = -1;
         while (now() - t0 < 1000) {
-            if (grab(floor) != before) {
+            if (grab(watched) != before) {
                 t1 = now();
                 break;
             }
@@ -168,39 +160,26 @@ int latency(int presses)
     return lost ? 1 : 0;
 }
 
+int latency(int presses)
+{
+    const double start = now();
+    while (playercolumn() < 0) {
+        if (now() - start > 10000) {
+            std::fprintf(stderr, "xprobe: level 0 never showed\n");
+            return 1;
+        }
+        pause(10);
+    }
+    // Walk back and forth around the Start cell (5, 11), away from the Exit
+    // at (10, 11), watching the floor row.
+    return timepresses(presses, {{300, 310, 200, 10}},
+                       [](int) { return playercolumn() >= 5 ? XK_Left : XK_Right; });
+}
+
 // Right and Left in turn, each from the press to a change in the region.
 int keys(int presses, const Region& region)
 {
-    std::mt19937 random(std::random_device{}());
-    std::uniform_real_distribution<double> phase(0, 100);
-    const std::vector<Region> watched = {region};
-    std::vector<double> figures;
-    int lost = 0;
-    for (int i = 0; i < presses; ++i) {
-        pause(300 + phase(random));
-        const KeySym sym = i % 2 == 0 ? XK_Right : XK_Left;
-        const std::vector<unsigned> before = grab(watched);
-        const double t0 = now();
-        key(sym, true);
-        double t1 = -1;
-        while (now() - t0 < 1000) {
-            if (grab(watched) != before) {
-                t1 = now();
-                break;
-            }
-            pause(0.1);
-        }
-        key(sym, false);
-        if (t1 < 0) {
-            ++lost;
-            std::printf("press %d: no change within 1 s\n", i + 1);
-            continue;
-        }
-        figures.push_back(t1 - t0);
-        std::printf("%.1f\n", t1 - t0);
-    }
-    summary("key to screen", figures);
-    return lost ? 1 : 0;
+    return timepresses(presses, {region}, [](int i) { return i % 2 == 0 ? XK_Right : XK_Left; });
 }
 
 // Holds Esc until the child ends (at most 5 s), else kills it.

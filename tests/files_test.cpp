@@ -2,7 +2,6 @@
 // through is what the save at the end can write, and nothing else.
 #include "rig.h"
 
-#include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,19 +13,9 @@
 
 namespace {
 
-class Files : public TempDirectory {};
+using rig::entries;
 
-std::set<std::string> entries(const std::string& dir)
-{
-    std::set<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-                names.insert(e->d_name);
-        closedir(d);
-    }
-    return names;
-}
+class Files : public TempDirectory {};
 
 } // namespace
 

@@ -2,7 +2,6 @@
 // player has is lost, whatever the file or its directory holds.
 #include "rig.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,18 +17,7 @@ namespace {
 
 using rig::readfile;
 using rig::writefile;
-
-std::set<std::string> entries(const std::string& dir)
-{
-    std::set<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d))
-            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-                names.insert(e->d_name);
-        closedir(d);
-    }
-    return names;
-}
+using rig::entries;
 
 bool isdirectory(const std::string& path)
 {

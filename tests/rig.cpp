@@ -144,6 +144,15 @@ void writefile(const std::string& path, const std::string& text)
     out << text;
 }
 
+std::set<std::string> entries(const std::string& dir)
+{
+    std::set<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, error))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
 FifoWriter::FifoWriter(const std::string& path, const std::string& text)
 {
     if (mkfifo(path.c_str(), 0644) != 0) {

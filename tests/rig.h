@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,9 @@ std::string readfile(const std::string& path);
 
 // Makes text the whole content of the file, byte for byte.
 void writefile(const std::string& path, const std::string& text);
+
+// The names in a directory (without "." and ".."); none if it cannot be read.
+std::set<std::string> entries(const std::string& dir);
 
 // A FIFO made at path, and a child process that opens it for writing (which
 // waits until something opens it for reading), writes text and closes it. A
