@@ -49,9 +49,7 @@ long residentkilobytes()
 // Plays an hour on level n and keeps it; returns the keys of the kept passes.
 std::vector<unsigned> playanhour(int n)
 {
-    restorestate(GameState{});
-    curlevel = n;
-    initlevel();
+    startfromlevel(n);
     beginlevel();
     std::vector<unsigned> kept;
     std::uint64_t seed = 7;

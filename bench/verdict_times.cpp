@@ -28,10 +28,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s SETFILE [LEVEL...]\n", argv[0]);
         return 2;
     }
-    std::string text, error;
+    std::string errors;
     std::vector<DrawnLevel> levels;
-    if (!readtext(argv[1], 1 << 20, text, error) || !readdrawnset(text, argv[1], levels, error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    if (!loaddrawnset(argv[1], levels, errors)) {
+        std::fputs(errors.c_str(), stderr);
         return 2;
     }
     std::vector<int> which;

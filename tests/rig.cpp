@@ -46,11 +46,9 @@ void forgetsounds()
 void startlevel(int n)
 {
     releaseall();
-    restorestate(GameState{});
     forgetsounds();
-    curlevel = n;
     std::memset(display, 0, sizeof display);
-    initlevel();
+    startfromlevel(n);
 }
 
 void hold(const std::vector<int>& keys)

@@ -29,10 +29,7 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "%s\n", error.c_str());
                 return 1;
             }
-            const std::size_t comment = text.find("\n#");
-            const std::size_t end = text.find('\n', comment + 1);
-            const bool proven = comment != std::string::npos &&
-                                text.substr(comment, end - comment).find(", the shortest") != std::string::npos;
+            const bool proven = demo.comment.find(", the shortest") != std::string::npos;
             if (demo.level == n && proven)
                 par = long(demo.passes.size());
         }

@@ -5,6 +5,7 @@
 #include "demo.h"
 #include "files.h"
 #include "game.h"
+#include "pass.h"
 #include "search.h"
 
 #include <getopt.h>

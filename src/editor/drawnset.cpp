@@ -1,6 +1,8 @@
 // The level set being drawn.
 #include "drawnset.h"
 
+#include "files.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -59,6 +61,16 @@ bool readdrawnset(const std::string& text, const std::string& name, std::vector<
         std::memcpy(levels[i].cell, cells[i], sizeof levels[i].cell);
     }
     return true;
+}
+
+bool loaddrawnset(const std::string& path, std::vector<DrawnLevel>& levels, std::string& errors)
+{
+    std::string text;
+    if (!readtext(path, maxlevelsetbytes, text, errors)) {
+        errors += "\n";
+        return false;
+    }
+    return readdrawnset(text, path, levels, errors);
 }
 
 namespace {

@@ -22,8 +22,6 @@ namespace {
 // Opening a file
 // ---------------------------------------------------------------------------
 
-constexpr std::size_t maxlevelsetbytes = 1 << 20;   // as the game reads a set
-
 std::string openedpath;
 std::vector<DrawnLevel> openedlevels;
 int openedlevel;
@@ -49,13 +47,9 @@ bool openeditor(const char* path, int n, std::FILE* err)
         std::fprintf(err, "%s: not a regular file, so not a level set\n", path);
         return false;
     } else {
-        std::string text, error;
-        if (!readtext(path, maxlevelsetbytes, text, error)) {
-            std::fprintf(err, "%s\n", error.c_str());
-            return false;
-        }
-        if (!readdrawnset(text, path, levels, error)) {
-            std::fprintf(err, "%s", error.c_str());
+        std::string errors;
+        if (!loaddrawnset(path, levels, errors)) {
+            std::fputs(errors.c_str(), err);
             return false;
         }
     }
@@ -94,15 +88,6 @@ int kindofcharacter(int c)
         if (tilekinds[i].character == c)
             return i;
     return -1;
-}
-
-bool hasexit(const DrawnLevel& l)
-{
-    for (const auto& row : l.cell)
-        for (int tile : row)
-            if (tile == Exit)
-                return true;
-    return false;
 }
 
 // What a verdict is about: the level's cells, and whether it has problems.
@@ -243,7 +228,7 @@ void EditorScreen::updateverdict()
     searched = now;
     search.stop();
     shown = LevelVerdict{};
-    if (!hasexit(l)) {
+    if (!hasexit(l.cell)) {
         shown.kind = LevelVerdict::NoExit;
         return;
     }

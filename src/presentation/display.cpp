@@ -3,6 +3,8 @@
 // around the level, and the ports are marked in their colours.
 #include "display.h"
 
+#include <cstring>
+
 int display[displaysize][displaysize];
 
 namespace {
@@ -43,4 +45,13 @@ void portmarks()
         put(pax, pay, PortA);
     if (pbon)
         put(pbx, pby, PortB);
+}
+
+KeptGame::KeptGame() : state(savestate()), events(passevents) { std::memcpy(grid, display, sizeof grid); }
+
+void KeptGame::putback() const
+{
+    restorestate(state);
+    passevents = events;
+    std::memcpy(display, grid, sizeof grid);
 }

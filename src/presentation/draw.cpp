@@ -2,7 +2,8 @@
 // grey background.
 #include "draw.h"
 
-#include <cstring>
+#include "pass.h"
+
 
 int colorkey[displaycodes];
 int dimcolorkey[displaycodes];
@@ -60,19 +61,13 @@ void drawframe(BITMAP* target, int left, int top, int cellsize)
 
 void drawlevel(BITMAP* target, int n, int left, int top, int cellsize, const int* colours)
 {
-    static int saved[displaysize][displaysize];
-    const GameState state = savestate();
-    std::memcpy(saved, display, sizeof display);
+    const KeptGame kept;
     curlevel = n;
     initlevel();
-    displayreset();
-    compose();
+    tick<StageDisplay>();
     drawcells(target, left, top, cellsize, displayorigin, displayorigin, levelsize, levelsize, colours);
-    std::memcpy(display, saved, sizeof display);
-    restorestate(state);
+    kept.putback();
 }
-
-int textwidth(const char* text, int scale) { return text_length(font, text) * scale; }
 
 void drawtext(BITMAP* target, int left, int top, int scale, int colour, const char* text)
 {

@@ -42,7 +42,6 @@ void drawlevel(BITMAP* target, int n, int left, int top, int cellsize, const int
 // Text in the library's own 8 x 8 font, each of its pixels a square of scale
 // pixels, from (left, top); the background shows between the letters.
 void drawtext(BITMAP* target, int left, int top, int scale, int colour, const char* text);
-int textwidth(const char* text, int scale);
 constexpr int textheight = 8;             // at scale 1
 
 // The frame a screen last drew, so that a frame the same as the last is

@@ -4,14 +4,6 @@
 #include "pass.h"
 
 #include <cstdio>
-#include <cstring>
-
-void startfromlevel(int n)
-{
-    restorestate(GameState{});
-    curlevel = n;
-    initlevel();
-}
 
 void addchecks(Demo& demo)
 {
@@ -52,13 +44,4 @@ std::string replayline(std::size_t played, std::size_t length, std::size_t check
     if (played >= length && checks > 0)
         text += ", " + std::to_string(checks) + (checks == 1 ? " check matched" : " checks matched");
     return text;
-}
-
-KeptGame::KeptGame() : state(savestate()), events(passevents) { std::memcpy(grid, display, sizeof grid); }
-
-void KeptGame::putback() const
-{
-    restorestate(state);
-    passevents = events;
-    std::memcpy(display, grid, sizeof grid);
 }

@@ -12,10 +12,6 @@
 
 constexpr std::size_t checkinterval = 100;   // passes between two check lines
 
-// The game as a replay starts it: the whole state zero, then the level's
-// reset on the given level.
-void startfromlevel(int level);
-
 // Replays the demo headless from its level's start and puts a check line
 // after every 100th pass and after the last, replacing any it had; names
 // the set in play when it is not the built-in one. The game is left as it
@@ -33,15 +29,3 @@ std::string comparecheck(const Demo& demo, std::size_t pass, const std::string& 
 // passes, level L, player X Y, T ms" before its end. A negative ms leaves
 // out the time.
 std::string replayline(std::size_t played, std::size_t length, std::size_t checks, long long ms);
-
-// The whole game as passes leave it: the state, the display grid and the
-// last pass's events, kept to put back after a replay that must leave the
-// game as it was.
-struct KeptGame {
-    KeptGame();
-    void putback() const;
-
-    GameState state;
-    PassEvents events;
-    int grid[displaysize][displaysize];
-};

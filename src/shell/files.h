@@ -69,6 +69,8 @@ using Update = std::function<bool(const std::string* old, std::string& text, std
 bool updatefile(const std::string& path, const std::string& lockpath, std::size_t limit, const Update& update,
                 std::string& error);
 
+constexpr std::size_t maxlevelsetbytes = 1 << 20;   // the longest level set file read
+
 // Reads the level set in a file and makes it the set in play. A bad file is
 // reported on errors, one line per problem, "FILE:LINE:COLUMN: what is
 // wrong", the built-in set stays in play, and the result is false.

@@ -15,7 +15,6 @@ namespace {
 
 // The largest file taken as a level set: a hundred levels with room for
 // plenty of comments. Kept static, like the set itself.
-constexpr std::size_t maxlevelsetbytes = 1 << 20;
 char filetext[maxlevelsetbytes];
 
 // Opens path for reading without waiting: a FIFO or a device is refused

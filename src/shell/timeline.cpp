@@ -130,15 +130,7 @@ std::vector<unsigned> levelkeys() { return passkeys; }
 bool reachesexit(const Demo& demo)
 {
     const GameState saved = savestate();
-    restorestate(GameState{});
-    curlevel = demo.level;
-    initlevel();
-    bool early = false;
-    for (std::size_t i = 0; i < demo.passes.size() && !early; ++i) {
-        early = levelendtimer > 0;
-        gamepass<everystage & ~StageDisplay>(demo.passes[i]);
-    }
-    const bool reached = !early && !demo.passes.empty() && passevents.completed;
+    const bool reached = replays(demo.level, demo.passes);
     restorestate(saved);
     return reached;
 }

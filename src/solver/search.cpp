@@ -391,12 +391,6 @@ double now()
     return t.tv_sec + t.tv_nsec * 1e-9;
 }
 
-void startlevel(int n)
-{
-    curlevel = n;
-    initlevel();
-}
-
 // The keys of each pass of a walkthrough along a chain of stored states
 // (each the canonical form of a successor of the one before), found again by
 // stepping the real states: a stored state may be the mirror image of the
@@ -404,7 +398,7 @@ void startlevel(int n)
 std::vector<unsigned> keysalong(const std::vector<State>& chain, int n)
 {
     std::vector<unsigned> keys;
-    startlevel(n);
+    startfromlevel(n);
     State at = encode();
     for (size_t i = 1; i < chain.size(); ++i) {
         Child next{none, 0};
@@ -443,32 +437,24 @@ constexpr size_t checkevery = 4096;
 
 } // namespace
 
-bool levelhasexit(int n)
-{
-    for (int y = 0; y < levelsize; ++y)
-        for (int x = 0; x < levelsize; ++x)
-            if (level[n][y][x] == Exit)
-                return true;
-    return false;
-}
-
 // Breadth-first, layer by layer. Every state keeps the index of the state it
 // came from, so the walkthrough is read backwards.
 SearchResult breadthfirst(int n, const SearchLimits& limits, const ProgressCallback& progress)
 {
     SearchResult r;
-    if (!levelhasexit(n)) {
+    if (!hasexit(level[n])) {
         r.verdict = Verdict::NoExit;
         return r;
     }
     const double t0 = now();
-    startlevel(n);
+    startfromlevel(n);
     const State start = canonical(encode());
 
     std::vector<State> states;
     std::vector<uint32_t> parent;
     size_t layerbegin = 0, layerend = 1;
     int depth = 0;
+    int ruledout = 0;       // no walkthrough of this many passes or fewer
     bool found = false;
     size_t goal = 0;
     size_t sincecheck = 0;
@@ -494,6 +480,7 @@ SearchResult breadthfirst(int n, const SearchLimits& limits, const ProgressCallb
                 }
             if (found)
                 break;
+            ruledout = depth + 1;
             for (size_t i = layerbegin; i < layerend; ++i) {
                 const uint32_t from = static_cast<uint32_t>(i);
                 int nchildren = 0;
@@ -528,7 +515,7 @@ SearchResult breadthfirst(int n, const SearchLimits& limits, const ProgressCallb
     }
 
     r.states = states.size();
-    r.depth = depth + 1;    // no walkthrough of this many passes or fewer, unless found
+    r.depth = found ? depth + 1 : ruledout;   // the walkthrough's passes when found
     if (found) {
         r.verdict = Verdict::Solvable;
         r.walkthrough = keysalong(chainto(goal, states, parent), n);
@@ -603,12 +590,12 @@ inline int estimate(State k, const std::vector<int>& d)
 SearchResult bestfirst(int n, const SearchLimits& limits, const ProgressCallback& progress)
 {
     SearchResult r;
-    if (!levelhasexit(n)) {
+    if (!hasexit(level[n])) {
         r.verdict = Verdict::NoExit;
         return r;
     }
     const double t0 = now();
-    startlevel(n);
+    startfromlevel(n);
     const std::vector<int> d = exitdistance();
     constexpr int weight = 2;
     const State start = canonical(encode());
@@ -679,24 +666,6 @@ SearchResult bestfirst(int n, const SearchLimits& limits, const ProgressCallback
     }
     r.seconds = now() - t0;
     return r;
-}
-
-// ---------------------------------------------------------------------------
-// Checking a walkthrough with the game's own tick
-// ---------------------------------------------------------------------------
-
-bool replays(int n, const std::vector<unsigned>& walkthrough)
-{
-    startlevel(n);
-    for (size_t i = 0; i < walkthrough.size(); ++i) {
-        input = walkthrough[i];
-        if (levelendtimer > 0)
-            return false;
-        tick<everystage & ~StageDisplay>();
-        if ((levelendtimer > 0) != (i + 1 == walkthrough.size()))
-            return false;
-    }
-    return levelendtimer == levelendpause;
 }
 
 void releasesearchmemory()

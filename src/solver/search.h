@@ -49,9 +49,6 @@ struct SearchError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Whether level n of the set in play has an Exit cell.
-bool levelhasexit(int n);
-
 // The shortest walkthrough of level n of the set in play: solvable (and the
 // shortest), not solvable, unknown, or no exit at once. On the set's closing
 // screen the Exit ends nothing, and no walkthrough is found.
@@ -61,10 +58,6 @@ SearchResult breadthfirst(int n, const SearchLimits& limits, const ProgressCallb
 // states in order of passes so far plus twice a distance to the exit. Not
 // necessarily the shortest; depth is not set.
 SearchResult bestfirst(int n, const SearchLimits& limits, const ProgressCallback& progress = {});
-
-// Whether the walkthrough, replayed from level n's start with the game's own
-// tick, reaches the exit on its last pass and not before.
-bool replays(int n, const std::vector<unsigned>& walkthrough);
 
 // Lets go of the visited set kept from the last search.
 void releasesearchmemory();

@@ -82,6 +82,16 @@ extern const int (*level)[levelsize][levelsize];
 extern const char (*leveltitle)[leveltitlesize];
 extern int levelcount, lastlevel;
 
+// Whether a level's cells hold an Exit: without one it can never be left.
+constexpr bool hasexit(const int (&cell)[levelsize][levelsize])
+{
+    for (const auto& row : cell)
+        for (int tile : row)
+            if (tile == Exit)
+                return true;
+    return false;
+}
+
 // ---------------------------------------------------------------------------
 // Game state
 // ---------------------------------------------------------------------------
@@ -164,6 +174,17 @@ void restorestate(const GameState& saved);
 // 0 or 1). README's "Demos" gives the same definition.
 unsigned long long statehash();
 
+// FNV-1a, 64 bits, the hash of the state, of a level and of a set: the
+// bytes hashed into h, which starts at fnvbasis.
+constexpr unsigned long long fnvbasis = 14695981039346656037ull, fnvprime = 1099511628211ull;
+inline unsigned long long fnv(unsigned long long h, const void* data, std::size_t length)
+{
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < length; ++i)
+        h = (h ^ p[i]) * fnvprime;
+    return h;
+}
+
 // ---------------------------------------------------------------------------
 // What a pass did, besides changing the state
 // ---------------------------------------------------------------------------
@@ -195,6 +216,7 @@ void notesound(int sample);                  // the one way a phase plays a samp
 // World
 bool canmove(int x, int y);
 void initlevel();
+void startfromlevel(int n);                  // the whole state zero, then level n's reset (a replay's start)
 void spawnboulder();
 void die();
 void countdown();                            // one pass of the pause after an exit

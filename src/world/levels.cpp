@@ -35,16 +35,12 @@ struct Output {
     int levels;                          // levels begun so far
     LevelProblem* problem;               // room for maxlevelproblems
     int problems;
-    bool drawings = false;               // only what stops the levels being read counts, not the checks
-    bool checking = false;               // the checks of a level are running
+    bool drawings = false;               // only what stops the levels being read: the checks are not run
 };
 
 // Records a problem; false once no more can be taken, which ends the parse.
-// While reading drawings, a problem the checks find is not one.
 constexpr bool report(Output& out, int line, int column, const char* what, int byte = -1)
 {
-    if (out.drawings && out.checking)
-        return true;
     if (out.problems < maxlevelproblems)
         out.problem[out.problems++] = LevelProblem{line, column, what, byte};
     return out.problems < maxlevelproblems;
@@ -147,7 +143,6 @@ constexpr void closedbywalls(const int (&cell)[levelsize][levelsize], const int 
 constexpr void checklevel(const int (&cell)[levelsize][levelsize], int levelline, const int (&rowline)[levelsize],
                           Output& out)
 {
-    out.checking = true;
     int starts = 0, spawners = 0;
     for (int y = 0; y < levelsize; ++y)
         for (int x = 0; x < levelsize; ++x) {
@@ -160,7 +155,6 @@ constexpr void checklevel(const int (&cell)[levelsize][levelsize], int levelline
     if (starts == 0)
         report(out, levelline, 1, "this level has no Start cell");
     closedbywalls(cell, rowline, out);
-    out.checking = false;
 }
 
 // One row: a bar, 20 cell characters, a bar, maybe blanks. False on a problem.
@@ -280,11 +274,8 @@ constexpr void parselevels(const char* text, std::size_t length, Output& out)
             finishlevel();
             // The level before this one is not the last: without an Exit
             // it could never be left.
-            if (current >= 0 && noexit) {
-                out.checking = true;
+            if (current >= 0 && noexit)
                 report(out, levelline, 1, "this level has no Exit: only the last level, the closing screen, may have none");
-                out.checking = false;
-            }
             if (out.levels == out.capacity) {
                 report(out, line, 1, "too many levels: a set holds at most 100");
                 return;
@@ -314,13 +305,9 @@ constexpr void parselevels(const char* text, std::size_t length, Output& out)
         } else if (!readrow(s, n, line, out.cell[current][rows], out)) {
             rowsgood = false;
         }
-        if (++rows == levelsize && rowsgood) {
+        if (++rows == levelsize && rowsgood && !out.drawings) {
             checklevel(out.cell[current], levelline, rowline, out);
-            noexit = true;
-            for (int y = 0; y < levelsize; ++y)
-                for (int x = 0; x < levelsize; ++x)
-                    if (out.cell[current][y][x] == Exit)
-                        noexit = false;
+            noexit = !hasexit(out.cell[current]);
         }
     }
     if (out.problems == maxlevelproblems)
@@ -384,16 +371,6 @@ void usebuiltinlevels()
 bool builtinlevelsinplay() { return level == builtin.cell; }
 
 namespace {
-
-constexpr unsigned long long fnvbasis = 14695981039346656037ull, fnvprime = 1099511628211ull;
-
-unsigned long long fnv(unsigned long long h, const void* data, std::size_t length)
-{
-    const unsigned char* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < length; ++i)
-        h = (h ^ p[i]) * fnvprime;
-    return h;
-}
 
 // A level's cells, one byte each, row by row.
 unsigned long long hashcells(unsigned long long h, int n)

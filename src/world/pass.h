@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <utility>
+#include <vector>
 
 enum Stage : unsigned {
     StageRestart = 1u << 0,                  // R starts the level again
@@ -80,4 +81,18 @@ inline void gamepass(unsigned keys)
         countdown();
     else
         tick<stages>();
+}
+
+// Whether the passes, played from level n's start (startfromlevel), reach
+// its exit on the last pass and not before. The game is left where they
+// left it.
+inline bool replays(int n, const std::vector<unsigned>& passes)
+{
+    startfromlevel(n);
+    for (unsigned keys : passes) {
+        if (levelendtimer > 0)
+            return false;   // the exit came before the last pass
+        gamepass<everystage & ~StageDisplay>(keys);
+    }
+    return passevents.completed;
 }

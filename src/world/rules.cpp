@@ -51,6 +51,13 @@ void initlevel()
     levelendtimer = 0;
 }
 
+void startfromlevel(int n)
+{
+    restorestate(GameState{});
+    curlevel = n;
+    initlevel();
+}
+
 // R: the player gives up and starts the level again, without the death
 // sound. Held, it keeps the level at its start.
 void restart()

@@ -10,15 +10,13 @@ void restorestate(const GameState& saved) { gamestate = saved; }
 
 namespace {
 
-constexpr unsigned long long fnvbasis = 14695981039346656037ull, fnvprime = 1099511628211ull;
-
 // One field: its 32 bits, the lowest byte first.
 unsigned long long hashfield(unsigned long long h, long long value)
 {
-    const unsigned long v = static_cast<unsigned long>(value) & 0xffffffffUL;
-    for (int byte = 0; byte < 4; ++byte)
-        h = (h ^ ((v >> (8 * byte)) & 0xff)) * fnvprime;
-    return h;
+    const unsigned long v = static_cast<unsigned long>(value);
+    const unsigned char bytes[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                                    static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+    return fnv(h, bytes, sizeof bytes);
 }
 
 } // namespace

@@ -12,14 +12,6 @@
 
 namespace {
 
-// Level n as start-up resets it, from an all-zero state.
-void startlevel(int n)
-{
-    restorestate(GameState{});
-    curlevel = n;
-    initlevel();
-}
-
 std::vector<int> samples()
 {
     std::vector<int> s;
@@ -58,9 +50,9 @@ TEST(Pass, ReportsWhatItDid)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        startlevel(c.level);
+        startfromlevel(c.level);
         gamepass(0);                     // leaves something behind in the events
-        startlevel(c.level);
+        startfromlevel(c.level);
         c.setup();
         gamepass(c.keys);
         EXPECT_EQ(samples(), c.sounds);
@@ -85,7 +77,7 @@ TEST(Pass, RestoredStatePlaysOnAsBefore)
 {
     const unsigned keys[] = {0, InRight, InRight, InS, 0, 0, InLeft | InD | InShift, 0, InW, InLeft,
                              InLeft, 0, InE, InA, 0, InRight, 0, 0, InS | InShift, 0};
-    startlevel(9);
+    startfromlevel(9);
     for (int i = 0; i < 7; ++i)
         gamepass(keys[i]);
     const GameState saved = savestate();
@@ -108,7 +100,7 @@ TEST(Pass, RestoredStatePlaysOnAsBefore)
 // tick does, and leaves the display grid as it was.
 TEST(Pass, TickWithoutTheDisplayLeavesTheGridAlone)
 {
-    startlevel(6);
+    startfromlevel(6);
     canfire = true;
     input = InD | InRight;
     const GameState before = savestate();

@@ -3,6 +3,7 @@
 // progress it reports on the way.
 #include "demo.h"
 #include "game.h"
+#include "pass.h"
 #include "search.h"
 
 #include <gtest/gtest.h>
@@ -73,8 +74,8 @@ TEST_F(SearchTest, ALevelWithoutAnExitIsNotSearched)
         EXPECT_EQ(r.states, 0u);
         EXPECT_EQ(calls, 0);
     }
-    EXPECT_FALSE(levelhasexit(2));
-    EXPECT_TRUE(levelhasexit(0));
+    EXPECT_FALSE(hasexit(level[2]));
+    EXPECT_TRUE(hasexit(level[0]));
 }
 
 TEST_F(SearchTest, BestFirstFindsAWalkthroughThatReplays)

@@ -38,9 +38,7 @@ protected:
     // Resets the walkthrough's level as at start-up and readies its passes.
     void start(const Walkthrough& w, const std::string& name = "walkthrough")
     {
-        restorestate(GameState{});
-        curlevel = w.level;
-        initlevel();
+        startfromlevel(w.level);
         startreplay(w, name);
     }
 };
