@@ -772,6 +772,42 @@ TEST_F(EditorLoop, TestPlayComesBackToTheEditorAsItWas)
     EXPECT_GT(walked, 3);
 }
 
+// A click made while a level is played from the editor is the play's (which
+// takes none): back in the editor it paints nothing.
+TEST_F(EditorLoop, AClickDuringAPlayIsNotTheEditorsAfterIt)
+{
+    auto owned = std::make_unique<EditorScreen>(path, std::vector<DrawnLevel>{threesteps}, 0);
+    EditorScreen* e = owned.get();
+    loop.atwait = [&](int wait) {
+        switch (wait) {
+        case 1:
+            queue(KEY_F5);
+            break;
+        case 2:
+            EXPECT_TRUE(e->playing());
+            mouse_x = cellmiddlex(10);
+            mouse_y = cellmiddley(10);
+            mouse_callback(MOUSE_FLAG_MOVE | MOUSE_FLAG_LEFT_DOWN);
+            mouse_callback(MOUSE_FLAG_LEFT_UP);
+            break;
+        case 3:
+            rig::tap(KEY_ESC);
+            break;
+        case 5:
+            EXPECT_FALSE(e->playing());
+            EXPECT_EQ(e->set()[0], threesteps);
+            queue(KEY_ESC);                          // nothing unsaved: the editor ends
+            break;
+        default:
+            if (wait > 8) {
+                ADD_FAILURE() << "the editor did not end";
+                endgame();
+            }
+        }
+    };
+    EXPECT_EQ(runscreens(std::move(owned)), 0);
+}
+
 TEST_F(EditorLoop, TheWalkthroughFoundIsReplayedAndTheEditorComesBack)
 {
     auto owned = std::make_unique<EditorScreen>(path, std::vector<DrawnLevel>{threesteps, noexit}, 0);

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -130,6 +131,41 @@ TEST_F(FrontEnd, EnterPlaysTheChosenLevelAndEscComesBack)
     ASSERT_EQ(loop.waits, 6);
     EXPECT_EQ(levels[2], 2);            // playing level 2
     EXPECT_EQ(levels[3], 2);
+}
+
+// Right chooses a level and Enter starts it in the same pass: the play
+// screen shows level 1 from its first frame, and the tap of Right was the
+// level select's, so the player starts on level 1's Start, (5, 16), rather
+// than a step to the right of it.
+TEST_F(FrontEnd, ALevelChosenStartsAsItIsOnItsStart)
+{
+    reached(5);
+    rig::HeadlessLoop loop;
+    int x = -1, y = -1;
+    std::vector<int> first;              // the grid the play screen drew before its first pass
+    loop.atwait = [&](int wait) {
+        if (wait == 1) {
+            rig::tap(KEY_RIGHT);
+            rig::tap(KEY_ENTER);
+        }
+        if (wait == 2)
+            first.assign(&display[0][0], &display[0][0] + 120 * 120);
+        if (wait == 3) {                 // after the play screen's first pass
+            EXPECT_EQ(curlevel, 1);
+            x = px;
+            y = py;
+            rig::tap(KEY_ESC);
+        }
+        if (wait == 4)
+            rig::tap(KEY_ESC);
+    };
+    EXPECT_EQ(runscreens(std::make_unique<SelectScreen>(0)), 0);
+    EXPECT_EQ(x, 5);
+    EXPECT_EQ(y, 16);
+    // What it showed first was level 1 at its start.
+    rig::startlevel(1);
+    tick<StageDisplay>();
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), &display[0][0]));
 }
 
 // The par of each built-in level is the length of its walkthrough in

@@ -82,7 +82,6 @@ public:
     bool undo(int& level);
     bool redo(int& level);
     bool canundo() const { return !done.empty(); }
-    bool canredo() const { return !undone.empty(); }
 
     // Whether the set differs from the one last saved (or opened): a change
     // undone back to that point counts as none.

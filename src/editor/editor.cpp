@@ -6,6 +6,7 @@
 #include "files.h"
 #include "game.h"
 #include "mouse.h"
+#include "play.h"
 #include "playing.h"
 
 #include <sys/stat.h>
@@ -472,8 +473,6 @@ void EditorScreen::put(int x, int y, int tile)
 void EditorScreen::pass()
 {
     back();
-    // The editor's keys latch nothing for a later play.
-    readkeys();
     // The buttons pressed since the last pass, from the mouse driver, and
     // where the first of them was pressed: a click shorter than a pass still
     // paints, or chooses a tile, and a stroke made between two passes starts
@@ -609,7 +608,7 @@ void EditorScreen::testplay()
     said = index == current ? "Played level " + std::to_string(current)
                             : "Played level " + std::to_string(current) + " among the levels without problems";
     above = true;
-    pushtestplay(index);
+    pushplay(index, false);
 }
 
 void EditorScreen::walkthrough()
@@ -682,7 +681,7 @@ int shownas(int tile)
 
 void text(BITMAP* target, int x, int y, int colour, const std::string& s)
 {
-    textout_ex(target, font, s.c_str(), x, y, colour, -1);
+    drawtext(target, x, y, 1, colour, s.c_str());
 }
 
 // Words into lines of at most width characters.

@@ -1,12 +1,9 @@
-// Playing from the editor: the play screen as the level select opens it, and
-// the demo viewer.
+// The walkthrough found, played from the editor in the demo viewer.
 #include "playing.h"
 
 #include "demo.h"
 #include "game.h"
-#include "keyboard.h"
 #include "mouse.h"
-#include "play.h"
 #include "viewer.h"
 
 #include <memory>
@@ -18,18 +15,6 @@ namespace {
 constexpr int linger = 10;
 
 } // namespace
-
-// With the status line and Backspace, as from the level select.
-void pushtestplay(int n)
-{
-    curlevel = n;
-    initlevel();
-    readkeys();                          // the editor's keys (arrows among them) latched nothing for the play
-    showpointer(false);
-    PlaySettings settings;
-    settings.frontend = true;
-    pushscreen(std::make_unique<PlayScreen>(settings));
-}
 
 void pushwalkthrough(int n, const std::vector<unsigned>& keys)
 {

@@ -1,11 +1,8 @@
-// What the editor opens above itself: the play screen, as the level select
-// opens it (with its status line, and Backspace), and the demo viewer.
+// What the editor opens above itself besides a level played (pushplay(),
+// as the level select opens it): the demo viewer.
 #pragma once
 
 #include <vector>
-
-// Plays level n of the set in play from its start; Esc comes back.
-void pushtestplay(int n);
 
 // Replays a walkthrough of level n of the set in play (the keys of each
 // pass) in the demo viewer, and stays on its last frame a moment; Esc comes

@@ -4,6 +4,7 @@
 #include "checks.h"
 #include "par.h"
 #include "pass.h"
+#include "mouse.h"
 #include "platform.h"
 #include "progress.h"
 #include "sound.h"
@@ -21,9 +22,21 @@ constexpr int deathcuepasses = 15;      // how long "back to the start" shows
 
 int levelpar(int n) { return builtinlevelsinplay() && n < builtinlevelcount ? builtinpar[n] : 0; }
 
+void pushplay(int n, bool saveprogress)
+{
+    curlevel = n;
+    initlevel();
+    PlaySettings settings;
+    settings.frontend = true;
+    settings.saveprogress = saveprogress;
+    showpointer(false);
+    pushscreen(std::make_unique<PlayScreen>(settings));
+}
+
 PlayScreen::PlayScreen(const PlaySettings& s) : settings(s), begin(std::chrono::steady_clock::now())
 {
     beginlevel();
+    tick<StageDisplay>();               // the level at its start, until the first pass
     if (settings.frontend)
         records = loadrecords(recordspath(), stderr);
 }
@@ -116,7 +129,8 @@ void PlayScreen::play(unsigned keys, bool kept)
 // A timedemo draws and copies every pass, to time all the work of a pass.
 bool PlayScreen::draw(BITMAP* target, bool redraw)
 {
-    const bool statuschanged = settings.frontend && (statusline() != drawnstatus || cueline() != drawncue);
+    const std::string status = settings.frontend ? statusline() : "", cue = settings.frontend ? cueline() : "";
+    const bool statuschanged = status != drawnstatus || cue != drawncue;
     if (!redraw && !settings.timedemo && !statuschanged && !frame.changed())
         return false;
     if (redraw)
@@ -124,7 +138,7 @@ bool PlayScreen::draw(BITMAP* target, bool redraw)
     drawframe(target, frameleft(target), frametop(target), framecell);
     frame.remember();
     if (settings.frontend)
-        drawstatus(target);
+        drawstatus(target, status, cue);
     return true;
 }
 
@@ -203,16 +217,15 @@ std::string PlayScreen::cueline() const
 
 // The status line above the level and the cue below it, each on a black
 // band across the frame, outside the level's 20 x 20 cells.
-void PlayScreen::drawstatus(BITMAP* target)
+void PlayScreen::drawstatus(BITMAP* target, const std::string& status, const std::string& cue)
 {
-    const int scale = std::max(1, (framecell + 4) / 9);
-    const int band = (textheight + 4) * scale;
+    const int scale = textscale(framecell);
+    const int band = textline * scale;
     const int left = frameleft(target), top = frametop(target);
     const int right = left + framecolumns * framecell - 1, bottom = top + framerows * framecell - 1;
     const int black = makecol(0, 0, 0), white = makecol(255, 255, 255), yellow = makecol(255, 255, 0);
     rectfill(target, left, top, right, top + band - 1, black);
     rectfill(target, left, bottom - band + 1, right, bottom, black);
-    const std::string status = statusline(), cue = cueline();
     drawtext(target, left + 2 * scale, top + 2 * scale, scale, white, status.c_str());
     drawtext(target, left + 2 * scale, bottom - band + 1 + 2 * scale, scale, yellow, cue.c_str());
     drawnstatus = status;

@@ -18,9 +18,15 @@ struct PlaySettings {
     bool saveprogress = false;          // a completed built-in level is kept as progress
     const char* record = nullptr;       // where the recording is written when the game ends
     std::vector<std::string> reads;     // the files the game reads, which a recording may not replace
-    bool frontend = false;              // opened from the level select: a status line, records kept,
-                                        // and no closing line after a replay
+    bool frontend = false;              // opened from the level select or the editor: a status line,
+                                        // records kept, and no closing line after a replay
 };
+
+// Plays level n of the set in play from its start, with the status line
+// and the records, above the screen that asks (the level select, the
+// editor), with the pointer hidden. A completed built-in level is kept as
+// progress when saveprogress is set.
+void pushplay(int n, bool saveprogress);
 
 // The level in play is the one the game state holds. Each pass takes its
 // keys from the keyboard, or from the timeline while it replays (and then
@@ -58,7 +64,7 @@ private:
     void levelcompleted();
     void keeprecord();
     void rewind(int passes);
-    void drawstatus(BITMAP* target);
+    void drawstatus(BITMAP* target, const std::string& status, const std::string& cue);
 
     PlaySettings settings;
     bool pausedon = false;

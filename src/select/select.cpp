@@ -17,29 +17,12 @@
 
 namespace {
 
-// The text's scale for the frame's cell size: the library's 8-pixel font at
-// the game's own size, twice as large from 14-pixel cells on, and so on.
-int textscale() { return std::max(1, (framecell + 4) / 9); }
-
-constexpr int lineheight = textheight + 4;    // a line of text, at scale 1
-
-// The level reached, read quietly: a bad progress file was named once at
-// the start.
-int quietprogress()
-{
-    std::FILE* none = std::fopen("/dev/null", "w");
-    const int reached = loadprogress(progresspath(), none ? none : stderr);
-    if (none)
-        std::fclose(none);
-    return reached;
-}
-
 } // namespace
 
 SelectScreen::SelectScreen(int choice) : chosen(std::clamp(choice, 0, lastlevel))
 {
-    highest = builtinlevelsinplay() ? loadprogress(progresspath(), stderr) : lastlevel;
-    records = loadrecords(recordspath(), stderr);
+    highest = lastlevel;                // every level of a set from a file is open
+    reload(stderr);
     showpointer(true);
 }
 
@@ -50,14 +33,11 @@ bool SelectScreen::completed(int n) const
     return records.count(levelhash(n)) > 0 || (builtinlevelsinplay() && n < highest);
 }
 
-void SelectScreen::reload()
+void SelectScreen::reload(std::FILE* err)
 {
     if (builtinlevelsinplay())
-        highest = quietprogress();
-    std::FILE* none = std::fopen("/dev/null", "w");
-    records = loadrecords(recordspath(), none ? none : stderr);
-    if (none)
-        std::fclose(none);
+        highest = loadprogress(progresspath(), err);
+    records = loadrecords(recordspath(), err);
 }
 
 void SelectScreen::choose(int n)
@@ -123,14 +103,7 @@ void SelectScreen::play()
         changed = true;
         return;
     }
-    curlevel = chosen;
-    initlevel();
-    PlaySettings settings;
-    settings.frontend = true;
-    settings.saveprogress = builtinlevelsinplay();
-    showpointer(false);
-    forgetclicks();
-    pushscreen(std::make_unique<PlayScreen>(settings));
+    pushplay(chosen, builtinlevelsinplay());
 }
 
 // The shortest walkthrough comes with the game (the built-in levels only);
@@ -157,7 +130,6 @@ void SelectScreen::watch(bool best)
     }
     demo.level = chosen;                 // a run is the level's wherever it was played
     showpointer(false);
-    forgetclicks();
     pushscreen(std::make_unique<ViewerScreen>(demo, path, false));
 }
 
@@ -168,10 +140,10 @@ void SelectScreen::arrange(int width, int height)
     Grid g;
     g.width = width;
     g.height = height;
-    g.scale = textscale();
+    g.scale = textscale(framecell);
     const int s = g.scale;
-    const int header = (lineheight + 4) * s, footer = 2 * lineheight * s;
-    const int labels = 2 * lineheight * s, padding = 6 * s;
+    const int header = (textline + 4) * s, footer = 2 * textline * s;
+    const int labels = 2 * textline * s, padding = 6 * s;
     g.cell = 0;
     for (int columns = 1; columns <= levelcount; ++columns) {
         const int rows = (levelcount + columns - 1) / columns;
@@ -217,7 +189,12 @@ void SelectScreen::picture(int n, int& x, int& y, int& cell) const
 bool SelectScreen::draw(BITMAP* target, bool redraw)
 {
     if (redraw) {
-        reload();                        // back from a level: what it changed
+        // Back from a level: what it changed, read quietly (a bad file was
+        // named once, at the start).
+        std::FILE* none = std::fopen("/dev/null", "w");
+        reload(none ? none : stderr);
+        if (none)
+            std::fclose(none);
         showpointer(true);
     }
     if (!redraw && !changed && grid.width == target->w && grid.height == target->h)
@@ -272,14 +249,14 @@ bool SelectScreen::draw(BITMAP* target, bool redraw)
             if (int(line.size()) <= perline)
                 break;
         }
-        drawtext(target, textleft, texttop + lineheight * s, s, shut ? grey : completed(n) ? green : grey,
+        drawtext(target, textleft, texttop + textline * s, s, shut ? grey : completed(n) ? green : grey,
                  line.c_str());
     }
 
-    const int bottom = target->h - 2 * lineheight * s;
+    const int bottom = target->h - 2 * textline * s;
     if (!said.empty())
         drawtext(target, 4 * s, bottom, s, yellow, said.c_str());
-    drawtext(target, 4 * s, bottom + lineheight * s, s, grey,
+    drawtext(target, 4 * s, bottom + textline * s, s, grey,
              "Arrows choose  Enter plays  W walkthrough  B your best run  Esc quits");
     return true;
 }

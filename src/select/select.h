@@ -10,6 +10,7 @@
 #include "loop.h"
 #include "records.h"
 
+#include <cstdio>
 #include <string>
 
 class SelectScreen : public Screen {
@@ -43,7 +44,7 @@ private:
     void choose(int n);
     void play();
     void watch(bool best);
-    void reload();
+    void reload(std::FILE* err);        // the progress and the records, read again
 
     int chosen;
     int highest = 0;                    // the highest built-in level reached

@@ -1,6 +1,7 @@
 // The loop that runs the screens.
 #include "loop.h"
 
+#include "mouse.h"
 #include "platform.h"
 
 #include <vector>
@@ -72,6 +73,12 @@ int runscreens(std::unique_ptr<Screen> first)
             break;
         if (screens.size() != below)
             redraw = true;           // a screen was opened
+        if (screens.back().get() != top) {
+            // The game's keys tapped and the clicks made for one screen
+            // are not the next one's.
+            readkeys();
+            forgetclicks();
+        }
         top = screens.back().get();
         const bool drew = top->draw(buffer, redraw);
         redraw = false;

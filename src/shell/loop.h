@@ -4,7 +4,8 @@
 // a screen opens runs above it until it ends). At the top of each pass the
 // loop reads the input, hands every key press to the screen on top before
 // anything else, runs its pass, copies its frame to the screen if it drew
-// one, and waits for the next pass's time.
+// one, and waits for the next pass's time. When another screen comes on top,
+// the game's keys latched and the clicks not yet taken are forgotten.
 #pragma once
 
 #include "keyboard.h"

@@ -23,7 +23,7 @@ constexpr std::size_t passeswithatick = levelendpause + 1;
 } // namespace
 
 ViewerScreen::ViewerScreen(const Demo& d, std::string n, bool c, std::FILE* o, std::FILE* e)
-    : demo(d), name(std::move(n)), closing(c), out(o), err(e), below(std::make_unique<KeptGame>()),
+    : demo(d), name(std::move(n)), closingline(c), out(o), err(e), below(std::make_unique<KeptGame>()),
       speedstep(gamespeed), begin(std::chrono::steady_clock::now())
 {
     startfromlevel(demo.level);
@@ -111,7 +111,7 @@ void ViewerScreen::differs(const std::string& error)
 {
     std::fprintf(err, "%s\n", error.c_str());
     std::fflush(err);
-    if (closing)
+    if (closingline)
         setexitstatus(1);
     failed = true;
     endscreen();
@@ -130,7 +130,7 @@ bool ViewerScreen::draw(BITMAP* target, bool redraw)
 
 void ViewerScreen::leave()
 {
-    if (closing && !failed) {
+    if (closingline && !failed) {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
         std::fprintf(out, "%s\n", replayline(at, demo.passes.size(), demo.checks.size(), ms.count()).c_str());
         std::fflush(out);

@@ -56,7 +56,7 @@ private:
 
     Demo demo;
     std::string name;
-    bool closing;
+    bool closingline;
     std::FILE* out;
     std::FILE* err;
     std::unique_ptr<KeptGame> below;    // the game as the viewer found it
