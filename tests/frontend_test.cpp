@@ -234,6 +234,25 @@ TEST_F(FrontEnd, CorruptRecordsAreKeptAside)
     std::fclose(err);
 }
 
+// A record line is "level", 16 lowercase hex digits and a whole number of
+// passes, and nothing else: a NUL and what follows it is not a number.
+TEST_F(FrontEnd, RecordLinesAreReadWhole)
+{
+    const std::string path = recordspath();
+    const std::string good = "level 00000000000000ab 7";
+    rig::writefile(path, "ports-records 1\n" + good + "\n");
+    EXPECT_EQ(loadrecords(path, stderr), (Records{{0xab, 7}}));
+    for (const std::string& bad : {good + std::string(1, '\0') + "junk", good + " 8", good + "x",
+                                   std::string("level 00000000000000AB 7"), std::string("level 0000000000000ab 7"),
+                                   std::string("level 00000000000000ab 0"), std::string("level 00000000000000ab")}) {
+        rig::writefile(path, "ports-records 1\n" + bad + "\n");
+        FILE* err = std::tmpfile();
+        EXPECT_TRUE(loadrecords(path, err).empty()) << bad;
+        EXPECT_NE(rig::contents(err).find(path + ":2: "), std::string::npos) << bad;
+        std::fclose(err);
+    }
+}
+
 // The status line counts the passes of this attempt: from the level's last
 // reset, a restart or a death, kept passes only.
 TEST_F(FrontEnd, AttemptCountsFromTheLastReset)

@@ -1,4 +1,4 @@
-// Where the game finds its data files (the sounds, and later level files).
+// Where the game finds its data files (the sounds, the walkthroughs).
 //
 // A game run from its build tree finds them beside the program (build/wavs/);
 // an installed one in its data directory, PREFIX/share/games/ports. That
@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstdio>
 #include <vector>
 
 // Both are given by the build: the installed data directory, and the same

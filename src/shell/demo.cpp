@@ -23,7 +23,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <sstream>
 
 namespace {
@@ -57,22 +56,6 @@ bool keysof(const std::string& text, unsigned& keys)
             return true;
         start = plus + 1;
     }
-}
-
-// Exactly 16 hex digits, 0-9 and a-f.
-bool hexnumber(const std::string& text, unsigned long long& value)
-{
-    if (text.size() != 16 || text.find_first_not_of("0123456789abcdef") != std::string::npos)
-        return false;
-    value = std::strtoull(text.c_str(), nullptr, 16);
-    return true;
-}
-
-std::string hex16(unsigned long long value)
-{
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", value);
-    return text;
 }
 
 // "LEFT RIGHT W ...", for messages.
@@ -122,8 +105,8 @@ bool parsedemo(const std::string& text, const char* name, Demo& demo, std::strin
             line.pop_back();
         return true;
     };
-    if (!headerline() || line != "ports-demo 1")
-        return fail("the first line must be exactly 'ports-demo 1'");
+    if (!headerline() || line != demoheader)
+        return fail("the first line must be exactly '" + demoheader + "'");
     if (!headerline() || line.compare(0, 6, "level ") != 0)
         return fail("the second line must be 'level N'");
     long startlevel;
@@ -234,7 +217,7 @@ bool readdemo(const char* path, Demo& demo, std::string& error)
 
 bool parsetokens(int level, const char* const* tokens, int count, const char* name, Demo& demo, std::string& error)
 {
-    std::string text = "ports-demo 1\nlevel " + std::to_string(level) + "\n";
+    std::string text = demoheader + "\nlevel " + std::to_string(level) + "\n";
     for (int i = 0; i < count; ++i)
         text += std::string(tokens[i]) + "\n";
     if (!parsedemo(text, name, demo, error))
@@ -246,7 +229,7 @@ bool parsetokens(int level, const char* const* tokens, int count, const char* na
 
 std::string formatdemo(const Demo& demo)
 {
-    std::string text = "ports-demo 1\nlevel " + std::to_string(demo.level) + "\n";
+    std::string text = demoheader + "\nlevel " + std::to_string(demo.level) + "\n";
     if (demo.fromlevelset)
         text += "levels " + hex16(demo.levelset) + "\n";
     const auto commentline = [&text](const std::string& comment) {

@@ -1,5 +1,6 @@
-// Reading and replacing the small text files the game keeps (demos and the
-// progress file), and the numbers written in them and on the command line.
+// Reading and replacing the small text files the game keeps (demos,
+// progress, records, level sets), and the numbers written in them and on the
+// command line.
 //
 // Every file is opened without blocking and must turn out to be a regular
 // file: a FIFO or a device given where a file belongs would otherwise hold
@@ -12,7 +13,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +35,22 @@ bool wholenumber(const std::string& text, long lo, long hi, long& value)
 {
     // A NUL would end the C string early: "7\0junk" is no number.
     return text.find('\0') == std::string::npos && wholenumber(text.c_str(), lo, hi, value);
+}
+
+// Exactly 16 hex digits, 0-9 and a-f.
+bool hexnumber(const std::string& text, unsigned long long& value)
+{
+    if (text.size() != 16 || text.find_first_not_of("0123456789abcdef") != std::string::npos)
+        return false;
+    value = std::strtoull(text.c_str(), nullptr, 16);
+    return true;
+}
+
+std::string hex16(unsigned long long value)
+{
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", value);
+    return text;
 }
 
 std::string escaped(const std::string& text, size_t most)

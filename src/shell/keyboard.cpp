@@ -13,7 +13,7 @@ std::atomic<unsigned> tapped;
 
 // Which keys are down, as the driver last reported them, to tell a repeat
 // from a press.
-std::atomic<bool> down[KEY_MAX];
+std::atomic<bool> down[keyreleased];   // by scancode, without the release mark
 
 // The presses not yet taken, oldest first. The queue is emptied every pass;
 // should it ever fill, the newest presses are dropped.

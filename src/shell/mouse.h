@@ -1,4 +1,4 @@
-// The mouse: the library's own driver and pointer. Presses of a button are
+// The mouse: the library's driver, and the system's pointer. Presses of a button are
 // latched as they come, with where the pointer was, so that a click between
 // two passes is not lost.
 #pragma once
@@ -17,7 +17,7 @@ bool nextclick(MouseClick& click);
 // Where the pointer is, and the buttons held now (bit 0 left, bit 1 right).
 void mousestate(int& x, int& y, int& buttons);
 
-// Shows the library's pointer over the screen, or hides it.
+// Shows the system's pointer over the window, or hides it.
 void showpointer(bool shown);
 
 // Forgets the presses not yet taken.

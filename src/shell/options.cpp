@@ -8,7 +8,6 @@
 #include <getopt.h>
 
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 

@@ -58,24 +58,27 @@ int frameleft(const BITMAP* target) { return (target->w - framecolumns * framece
 
 int frametop(const BITMAP* target) { return (target->h - framerows * framecell) / 2; }
 
+namespace {
+
+// The largest cell at which the frame fits in width x height (at least 1).
+int fittingcell(int width, int height) { return std::max(1, std::min(width / framecolumns, height / framerows)); }
+
+} // namespace
+
 ScreenSize screensize(bool windowed, int scale, bool scalegiven, bool scalefit, int desktopwidth, int desktopheight)
 {
     const bool known = desktopwidth > 0 && desktopheight > 0;
-    const auto fitting = [](int width, int height) {
-        const int cell = std::min(width / framecolumns, height / framerows);
-        return cell > 0 ? cell : 1;
-    };
     if (!scalegiven)
         return {screenwidth, screenheight, cellpixels};
     if (windowed) {
         const int cell = !scalefit ? cellpixels * scale
-                       : known    ? fitting(desktopwidth * 9 / 10, desktopheight * 9 / 10)
+                       : known    ? fittingcell(desktopwidth * 9 / 10, desktopheight * 9 / 10)
                                   : cellpixels;
         return {framecolumns * cell, framerows * cell, cell};
     }
     if (!known)
         return {screenwidth * scale, screenheight * scale, cellpixels * scale};
-    const int most = fitting(desktopwidth, desktopheight);
+    const int most = fittingcell(desktopwidth, desktopheight);
     return {desktopwidth, desktopheight, scalefit ? most : std::min(cellpixels * scale, most)};
 }
 
@@ -132,7 +135,7 @@ void openscreen(bool windowed, int scale, bool scalegiven, bool scalefit)
 void openwindow(int width, int height)
 {
     startgraphics();
-    setscreen(true, width, height, std::max(1, std::min(width / framecolumns, height / framerows)));
+    setscreen(true, width, height, fittingcell(width, height));
 }
 
 bool startheadless()

@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -36,9 +35,7 @@ bool parserecords(const std::string& text, const std::string& path, Records& rec
         unsigned long long level = 0;
         long passes = 0;
         const bool good = line.size() > 23 && line.compare(0, 6, "level ") == 0 && line[22] == ' ' &&
-                          line.find_first_not_of("0123456789abcdef", 6) == 22 &&
-                          std::sscanf(line.c_str() + 6, "%16llx", &level) == 1 &&
-                          wholenumber(line.c_str() + 23, 1, 1000000, passes);
+                          hexnumber(line.substr(6, 16), level) && wholenumber(line.substr(23), 1, 1000000, passes);
         if (!good)
             return fail("not 'level HASH PASSES'");
         records[level] = int(passes);
@@ -49,11 +46,8 @@ bool parserecords(const std::string& text, const std::string& path, Records& rec
 std::string formatrecords(const Records& records)
 {
     std::string text = std::string(header) + "\n";
-    for (const auto& [level, passes] : records) {
-        char line[64];
-        std::snprintf(line, sizeof line, "level %016llx %d\n", level, passes);
-        text += line;
-    }
+    for (const auto& [level, passes] : records)
+        text += "level " + hex16(level) + " " + std::to_string(passes) + "\n";
     return text;
 }
 
@@ -70,9 +64,7 @@ std::string runpath(unsigned long long level)
     const std::string home = datahome();
     if (home.empty())
         return "";
-    char name[32];
-    std::snprintf(name, sizeof name, "/runs/%016llx.demo", level);
-    return home + name;
+    return home + "/runs/" + hex16(level) + ".demo";
 }
 
 Records loadrecords(const std::string& path, std::FILE* err)
@@ -123,7 +115,7 @@ bool saverecord(const std::string& path, unsigned long long level, int passes, c
         best = true;
         return true;
     };
-    if (!updatefile(path, path + ".lock", maxrecordsbytes, update, error) && !error.empty()) {
+    if (!updatefile(path, path + ".lock", maxrecordsbytes, update, error)) {
         std::fprintf(err, "%s; the record is not saved\n", error.c_str());
         return false;
     }
