@@ -65,17 +65,9 @@ int scancodeof(char c)
     return KEY_SLASH;
 }
 
-// Every press queued so far, handed to the screen.
-void deliver(Screen& s)
-{
-    KeyPress press;
-    while (nextkeypress(press))
-        s.key(press);
-}
-
 // A key pressed and released as the keyboard driver reports it, with the
-// character it types, then handed to the screen.
-void press(Screen& s, int scancode, int character = 0, bool control = false)
+// character it types, queued for the loop.
+void queue(int scancode, int character = 0, bool control = false)
 {
     if (control)
         keyevent(KEY_LCONTROL);
@@ -85,7 +77,13 @@ void press(Screen& s, int scancode, int character = 0, bool control = false)
     keyevent(scancode | rig::released);
     if (control)
         keyevent(KEY_LCONTROL | rig::released);
-    deliver(s);
+}
+
+// The same, then handed to the screen.
+void press(Screen& s, int scancode, int character = 0, bool control = false)
+{
+    queue(scancode, character, control);
+    rig::deliver(s);
 }
 
 void ctrl(Screen& s, int scancode) { press(s, scancode, 0, true); }
@@ -694,19 +692,6 @@ TEST_F(EditorTest, ALevelWithProblemsIsNotPlayedAndOthersProblemsAreLeftOut)
 // ---------------------------------------------------------------------------
 
 namespace {
-
-// A press queued for the loop, as the keyboard driver reports it.
-void queue(int scancode, int character = 0, bool control = false)
-{
-    if (control)
-        keyevent(KEY_LCONTROL);
-    keyevent(scancode);
-    if (character)
-        typedcharacter(character, &scancode);
-    keyevent(scancode | rig::released);
-    if (control)
-        keyevent(KEY_LCONTROL | rig::released);
-}
 
 // The editor in the real loop, headless.
 class EditorLoop : public EditorTest {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,7 @@ protected:
     void SetUp() override
     {
         TempDirectory::SetUp();
-        const char* old = std::getenv("XDG_DATA_HOME");
-        saved = old ? old : "";
-        hadold = old != nullptr;
-        setenv("XDG_DATA_HOME", root.c_str(), 1);
+        data = std::make_unique<rig::Env>("XDG_DATA_HOME", root.c_str());
         mkdir((root + "/ports").c_str(), 0755);
         rig::startlevel(0);
         rig::forgetkeys();
@@ -30,10 +28,7 @@ protected:
     }
     void TearDown() override
     {
-        if (hadold)
-            setenv("XDG_DATA_HOME", saved.c_str(), 1);
-        else
-            unsetenv("XDG_DATA_HOME");
+        data.reset();
         rig::forgetkeys();
         rig::releaseall();
         TempDirectory::TearDown();
@@ -44,8 +39,7 @@ protected:
         rig::writefile(root + "/ports/progress", "ports-progress 1\nlevel " + std::to_string(level) + "\n");
     }
 
-    std::string saved;
-    bool hadold = false;
+    std::unique_ptr<rig::Env> data;     // XDG_DATA_HOME is root while the test runs
 };
 
 KeyPress press(int scancode) { return KeyPress{scancode, false, 0}; }
@@ -175,7 +169,7 @@ TEST(Par, IsTheLengthOfEachWalkthrough)
     for (int n = 0; n < 24; ++n) {
         char file[32];
         std::snprintf(file, sizeof file, "level%02d.demo", n);
-        const std::string name = std::string(GAME_SOURCE_DIR) + "/demos/" + file;
+        const std::string name = std::string(DEMO_DIR) + "/" + file;
         Demo demo;
         std::string error;
         ASSERT_TRUE(readdemo(name.c_str(), demo, error)) << error;

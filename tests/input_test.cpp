@@ -10,14 +10,7 @@ namespace {
 using rig::released;
 using rig::tap;
 
-// Hands the queued presses to a screen, as the loop does at the top of a
-// pass.
-void deliver(Screen& screen)
-{
-    KeyPress press;
-    while (nextkeypress(press))
-        screen.key(press);
-}
+using rig::deliver;
 
 // Finds no tap, press or mute from before, and leaves none for the next test.
 class Input : public Headless {

@@ -12,6 +12,15 @@ source=$1
 shift
 status=0
 
+# A path of the lists below that is not there would be checked for nothing.
+for path in src/world src/simulation src/presentation/display.h src/presentation/display.cpp \
+            src/presentation/portview.cpp src/solver; do
+    if [ ! -e "$source/$path" ]; then
+        echo "$path: not there; the lists of this check must follow the tree"
+        status=1
+    fi
+done
+
 rules=(src/world src/simulation src/presentation/display.h src/presentation/display.cpp
        src/presentation/portview.cpp)
 allowed='^(game\.h|pass\.h|display\.h|builtinlevels\.h)$'

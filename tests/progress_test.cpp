@@ -56,30 +56,7 @@ protected:
     }
 };
 
-// Sets an environment variable for the life of the object, then puts back
-// what was there.
-struct Env {
-    std::string name;
-    bool had;
-    std::string old;
-    Env(const char* n, const char* value) : name(n)
-    {
-        const char* o = std::getenv(n);
-        had = o != nullptr;
-        old = o ? o : "";
-        if (value)
-            setenv(n, value, 1);
-        else
-            unsetenv(n);
-    }
-    ~Env()
-    {
-        if (had)
-            setenv(name.c_str(), old.c_str(), 1);
-        else
-            unsetenv(name.c_str());
-    }
-};
+using rig::Env;
 
 } // namespace
 

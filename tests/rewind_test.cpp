@@ -39,9 +39,7 @@ protected:
     // One pass of the loop: the presses to the screen, then its pass.
     void pass()
     {
-        KeyPress press;
-        while (nextkeypress(press))
-            play->key(press);
+        rig::deliver(*play);
         play->pass();
     }
 

@@ -142,6 +142,32 @@ void writefile(const std::string& path, const std::string& text)
     out << text;
 }
 
+void deliver(Screen& screen)
+{
+    KeyPress press;
+    while (nextkeypress(press))
+        screen.key(press);
+}
+
+Env::Env(const char* n, const char* value) : name(n)
+{
+    const char* o = std::getenv(n);
+    had = o != nullptr;
+    old = o ? o : "";
+    if (value)
+        setenv(n, value, 1);
+    else
+        unsetenv(n);
+}
+
+Env::~Env()
+{
+    if (had)
+        setenv(name.c_str(), old.c_str(), 1);
+    else
+        unsetenv(name.c_str());
+}
+
 std::set<std::string> entries(const std::string& dir)
 {
     std::set<std::string> names;

@@ -42,7 +42,7 @@ std::vector<int> sounds();
 void forgetsounds();
 
 // Zeroes the whole game state, releases every key (the snapshot this takes
-// leaves no tap latched), forgets the plays, then resets the given level as
+// leaves no tap latched), forgets the sounds noted, then resets the given level as
 // the game does after setting curlevel.
 void startlevel(int n);
 
@@ -58,6 +58,10 @@ constexpr int released = keyreleased;
 
 // A key pressed and released between two passes, as the driver reports it.
 void tap(int scancode);
+
+// Hands the queued key presses to a screen, as the loop does at the top of
+// a pass.
+void deliver(Screen& screen);
 
 // Forgets every key the driver reported down, every latched tap and every
 // queued press, so that none is left for the next test.
@@ -86,7 +90,7 @@ void draw();
 // The off-screen buffer's 800 x 600 pixels, row by row (32-bit colour).
 std::vector<std::uint32_t> frame();
 
-// Number of plays of one sample since the last reset.
+// Number of times one sample was noted since the last reset.
 int playcount(int sample);
 
 // Everything written so far to a file opened for reading and writing (a
@@ -98,6 +102,21 @@ std::string readfile(const std::string& path);
 
 // Makes text the whole content of the file, byte for byte.
 void writefile(const std::string& path, const std::string& text);
+
+// Sets an environment variable (or unsets it, for a null value) for the
+// life of the object, then puts back what was there.
+class Env {
+public:
+    Env(const char* name, const char* value);
+    ~Env();
+    Env(const Env&) = delete;
+    Env& operator=(const Env&) = delete;
+
+private:
+    std::string name;
+    bool had;
+    std::string old;
+};
 
 // The names in a directory (without "." and ".."); none if it cannot be read.
 std::set<std::string> entries(const std::string& dir);

@@ -176,34 +176,6 @@ TEST_F(MainLoop, OnlyChangedFramesAreCopied)
     EXPECT_EQ(passesrun(), 6);
 }
 
-namespace {
-
-// Everything written on the standard error stream while it lives.
-struct StderrCapture {
-    FILE* file = std::tmpfile();
-    int saved = -1;
-    StderrCapture()
-    {
-        std::fflush(stderr);
-        saved = dup(STDERR_FILENO);
-        dup2(fileno(file), STDERR_FILENO);
-    }
-    std::string text()
-    {
-        std::fflush(stderr);
-        return rig::contents(file);
-    }
-    ~StderrCapture()
-    {
-        std::fflush(stderr);
-        dup2(saved, STDERR_FILENO);
-        close(saved);
-        std::fclose(file);
-    }
-};
-
-} // namespace
-
 // The directory of the record file is gone when the game ends, so the
 // recording cannot be written there: it is kept in a new file under the
 // data directory, which the one line on standard error names, and the
@@ -215,9 +187,6 @@ TEST_F(MainLoop, RecordingThatCannotBeWrittenAtTheEndIsKept)
     const std::string gone = top + "/gone";
     ASSERT_EQ(mkdir(gone.c_str(), 0755), 0);
     const std::string path = gone + "/game.demo";
-    const char* olddata = std::getenv("XDG_DATA_HOME");
-    const std::string saveddata = olddata ? olddata : "";
-    setenv("XDG_DATA_HOME", (top + "/data").c_str(), 1);
     PlaySettings settings;
     settings.record = path.c_str();
     ASSERT_EQ(rmdir(gone.c_str()), 0);
@@ -226,14 +195,11 @@ TEST_F(MainLoop, RecordingThatCannotBeWrittenAtTheEndIsKept)
     int status;
     std::string said;
     {
-        StderrCapture capture;
+        const rig::Env data("XDG_DATA_HOME", (top + "/data").c_str());
+        testing::internal::CaptureStderr();
         status = runscreens(std::make_unique<PlayScreen>(settings));
-        said = capture.text();
+        said = testing::internal::GetCapturedStderr();
     }
-    if (olddata)
-        setenv("XDG_DATA_HOME", saveddata.c_str(), 1);
-    else
-        unsetenv("XDG_DATA_HOME");
 
     EXPECT_EQ(status, 1);
     std::vector<std::string> kept;

@@ -100,7 +100,6 @@ int main(int argc, char** argv)
             return 1;
     }
     while (replaypass()) {
-        drawframe(buffer, 0, 0, cellpixels);
         const size_t pass = replayedpasses();
         std::printf("pass %zu level %d player %d %d", pass, curlevel, px, py);
         if (boulder)
@@ -108,8 +107,11 @@ int main(int argc, char** argv)
         if (shooting)
             std::printf(" beam %d %d", sx, sy);
         std::printf("\n");
-        if (everypass && !save(pass))
-            return 1;
+        if (everypass) {
+            drawframe(buffer, 0, 0, cellpixels);
+            if (!save(pass))
+                return 1;
+        }
     }
     if (!replayerror().empty()) {
         std::fprintf(stderr, "%s\n", replayerror().c_str());
