@@ -2,8 +2,9 @@
 // headless, as the game does when a recording is written. The recording is
 // an hour of play (36,000 passes): the whole game's walkthrough, then varied
 // keys on the closing screen, ports opened and closed all along.
-#include "checks.h"
-#include "demo.h"
+#include "session/checks.h"
+#include "session/demo.h"
+#include "files/demofile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,9 +9,9 @@
 // reaches the exit is stepped back over, so the hour stays on the level.
 // Level 7 has a boulder and hazards (deaths close the ports); on level 0 the
 // ports stay open, and every step back makes the view through them again.
-#include "game.h"
-#include "pass.h"
-#include "timeline.h"
+#include "rules/game.h"
+#include "rules/pass.h"
+#include "session/timeline.h"
 
 #include <benchmark/benchmark.h>
 

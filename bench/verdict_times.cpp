@@ -9,9 +9,9 @@
 // wall-clock seconds from the load to the verdict, and the processor seconds
 // of the search's child process (on a busy machine the wall clock runs
 // ahead: the child is niced).
-#include "editor.h"
-#include "files.h"
-#include "platform.h"
+#include "screens/editor/editor.h"
+#include "files/files.h"
+#include "platform/platform.h"
 
 #include <sys/resource.h>
 

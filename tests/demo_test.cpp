@@ -2,6 +2,7 @@
 // every pass; the text format folds runs and keeps lines short; a demo that
 // is not well made is refused with the line that is wrong.
 #include "rig.h"
+#include "files/demofile.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // problems on their cells, the solver's verdicts, and playing from the
 // editor in the real loop.
 #include "builtinlevels.h"
-#include "editor.h"
+#include "screens/editor/editor.h"
 #include "rig.h"
 
 #include <sys/wait.h>

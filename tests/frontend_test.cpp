@@ -2,6 +2,7 @@
 // from the walkthroughs, records kept only when beaten, and the attempt's
 // passes on the status line.
 #include "rig.h"
+#include "files/demofile.h"
 
 #include <sys/stat.h>
 

@@ -1,6 +1,6 @@
 // Pacing on a clock the test drives: passes 100 ms apart, a slow pass not
 // made up, never two passes for one tick.
-#include "loop.h"
+#include "platform/loop.h"
 
 #include <gtest/gtest.h>
 

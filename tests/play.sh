@@ -42,13 +42,13 @@ status=$?
     fail "a second ./play: status $status, printed: $(cat "$work/second.out")"
 
 # A build that fails stops ./play with its status, and the error is shown.
-cp "$tree/src/shell/main.cpp" "$work/main.cpp"
-echo "int broken(" >>"$tree/src/shell/main.cpp"
+cp "$tree/src/main.cpp" "$work/main.cpp"
+echo "int broken(" >>"$tree/src/main.cpp"
 "$tree/play" --version >"$work/broken.out" 2>&1
 status=$?
 [ "$status" -ne 0 ] && grep -q 'main.cpp.*error' "$work/broken.out" && ! grep -q '^ports ' "$work/broken.out" &&
     ok "a build that fails stops ./play (status $status) and shows the error" ||
     fail "a build that fails: status $status, printed: $(cat "$work/broken.out")"
-cp "$work/main.cpp" "$tree/src/shell/main.cpp"
+cp "$work/main.cpp" "$tree/src/main.cpp"
 
 [ "$failures" -eq 0 ]

@@ -3,7 +3,7 @@
 // benchmark hold the fast portview() against it.
 #pragma once
 
-#include "display.h"
+#include "rules/display.h"
 
 #include <vector>
 

@@ -4,6 +4,7 @@
 // was. Every frame and state it shows is that of the same pass replayed
 // headless.
 #include "rig.h"
+#include "files/demofile.h"
 
 #include <cstdint>
 #include <cstring>

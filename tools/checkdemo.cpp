@@ -10,10 +10,11 @@
 // it. The status is 0 when every demo was written, 1 when one differs from
 // its check lines or cannot be written, 2 for a bad command line, level set
 // or demo.
-#include "checks.h"
-#include "demo.h"
-#include "files.h"
-#include "timeline.h"
+#include "session/checks.h"
+#include "session/demo.h"
+#include "files/files.h"
+#include "session/timeline.h"
+#include "files/demofile.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -7,10 +7,11 @@
 // it, takes the keys (Left, Right, Up, Down, Enter, PgUp, PgDn by name; any
 // other word is typed character by character), waits for the verdict again
 // and draws its window, 1024 x 768.
-#include "editor.h"
-#include "files.h"
-#include "platform.h"
+#include "screens/editor/editor.h"
+#include "files/files.h"
+#include "platform/platform.h"
 #include "savepng.h"
+#include "session/text.h"
 
 #include <cstdio>
 #include <cstring>

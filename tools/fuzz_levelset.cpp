@@ -5,8 +5,8 @@
 // keys pressed at random without reading outside the 20 x 20 grid (the
 // sanitizers' bounds checks watch every lookup). Built and run by
 // tools/fuzz_levelset.sh.
-#include "game.h"
-#include "pass.h"
+#include "rules/game.h"
+#include "rules/pass.h"
 
 #include <cstdint>
 #include <cstdlib>

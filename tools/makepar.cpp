@@ -3,9 +3,9 @@
 // the game is built: the passes of levelNN.demo when its comment says it is
 // the shortest (the solver writes "the shortest" only when it proved it),
 // else 0, no par. The walkthroughs are read with the game's own demo reader.
-#include "demo.h"
-#include "files.h"
-#include "game.h"
+#include "session/demo.h"
+#include "files/files.h"
+#include "rules/game.h"
 
 #include <cstdio>
 #include <string>

@@ -13,16 +13,17 @@
 // played as from the level select, with its status line. With -select, the
 // picture is the level select with LEVEL chosen, with the progress and
 // records of the data directory in the environment.
-#include "checks.h"
-#include "demo.h"
-#include "draw.h"
-#include "files.h"
-#include "game.h"
-#include "platform.h"
-#include "play.h"
-#include "select.h"
+#include "session/checks.h"
+#include "session/demo.h"
+#include "platform/draw.h"
+#include "files/files.h"
+#include "rules/game.h"
+#include "platform/platform.h"
+#include "screens/play/play.h"
+#include "screens/select/select.h"
 #include "savepng.h"
-#include "timeline.h"
+#include "session/timeline.h"
+#include "session/text.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,12 +1,14 @@
 // solve: finds the shortest walkthrough of each level by a breadth-first
 // search over the game's exact states, stepping them with the game's own tick
 // phases (src/solver), and writes each walkthrough as a demo.
-#include "checks.h"
-#include "demo.h"
-#include "files.h"
-#include "game.h"
-#include "pass.h"
-#include "search.h"
+#include "session/checks.h"
+#include "session/demo.h"
+#include "files/files.h"
+#include "rules/game.h"
+#include "rules/pass.h"
+#include "solver/search.h"
+#include "session/text.h"
+#include "files/demofile.h"
 
 #include <getopt.h>
 #include <sys/resource.h>

@@ -4,10 +4,10 @@
 // variables read only behind a flag that is off are stored as 0, so states
 // with equal futures are one state. The display is not state. A death goes
 // back to the level's start inside the tick, as in the game.
-#include "search.h"
+#include "solver/search.h"
 
-#include "game.h"
-#include "pass.h"
+#include "rules/game.h"
+#include "rules/pass.h"
 
 #include <sys/mman.h>
 

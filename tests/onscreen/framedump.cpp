@@ -26,14 +26,15 @@
 // time: "demo: P passes, level L, player X Y", followed by ", K checks
 // matched" when the demo has check lines. A demo that differs from one of
 // its check lines stops there with the game's message, and status 1.
-#include "checks.h"
-#include "demo.h"
-#include "draw.h"
-#include "game.h"
-#include "pass.h"
-#include "platform.h"
-#include "select.h"
-#include "timeline.h"
+#include "session/checks.h"
+#include "session/demo.h"
+#include "platform/draw.h"
+#include "rules/game.h"
+#include "rules/pass.h"
+#include "platform/platform.h"
+#include "screens/select/select.h"
+#include "session/timeline.h"
+#include "files/demofile.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,8 +1,8 @@
 // The pass as the rules run it, without a screen, keyboard or sound card:
 // what a pass reports, going back to a saved state, and a tick without its
 // display stage.
-#include "game.h"
-#include "pass.h"
+#include "rules/game.h"
+#include "rules/pass.h"
 
 #include <gtest/gtest.h>
 

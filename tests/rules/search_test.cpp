@@ -1,10 +1,11 @@
 // The solver's search as a library: its verdicts on small drawn levels, the
 // walkthrough it finds, and the limits it is given (time, memory) with the
 // progress it reports on the way.
-#include "demo.h"
-#include "game.h"
-#include "pass.h"
-#include "search.h"
+#include "session/demo.h"
+#include "rules/game.h"
+#include "rules/pass.h"
+#include "solver/search.h"
+#include "files/demofile.h"
 
 #include <gtest/gtest.h>
 

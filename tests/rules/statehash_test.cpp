@@ -1,7 +1,7 @@
 // The hash of the whole game state that a demo's check lines give, as README
 // defines it: FNV-1a 64 over the 27 fields of GameState in the order
 // declared, each as a 32-bit two's-complement integer, little-endian.
-#include "game.h"
+#include "rules/game.h"
 
 #include <gtest/gtest.h>
 

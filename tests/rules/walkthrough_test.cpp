@@ -3,10 +3,11 @@
 // on its last pass and not before, and the whole game played from them ends
 // on the closing screen. A walkthrough edited by one token is caught at the
 // check line after the edit.
-#include "checks.h"
-#include "demo.h"
-#include "game.h"
-#include "timeline.h"
+#include "session/checks.h"
+#include "session/demo.h"
+#include "rules/game.h"
+#include "session/timeline.h"
+#include "files/demofile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,42 @@
+#include "screens/editor/editor.h"
+#include "screens/options.h"
+#include "screens/play/play.h"
+#include "screens/select/select.h"
+#include "screens/start.h"
+#include "session/timeline.h"
+#include "screens/viewer/viewer.h"
+
+#include <memory>
+
+int main(int argc, char** argv)
+{
+    const int status = prepare(argc, argv);
+    if (status >= 0)
+        return status;
+    if (options.edit) {
+        if (!openeditor(options.edit, options.level, stderr))
+            return 2;
+        init(editorwidth, editorheight);
+    } else {
+        init();
+    }
+    std::unique_ptr<Screen> first;
+    if (options.edit) {
+        first = openededitor();
+    } else if (options.menu) {
+        first = std::make_unique<SelectScreen>(startinglevel());
+    } else if (options.playdemo) {
+        first = std::make_unique<ViewerScreen>(givendemo(), options.playdemo, true);
+    } else {
+        PlaySettings play;
+        play.timedemo = options.timedemo != nullptr;
+        play.saveprogress = !options.levels && !replaying();
+        play.record = options.record;
+        play.reads = readsof(options);
+        first = std::make_unique<PlayScreen>(play);
+    }
+    const int exitstatus = runscreens(std::move(first));
+    deinit();
+    return exitstatus;
+}
+END_OF_MAIN()

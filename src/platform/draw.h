@@ -1,0 +1,60 @@
+// Painting the display grid into a bitmap: anywhere, at any cell size.
+#pragma once
+
+#include "rules/display.h"
+
+#include <allegro.h>
+
+// The frame: the part of the display grid a screen shows, 80 cells across
+// and 60 down, from display cell (20, 30). At the game's own cell size of
+// 10 pixels it is 800 x 600, with the level in the middle.
+constexpr int framefirstcolumn = 20, framefirstrow = 30;
+constexpr int framecolumns = 80, framerows = 60;
+constexpr int cellpixels = 10;
+constexpr int screenwidth = framecolumns * cellpixels;
+constexpr int screenheight = framerows * cellpixels;
+
+// The pixel value of each display code, and of the background, in the
+// colour depth in force when makepalette() ran; and each code's colour
+// dimmed, for what cannot be played yet.
+extern int colorkey[displaycodes];
+extern int dimcolorkey[displaycodes];
+extern int backgroundcolour;
+void makepalette();
+
+// Paints the frame with its top-left corner at (left, top) of target, each
+// cell a square of cellsize pixels: the background, then every cell whose
+// code is above 0.
+void drawframe(BITMAP* target, int left, int top, int cellsize);
+
+// Paints the display cells x0 to x0 + columns - 1 across and y0 to
+// y0 + rows - 1 down with their top-left corner at (left, top), in the
+// given colours, leaving cells whose code is 0 or less as they are.
+void drawcells(BITMAP* target, int left, int top, int cellsize, int x0, int y0, int columns, int rows,
+               const int* colours = colorkey);
+
+// Paints level n as its first frame shows it (its tiles, the player on the
+// Start, the boulder on its spawner), each cell a square of cellsize pixels
+// with its top-left corner at (left, top). The game state and the display
+// grid are left as they were.
+void drawlevel(BITMAP* target, int n, int left, int top, int cellsize, const int* colours = colorkey);
+
+// Text in the library's own 8 x 8 font, each of its pixels a square of scale
+// pixels, from (left, top); the background shows between the letters.
+void drawtext(BITMAP* target, int left, int top, int scale, int colour, const char* text);
+constexpr int textheight = 8;             // at scale 1
+constexpr int textline = textheight + 4;  // a line of text with its margin, at scale 1
+
+// The text's scale for a frame of the given cell size: the font at the
+// game's own size, twice as large from 14-pixel cells on, and so on.
+constexpr int textscale(int cellsize) { return cellsize + 4 < 18 ? 1 : (cellsize + 4) / 9; }
+
+// The frame a screen last drew, so that a frame the same as the last is
+// neither drawn nor copied again.
+struct FrameMemory {
+    int drawn[framecolumns][framerows];
+    bool valid = false;                      // false until a frame is remembered
+
+    bool changed() const;                    // the display grid's frame differs from the one remembered
+    void remember();                         // the display grid's frame is the one drawn now
+};

@@ -1,0 +1,69 @@
+// The loop: a pass every 100 ms, run by the screen on top.
+//
+// The game is a stack of screens (playing a level is the first; the screen
+// a screen opens runs above it until it ends). At the top of each pass the
+// loop reads the input, hands every key press to the screen on top before
+// anything else, runs its pass, copies its frame to the screen if it drew
+// one, and waits for the next pass's time. When another screen comes on top,
+// the game's keys latched and the clicks not yet taken are forgotten.
+#pragma once
+
+#include "platform/keyboard.h"
+
+#include <allegro.h>
+
+#include <memory>
+
+class Screen {
+public:
+    virtual ~Screen() = default;
+
+    // A key was pressed (or repeated while held).
+    virtual void key(const KeyPress& press) = 0;
+
+    // One pass.
+    virtual void pass() = 0;
+
+    // Draws into frame if what it shows changed since the last draw, or
+    // whatever it shows if redraw is set (it has come back on top); returns
+    // whether it drew.
+    virtual bool draw(BITMAP* frame, bool redraw) = 0;
+
+    // Whether the loop waits for each pass's time; a screen that runs as
+    // fast as it can says no.
+    virtual bool paced() const { return true; }
+
+    // The window's close button was clicked: whether the screen may end now.
+    // One that says no (with something unsaved, say) asks the player, on top.
+    virtual bool closing() { return true; }
+
+    // The screen is about to end, because it asked to or the game ends.
+    virtual void leave() {}
+};
+
+// Puts a screen on top; it runs from the next pass.
+void pushscreen(std::unique_ptr<Screen> screen);
+
+// The screen on top ends at the end of this pass, and the one below it goes
+// on; the game ends with the last.
+void endscreen();
+
+// Every screen ends at the end of this pass, and so does the game.
+void endgame();
+
+// The game's exit status: 0 unless a screen sets another.
+void setexitstatus(int status);
+
+// Runs the screens from first until none is left (or the window's close
+// button is clicked and every screen lets it close the game), and returns
+// the exit status.
+int runscreens(std::unique_ptr<Screen> first);
+
+// Pacing: a pass every passperiod ns on the monotonic clock, through a clock
+// and an absolute sleep that tests may replace.
+constexpr long long passperiod = 100'000'000;
+extern long long (*pacingclock)();           // now, in ns
+extern void (*pacingsleep)(long long deadline); // sleeps until pacingclock() reaches deadline
+extern long long passdeadline;               // when the next pass is due
+void startpacing();                          // the first deadline: one period from now
+void waitforpass();                          // sleeps until the deadline; after an overrun, none, and the next deadline is the next one ahead

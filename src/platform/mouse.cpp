@@ -1,0 +1,75 @@
+// The mouse. The driver calls the latch from the library's input thread.
+#include "platform/mouse.h"
+
+#include <allegro.h>
+
+#include <mutex>
+
+namespace {
+
+constexpr int queuesize = 64;
+std::mutex queuelock;
+MouseClick queue[queuesize];
+int queuehead, queuelength;
+
+void pushclick(int button)
+{
+    const std::lock_guard<std::mutex> hold(queuelock);
+    if (queuelength < queuesize)
+        queue[(queuehead + queuelength++) % queuesize] = MouseClick{mouse_x, mouse_y, button};
+}
+
+void mouseevent(int flags)
+{
+    if (flags & MOUSE_FLAG_LEFT_DOWN)
+        pushclick(1);
+    if (flags & MOUSE_FLAG_RIGHT_DOWN)
+        pushclick(2);
+}
+
+} // namespace
+
+// The latch is hooked even without a mouse driver, where nothing calls it
+// but the tests.
+void startmouse()
+{
+    install_mouse();
+    mouse_callback = mouseevent;
+}
+
+bool nextclick(MouseClick& click)
+{
+    const std::lock_guard<std::mutex> hold(queuelock);
+    if (queuelength == 0)
+        return false;
+    click = queue[queuehead];
+    queuehead = (queuehead + 1) % queuesize;
+    --queuelength;
+    return true;
+}
+
+void mousestate(int& x, int& y, int& buttons)
+{
+    if (mouse_needs_poll())
+        poll_mouse();
+    x = mouse_x;
+    y = mouse_y;
+    buttons = mouse_b & 3;
+}
+
+// The system's own pointer: the library draws nothing, and needs no timer
+// to move it, so that an idle screen with a pointer costs what one without
+// does. Only on a real screen: without a graphics driver (headless) there is
+// no pointer to show.
+void showpointer(bool shown)
+{
+    if (!gfx_driver || !mouse_driver)
+        return;
+    show_os_cursor(shown ? MOUSE_CURSOR_ARROW : MOUSE_CURSOR_NONE);
+}
+
+void forgetclicks()
+{
+    const std::lock_guard<std::mutex> hold(queuelock);
+    queuehead = queuelength = 0;
+}

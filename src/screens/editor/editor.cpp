@@ -1,0 +1,893 @@
+// The level editor's screen.
+#include "screens/editor/editor.h"
+
+#include "rules/display.h"
+#include "platform/draw.h"
+#include "files/files.h"
+#include "rules/game.h"
+#include "platform/mouse.h"
+#include "screens/play/play.h"
+#include "screens/editor/playing.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Opening a file
+// ---------------------------------------------------------------------------
+
+std::string openedpath;
+std::vector<DrawnLevel> openedlevels;
+int openedlevel;
+
+} // namespace
+
+bool openeditor(const char* path, int n, std::FILE* err)
+{
+    struct stat info;
+    std::vector<DrawnLevel> levels;
+    if (stat(path, &info) != 0) {
+        std::string error;
+        if (errno != ENOENT) {
+            std::fprintf(err, "%s: %s\n", path, std::strerror(errno));
+            return false;
+        }
+        if (!canreplace(path, error)) {
+            std::fprintf(err, "%s\n", error.c_str());
+            return false;
+        }
+        levels.emplace_back();   // a new set: one empty level
+    } else if (!S_ISREG(info.st_mode)) {
+        std::fprintf(err, "%s: not a regular file, so not a level set\n", path);
+        return false;
+    } else {
+        std::string errors;
+        if (!loaddrawnset(path, levels, errors)) {
+            std::fputs(errors.c_str(), err);
+            return false;
+        }
+    }
+    if (n >= int(levels.size())) {
+        std::fprintf(err, "%s: there is no level %d (the levels are 0 to %d)\n", path, n, int(levels.size()) - 1);
+        return false;
+    }
+    openedpath = path;
+    openedlevels = std::move(levels);
+    openedlevel = n < 0 ? 0 : n;
+    return true;
+}
+
+std::unique_ptr<Screen> openededitor()
+{
+    return std::make_unique<EditorScreen>(openedpath, std::move(openedlevels), openedlevel);
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Small things
+// ---------------------------------------------------------------------------
+
+int kindof(int tile)
+{
+    for (int i = 0; i < tilekindcount; ++i)
+        if (tilekinds[i].tile == tile)
+            return i;
+    return 0;
+}
+
+int kindofcharacter(int c)
+{
+    for (int i = 0; i < tilekindcount; ++i)
+        if (tilekinds[i].character == c)
+            return i;
+    return -1;
+}
+
+// What a verdict is about: the level's cells, and whether it has problems.
+std::string about(const DrawnLevel& l, bool problems)
+{
+    std::string k(reinterpret_cast<const char*>(l.cell), sizeof l.cell);
+    k += problems ? '!' : '.';
+    return k;
+}
+
+// A character typed, as UTF-8.
+std::string utf8(int c)
+{
+    std::string s;
+    if (c < 0x80) {
+        s += char(c);
+    } else if (c < 0x800) {
+        s += char(0xc0 | c >> 6);
+        s += char(0x80 | (c & 0x3f));
+    } else if (c < 0x10000) {
+        s += char(0xe0 | c >> 12);
+        s += char(0x80 | (c >> 6 & 0x3f));
+        s += char(0x80 | (c & 0x3f));
+    } else {
+        s += char(0xf0 | c >> 18);
+        s += char(0x80 | (c >> 12 & 0x3f));
+        s += char(0x80 | (c >> 6 & 0x3f));
+        s += char(0x80 | (c & 0x3f));
+    }
+    return s;
+}
+
+// The title without blanks at either end, as a level file keeps it.
+std::string trimmed(const std::string& s)
+{
+    const std::size_t begin = s.find_first_not_of(" \t");
+    if (begin == std::string::npos)
+        return "";
+    return s.substr(begin, s.find_last_not_of(" \t") + 1 - begin);
+}
+
+// Cells (x0, y0) to (x1, y1) along a line with no gaps between them (each a
+// neighbour of the one before, diagonals included), each handed to visit.
+// A line is the same cells both ways: a stroke back over it meets them all.
+template <class Visit>
+void cellsalong(int x0, int y0, int x1, int y1, Visit visit)
+{
+    if (std::make_pair(x0, y0) > std::make_pair(x1, y1)) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+    }
+    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+    const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+    int error = dx + dy;
+    for (;;) {
+        visit(x0, y0);
+        if (x0 == x1 && y0 == y1)
+            return;
+        const int e2 = 2 * error;
+        if (e2 >= dy) {
+            error += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            error += dx;
+            y0 += sy;
+        }
+    }
+}
+
+// The grid cell under a pixel, maybe outside the grid (floor division).
+int gridcolumn(int x) { return x >= gridleft ? (x - gridleft) / gridcell : -1 - (gridleft - 1 - x) / gridcell; }
+int gridrow(int y) { return y >= gridtop ? (y - gridtop) / gridcell : -1 - (gridtop - 1 - y) / gridcell; }
+bool ingrid(int x, int y) { return x >= 0 && y >= 0 && x < levelsize && y < levelsize; }
+
+// The palette row under a pixel, or -1.
+int paletteentry(int x, int y)
+{
+    if (x < paletteleft || x >= editorwidth - 8 || y < palettetop)
+        return -1;
+    const int row = (y - palettetop) / paletterow;
+    return row < tilekindcount ? row : -1;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The screen
+// ---------------------------------------------------------------------------
+
+EditorScreen::EditorScreen(std::string p, std::vector<DrawnLevel> levels, int n)
+    : path(std::move(p)), drawn(std::move(levels)), current(std::clamp(n, 0, drawn.count() - 1))
+{
+    said = "Editing " + path + ": " + std::to_string(drawn.count()) +
+           (drawn.count() == 1 ? " level" : " levels");
+    forgetclicks();
+    showpointer(true);                   // the editor is drawn with the mouse
+    changed();
+}
+
+// The close button ends the editor as Esc does, asking first when something
+// is unsaved; asked again, it goes.
+bool EditorScreen::closing()
+{
+    if (!drawn.unsaved() || mode == Leaving)
+        return true;
+    mode = Leaving;
+    said = "There are unsaved changes. Leave without saving them? Y leaves, any other key stays";
+    dirty = true;
+    return false;
+}
+
+void EditorScreen::leave()
+{
+    search.stop();
+}
+
+bool EditorScreen::levelhasproblems(int n) const
+{
+    return std::any_of(found.begin(), found.end(), [n](const PlacedProblem& p) { return p.level == n; });
+}
+
+// After every change, and on another level: the check, and the verdict.
+void EditorScreen::changed()
+{
+    found = checklevels(drawn.levels(), current);
+    dirty = true;
+    updateverdict();
+}
+
+void EditorScreen::updateverdict()
+{
+    const DrawnLevel& l = drawn[current];
+    const bool problems = levelhasproblems(current);
+    const std::string now = about(l, problems);
+    if (now == searched)
+        return;
+    searched = now;
+    search.stop();
+    shown = LevelVerdict{};
+    if (!hasexit(l.cell)) {
+        shown.kind = LevelVerdict::NoExit;
+        return;
+    }
+    if (problems)
+        return;
+    const auto known = verdicts.find(now);
+    if (known != verdicts.end()) {
+        shown = known->second;
+        return;
+    }
+    search.start(searchtext(l));
+    shown = search.verdict();
+}
+
+// A verdict the search came to is kept for the level as it is; a search
+// that could not run is tried again when the level comes back.
+void EditorScreen::takeverdict()
+{
+    shown = search.verdict();
+    dirty = true;
+    if (!search.running() && shown.kind != LevelVerdict::Failed)
+        verdicts[searched] = shown;
+}
+
+void EditorScreen::awaitverdict()
+{
+    search.wait();
+    if (shown.kind == LevelVerdict::Searching)
+        takeverdict();
+}
+
+void EditorScreen::show(int n)
+{
+    current = std::clamp(n, 0, drawn.count() - 1);
+    changed();
+}
+
+// Back on top after playing.
+void EditorScreen::back()
+{
+    if (!above)
+        return;
+    above = false;
+    showpointer(true);
+    dirty = true;
+}
+
+void EditorScreen::key(const KeyPress& press)
+{
+    back();
+    endstroke();
+    dirty = true;
+    switch (mode) {
+    case Drawing: normalkey(press); break;
+    case Titling: titlekey(press); break;
+    case Deleting:
+        if (press.repeat)
+            return;
+        mode = Drawing;
+        if (press.character == 'y' || press.character == 'Y') {
+            const int n = current;
+            drawn.remove(n);
+            show(std::min(n, drawn.count() - 1));
+            said = "Level " + std::to_string(n) + " deleted (Ctrl+Z brings it back)";
+        } else {
+            said = "Level " + std::to_string(current) + " kept";
+        }
+        break;
+    case Leaving:
+        if (press.repeat)
+            return;
+        mode = Drawing;
+        if (press.character == 'y' || press.character == 'Y') {
+            endscreen();
+        } else {
+            said = "Still editing";
+        }
+        break;
+    }
+}
+
+void EditorScreen::normalkey(const KeyPress& press)
+{
+    const int c = press.character;
+    if (press.scancode == KEY_ESC) {
+        if (press.repeat)
+            return;
+        if (drawn.unsaved()) {
+            mode = Leaving;
+            said = "There are unsaved changes. Leave without saving them? Y leaves, any other key stays";
+        } else {
+            endscreen();
+        }
+        return;
+    }
+    if (press.control) {
+        int n = current;
+        switch (press.scancode) {
+        case KEY_Z:
+            if (drawn.undo(n)) {
+                show(n);
+                said = "Undone";
+            } else {
+                said = "Nothing to undo";
+            }
+            return;
+        case KEY_Y:
+            if (drawn.redo(n)) {
+                show(n);
+                said = "Redone";
+            } else {
+                said = "Nothing to redo";
+            }
+            return;
+        }
+        if (press.repeat)
+            return;
+        switch (press.scancode) {
+        case KEY_S: save(); return;
+        case KEY_N:
+            if (drawn.insert(current + 1)) {
+                show(current + 1);
+                said = "Level " + std::to_string(current) + " added";
+            } else {
+                said = "A set holds at most " + std::to_string(maxlevelcount) + " levels";
+            }
+            return;
+        case KEY_D:
+            if (drawn.count() == 1) {
+                said = "The only level of a set cannot be deleted";
+            } else {
+                mode = Deleting;
+                said = "Delete level " + std::to_string(current) + "? Y deletes it, any other key keeps it";
+            }
+            return;
+        case KEY_T:
+            mode = Titling;
+            title = drawn[current].title;
+            said = "Type the title (at most 60 bytes); Enter keeps it, Esc leaves it as it was";
+            return;
+        }
+        return;
+    }
+    switch (press.scancode) {
+    case KEY_LEFT: cx = std::max(cx - 1, 0); return;
+    case KEY_RIGHT: cx = std::min(cx + 1, levelsize - 1); return;
+    case KEY_UP: cy = std::max(cy - 1, 0); return;
+    case KEY_DOWN: cy = std::min(cy + 1, levelsize - 1); return;
+    case KEY_ENTER:
+    case KEY_ENTER_PAD:
+        cx = 0;
+        cy = std::min(cy + 1, levelsize - 1);
+        return;
+    }
+    if (c == '\r' || c == '\n') {
+        // A line end typed by a key the library does not know as Enter.
+        cx = 0;
+        cy = std::min(cy + 1, levelsize - 1);
+        return;
+    }
+    switch (press.scancode) {
+    case KEY_PGUP:
+        if (current > 0)
+            show(current - 1);
+        return;
+    case KEY_PGDN:
+        if (current + 1 < drawn.count())
+            show(current + 1);
+        return;
+    case KEY_F5:
+        if (!press.repeat)
+            testplay();
+        return;
+    case KEY_F6:
+        if (!press.repeat)
+            walkthrough();
+        return;
+    }
+    const int kind = kindofcharacter(c);
+    if (c != 0 && kind >= 0) {
+        put(cx, cy, tilekinds[kind].tile);
+        cx = std::min(cx + 1, levelsize - 1);
+        return;
+    }
+    if (c >= '1' && c <= '0' + tilekindcount)
+        chosen = c - '1';
+}
+
+void EditorScreen::titlekey(const KeyPress& press)
+{
+    switch (press.scancode) {
+    case KEY_ESC:
+        if (press.repeat)
+            return;
+        mode = Drawing;
+        said = "The title is as it was";
+        return;
+    case KEY_ENTER:
+    case KEY_ENTER_PAD: {
+        if (press.repeat)
+            return;
+        mode = Drawing;
+        DrawnLevel after = drawn[current];
+        after.title = trimmed(title);
+        if (drawn.replace(current, after))
+            changed();
+        said = "Title kept";
+        return;
+    }
+    case KEY_BACKSPACE:
+        // One character, with all its UTF-8 bytes.
+        while (!title.empty() && (title.back() & 0xc0) == 0x80)
+            title.pop_back();
+        if (!title.empty())
+            title.pop_back();
+        return;
+    }
+    const int c = press.character;
+    if (c < 0x20 || c == 0x7f || press.control)
+        return;
+    const std::string more = utf8(c);
+    if (title.size() + more.size() > leveltitlesize - 1)
+        said = "A title is at most 60 bytes";
+    else
+        title += more;
+}
+
+// One cell changed, as a change of its own.
+void EditorScreen::put(int x, int y, int tile)
+{
+    DrawnLevel after = drawn[current];
+    after.cell[y][x] = tile;
+    if (drawn.replace(current, after))
+        changed();
+}
+
+// ---------------------------------------------------------------------------
+// The mouse
+// ---------------------------------------------------------------------------
+
+void EditorScreen::pass()
+{
+    back();
+    // The buttons pressed since the last pass, from the mouse driver, and
+    // where the first of them was pressed: a click shorter than a pass still
+    // paints, or chooses a tile, and a stroke made between two passes starts
+    // where it started.
+    int x, y, held;
+    mousestate(x, y, held);
+    int latched = 0, clickedx = x, clickedy = y;
+    for (MouseClick click; nextclick(click);) {
+        if (!latched) {
+            clickedx = click.x;
+            clickedy = click.y;
+        }
+        latched |= click.button;
+    }
+    if (latched && !stroking) {
+        // The press first, where it was; then the pointer where it is now.
+        mouse(clickedx, clickedy, held | latched);
+        if (stroking && !(held & strokebutton))
+            mouse(x, y, held | strokebutton);
+    }
+    mouse(x, y, held);
+    if (search.running()) {
+        const bool news = search.poll();
+        if (news || !search.running())
+            takeverdict();
+    }
+}
+
+// The left button paints the chosen tile and the right one Void, on every
+// cell the pointer passed over since the last pass: the cells on the line
+// from where it was to where it is. A stroke, from press to release, is one
+// change.
+void EditorScreen::mouse(int x, int y, int buttons)
+{
+    const int pressed = buttons & ~buttonsbefore;
+    buttonsbefore = buttons;
+    const int gx = gridcolumn(x), gy = gridrow(y);
+    if (stroking && !(buttons & strokebutton))
+        endstroke();
+    if (!stroking && (pressed & 3)) {
+        const int entry = paletteentry(x, y);
+        if (entry >= 0 && (pressed & 1)) {
+            chosen = entry;
+            dirty = true;
+            return;
+        }
+        if (!ingrid(gx, gy))
+            return;
+        stroking = true;
+        strokerecorded = false;
+        strokebutton = pressed & 1 ? 1 : 2;
+        strokex = gx;
+        strokey = gy;
+    }
+    if (!stroking)
+        return;
+    const int tile = strokebutton == 1 ? tilekinds[chosen].tile : Void;
+    DrawnLevel after = drawn[current];
+    cellsalong(strokex, strokey, gx, gy, [&](int cellx, int celly) {
+        if (ingrid(cellx, celly))
+            after.cell[celly][cellx] = tile;
+    });
+    strokex = gx;
+    strokey = gy;
+    if (ingrid(gx, gy) && (cx != gx || cy != gy)) {
+        cx = gx;
+        cy = gy;
+        dirty = true;
+    }
+    const bool change = strokerecorded ? drawn.amend(current, after) : drawn.replace(current, after);
+    if (change) {
+        strokerecorded = true;
+        changed();
+    }
+}
+
+void EditorScreen::endstroke() { stroking = false; }
+
+// ---------------------------------------------------------------------------
+// Saving and playing
+// ---------------------------------------------------------------------------
+
+void EditorScreen::save()
+{
+    std::string error;
+    if (!replacefile(path, levelsettext(drawn.levels()), error)) {
+        said = error;
+        return;
+    }
+    drawn.saved();
+    said = "Saved " + std::to_string(drawn.count()) + (drawn.count() == 1 ? " level to " : " levels to ") + path;
+}
+
+// Makes the levels free of problems the set in play, the one on the screen
+// among them, and gives its index there. The set is the whole set drawn
+// when it has no problem at all.
+bool EditorScreen::putinplay(int& index)
+{
+    std::set<int> bad;
+    for (const PlacedProblem& p : found)
+        bad.insert(p.level);
+    // A check stops after 20 problems: a level it did not reach may have
+    // problems too, and shows them when the set is read.
+    for (;;) {
+        if (bad.count(current))
+            return false;
+        std::vector<DrawnLevel> good;
+        std::vector<int> from;
+        for (int n = 0; n < drawn.count(); ++n)
+            if (!bad.count(n)) {
+                if (n == current)
+                    index = int(good.size());
+                good.push_back(drawn[n]);
+                from.push_back(n);
+            }
+        const std::string text = levelsettext(good);
+        LevelProblem problems[maxlevelproblems];
+        const int count = readlevelset(text.data(), text.size(), problems);
+        if (count == 0)
+            return true;
+        for (int i = 0; i < count; ++i)
+            bad.insert(from[std::size_t((problems[i].line - levelline(0)) / (levelsize + 1))]);
+    }
+}
+
+void EditorScreen::testplay()
+{
+    int index = 0;
+    if (!putinplay(index)) {
+        said = "Level " + std::to_string(current) + " has problems: it cannot be played until they are mended";
+        return;
+    }
+    said = index == current ? "Played level " + std::to_string(current)
+                            : "Played level " + std::to_string(current) + " among the levels without problems";
+    above = true;
+    pushplay(index, false);
+}
+
+void EditorScreen::walkthrough()
+{
+    if (shown.kind != LevelVerdict::Solvable) {
+        said = "No walkthrough found yet";
+        return;
+    }
+    int index = 0;
+    if (!putinplay(index)) {
+        said = "Level " + std::to_string(current) + " has problems: it cannot be played until they are mended";
+        return;
+    }
+    said = "Played the shortest walkthrough of level " + std::to_string(current);
+    above = true;
+    pushwalkthrough(index, shown.walkthrough);
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The editor's own colours, besides the game's palette.
+struct Colours {
+    int panel, text, dim, status, problem, cursor, chosen, lines;
+};
+Colours colours()
+{
+    return Colours{makecol(24, 24, 24),   makecol(255, 255, 255), makecol(170, 170, 170), makecol(255, 255, 96),
+                   makecol(255, 150, 0),  makecol(0, 255, 255),   makecol(255, 255, 96),  makecol(90, 90, 90)};
+}
+
+// The display grid made from a drawn level as the game makes it at the
+// level's start, by the game's own display phases: the tiles, the player on
+// its Start and the boulder on its spawner. The level is put in play for the
+// moment as level 1 of a set of its own, so that a second Start shows as the
+// game shows a Start from level 1 on; the game state and the set in play are
+// left as they were.
+void composelevel(const DrawnLevel& l)
+{
+    static int cells[2][levelsize][levelsize];
+    std::memcpy(cells[1], l.cell, sizeof cells[1]);
+    const auto inplay = level;
+    const GameState saved = savestate();
+    level = cells;
+    restorestate(GameState{});
+    curlevel = 1;
+    px = py = -displayorigin;   // nowhere in the grid, when the level has no Start
+    initlevel();
+    displayreset();
+    compose();
+    portmarks();
+    level = inplay;
+    restorestate(saved);
+}
+
+// The display code a tile shows in, in the palette as on the grid: the
+// player stands on the Start and the boulder on its spawner.
+int shownas(int tile)
+{
+    switch (tile) {
+    case Start: return Player;
+    case SpawnerLeft:
+    case SpawnerRight: return Boulder;
+    default: return tile;
+    }
+}
+
+void text(BITMAP* target, int x, int y, int colour, const std::string& s)
+{
+    drawtext(target, x, y, 1, colour, s.c_str());
+}
+
+// Words into lines of at most width characters.
+std::vector<std::string> wrap(const std::string& s, std::size_t width)
+{
+    std::vector<std::string> lines;
+    std::string now;
+    std::size_t at = 0;
+    while (at < s.size()) {
+        std::size_t end = s.find(' ', at);
+        if (end == std::string::npos)
+            end = s.size();
+        const std::string word = s.substr(at, end - at);
+        if (!now.empty() && now.size() + 1 + word.size() > width) {
+            lines.push_back(now);
+            now.clear();
+        }
+        now += (now.empty() ? "" : " ") + word;
+        at = end + 1;
+    }
+    if (!now.empty())
+        lines.push_back(now);
+    return lines;
+}
+
+void outline(BITMAP* target, int l, int t, int r, int b, int thickness, int colour)
+{
+    for (int i = 0; i < thickness; ++i)
+        rect(target, l + i, t + i, r - i, b - i, colour);
+}
+
+// The verdict in words.
+std::string verdicttext(const LevelVerdict& v, bool problems)
+{
+    const auto number = [](std::size_t n) {
+        std::string s = std::to_string(n);
+        for (int i = int(s.size()) - 3; i > 0; i -= 3)
+            s.insert(std::size_t(i), ",");
+        return s;
+    };
+    switch (v.kind) {
+    case LevelVerdict::None:
+        return problems ? "None while the level has problems." : "None yet.";
+    case LevelVerdict::NoExit: return "No exit: the level has no Exit cell, so it cannot be completed.";
+    case LevelVerdict::Searching:
+        return "Searching: " + number(v.states) + " states so far, " + std::to_string(v.depth) + " passes deep.";
+    case LevelVerdict::Solvable:
+        return "Solvable: the shortest walkthrough takes " + std::to_string(v.walkthrough.size()) +
+               " passes (proven; " + number(v.states) + " states). F6 plays it.";
+    case LevelVerdict::NotSolvable:
+        return "No walkthrough: every one of the " + number(v.states) +
+               " reachable states was examined, and none reaches the exit.";
+    case LevelVerdict::Unknown:
+        return std::string("Unknown: the search spent its ") + (v.outofmemory ? "memory (1 GB)" : "time") +
+               " after " + number(v.states) + " states; no walkthrough is shorter than " + std::to_string(v.depth) +
+               " passes.";
+    case LevelVerdict::Failed: return "Unknown: the search failed (" + v.failure + ").";
+    }
+    return "";
+}
+
+} // namespace
+
+bool EditorScreen::draw(BITMAP* target, bool redraw)
+{
+    if (!redraw && !dirty)
+        return false;
+    dirty = false;
+    clear_to_color(target, colours().panel);
+    drawgrid(target);
+    drawpanel(target);
+    return true;
+}
+
+void EditorScreen::drawgrid(BITMAP* target)
+{
+    const Colours c = colours();
+    const int right = gridleft + levelsize * gridcell - 1, bottom = gridtop + levelsize * gridcell - 1;
+    rectfill(target, gridleft, gridtop, right, bottom, backgroundcolour);
+    composelevel(drawn[current]);
+    drawcells(target, gridleft, gridtop, gridcell, displayorigin, displayorigin, levelsize, levelsize);
+    for (int i = 0; i <= levelsize; ++i) {
+        vline(target, gridleft + i * gridcell, gridtop, bottom, c.lines);
+        hline(target, gridleft, gridtop + i * gridcell, right, c.lines);
+    }
+    // Which way each spawner rolls.
+    for (int y = 0; y < levelsize; ++y)
+        for (int x = 0; x < levelsize; ++x) {
+            const int tile = drawn[current].cell[y][x];
+            if (tile == SpawnerLeft || tile == SpawnerRight)
+                text(target, gridleft + x * gridcell + gridcell / 2 - 4, gridtop + y * gridcell + gridcell / 2 - 4,
+                     c.text, tile == SpawnerLeft ? "<" : ">");
+        }
+    for (const PlacedProblem& p : found) {
+        if (p.level != current)
+            continue;
+        if (p.x < 0) {
+            outline(target, gridleft - 4, gridtop - 4, right + 4, bottom + 4, 3, c.problem);
+            continue;
+        }
+        const int l = gridleft + p.x * gridcell, t = gridtop + p.y * gridcell;
+        outline(target, l + 3, t + 3, l + gridcell - 3, t + gridcell - 3, 3, c.problem);
+        line(target, l + 6, t + 6, l + gridcell - 6, t + gridcell - 6, c.problem);
+        line(target, l + 6, t + gridcell - 6, l + gridcell - 6, t + 6, c.problem);
+    }
+    const int l = gridleft + cx * gridcell, t = gridtop + cy * gridcell;
+    outline(target, l - 1, t - 1, l + gridcell + 1, t + gridcell + 1, 2, c.cursor);
+}
+
+void EditorScreen::drawpanel(BITMAP* target)
+{
+    const Colours c = colours();
+    const DrawnLevel& l = drawn[current];
+
+    // The file and the level.
+    text(target, gridleft, 8, c.text,
+         "Ports level editor: " + path + (drawn.unsaved() ? "   (unsaved changes)" : ""));
+    std::string heading = "Level " + std::to_string(current) + " of " + std::to_string(drawn.count()) + " (0 to " +
+                          std::to_string(drawn.count() - 1) + "): ";
+    if (mode == Titling)
+        text(target, gridleft, 26, c.status, heading + title + "_");
+    else
+        text(target, gridleft, 26, c.text,
+             heading + (l.title.empty() ? "(no title)" : l.title) +
+                 (current == drawn.count() - 1 ? "   - the closing screen: its exit ends nothing" : ""));
+
+    // The palette.
+    const int panelwidth = (editorwidth - 8 - paletteleft) / 8;
+    text(target, paletteleft, palettetop - 22, c.text, "Tiles: 1 to 9 or a click chooses");
+    for (int i = 0; i < tilekindcount; ++i) {
+        const int t = palettetop + i * paletterow;
+        const int code = shownas(tilekinds[i].tile);
+        rectfill(target, paletteleft, t, paletteleft + 23, t + 23, code > 0 ? colorkey[code] : backgroundcolour);
+        rect(target, paletteleft, t, paletteleft + 23, t + 23, c.lines);
+        if (tilekinds[i].tile == SpawnerLeft || tilekinds[i].tile == SpawnerRight)
+            text(target, paletteleft + 8, t + 8, c.text, tilekinds[i].tile == SpawnerLeft ? "<" : ">");
+        const std::string entry =
+            std::to_string(i + 1) + "  [" + tilekinds[i].character + "]  " + tilekinds[i].name;
+        text(target, paletteleft + 34, t + 8, c.text, entry);
+        if (i == chosen)
+            outline(target, paletteleft - 4, t - 4, editorwidth - 8, t + 27, 2, c.chosen);
+    }
+
+    int y = palettetop + tilekindcount * paletterow + 8;
+    text(target, paletteleft, y, c.dim,
+         "Cursor: column " + std::to_string(cx) + ", row " + std::to_string(cy) + ", " +
+             tilekinds[kindof(l.cell[cy][cx])].name);
+    y += 24;
+
+    // The verdict.
+    const bool problems = levelhasproblems(current);
+    text(target, paletteleft, y, c.text, "The solver's verdict");
+    y += 14;
+    for (const std::string& s : wrap(verdicttext(shown, problems), std::size_t(panelwidth))) {
+        text(target, paletteleft, y, c.dim, s);
+        y += 12;
+    }
+    y += 12;
+
+    // The problems of this level, and the other levels that have some.
+    std::vector<std::string> lines;
+    int here = 0;
+    std::set<int> elsewhere;
+    for (const PlacedProblem& p : found) {
+        if (p.level != current) {
+            elsewhere.insert(p.level);
+            continue;
+        }
+        ++here;
+        const std::string where =
+            p.x < 0 ? "Level: " : "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ") ";
+        for (const std::string& s : wrap(where + p.what, std::size_t(panelwidth)))
+            lines.push_back(s);
+    }
+    text(target, paletteleft, y, here ? c.problem : c.text,
+         here ? "Problems: " + std::to_string(here) : "No problems on this level");
+    y += 14;
+    if (!elsewhere.empty()) {
+        std::string others = "On other levels too:";
+        for (int n : elsewhere)
+            others += " " + std::to_string(n);
+        for (const std::string& s : wrap(others, std::size_t(panelwidth)))
+            lines.push_back(s);
+    }
+    const int last = gridtop + levelsize * gridcell;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (y + 24 > last && i + 1 < lines.size()) {
+            text(target, paletteleft, y, c.problem, "... and more");
+            break;
+        }
+        text(target, paletteleft, y, c.problem, lines[i]);
+        y += 12;
+    }
+
+    // The status line and the keys.
+    y = gridtop + levelsize * gridcell + 14;
+    text(target, gridleft, y, c.status, said);
+    static const char* const keys[] = {
+        "Arrows: move the cursor   # . E % ^ S < > Space: put that tile and step right   Enter: next row",
+        "Mouse: the left button paints the chosen tile, the right one Void   1-9: choose a tile",
+        "PgUp/PgDn: previous/next level   Ctrl+N: new level after this one   Ctrl+D: delete this level",
+        "Ctrl+T: title   Ctrl+Z/Ctrl+Y: undo/redo   Ctrl+S: save   F5: play   F6: walkthrough   Esc: leave",
+    };
+    y += 24;
+    for (const char* k : keys) {
+        text(target, gridleft, y, c.dim, k);
+        y += 14;
+    }
+}

@@ -1,0 +1,108 @@
+// The level editor: a level set drawn with the mouse or typed with the keys,
+// checked after every change, searched by the solver in the background, and
+// played from where it is drawn.
+#pragma once
+
+#include "screens/editor/background.h"
+#include "screens/editor/drawnset.h"
+#include "platform/keyboard.h"
+#include "platform/loop.h"
+
+#include <allegro.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The editor's window, and where it draws the level's cells and the palette
+// of tiles in it.
+constexpr int editorwidth = 1024, editorheight = 768;
+constexpr int gridleft = 16, gridtop = 48, gridcell = 30;
+constexpr int paletteleft = 640, palettetop = 72, paletterow = 30;
+
+// Opens the level set in path for the editor, on level n (-1: level 0),
+// before the screen opens: a file that does not exist yet is a new set of
+// one empty level. Refuses, with the reasons on err and false, a path that
+// is not a regular file, a file that cannot be read or whose levels cannot
+// all be read whole (problems the checks find do not stop it), a level n the
+// set does not have, and a new file that could not be written.
+bool openeditor(const char* path, int n, std::FILE* err);
+
+// The editor's screen on the set opened.
+std::unique_ptr<Screen> openededitor();
+
+class EditorScreen : public Screen {
+public:
+    EditorScreen(std::string path, std::vector<DrawnLevel> levels, int n);
+
+    void key(const KeyPress& press) override;
+    void pass() override;
+    bool draw(BITMAP* frame, bool redraw) override;
+    bool closing() override;
+    void leave() override;
+
+    // What it holds now.
+    const DrawnSet& set() const { return drawn; }
+    int level() const { return current; }
+    int cursorx() const { return cx; }
+    int cursory() const { return cy; }
+    int chosentile() const { return tilekinds[chosen].tile; }
+    const std::vector<PlacedProblem>& problems() const { return found; }
+    const LevelVerdict& verdict() const { return shown; }
+    const std::string& message() const { return said; }
+    bool playing() const { return above; }
+    pid_t searchprocess() const { return search.pid(); }   // the child searching, or -1
+
+    // Waits for the search under way, if any, and takes its verdict (for the
+    // tests and tools).
+    void awaitverdict();
+
+private:
+    enum Mode { Drawing, Titling, Deleting, Leaving };
+
+    void back();
+    void normalkey(const KeyPress& press);
+    void titlekey(const KeyPress& press);
+    void put(int x, int y, int tile);
+    void mouse(int x, int y, int buttons);
+    void endstroke();
+    void show(int n);
+    void changed();
+    void updateverdict();
+    void takeverdict();
+    bool putinplay(int& index);
+    void save();
+    void testplay();
+    void walkthrough();
+    bool levelhasproblems(int n) const;
+
+    void drawgrid(BITMAP* target);
+    void drawpanel(BITMAP* target);
+
+    std::string path;
+    DrawnSet drawn;
+    int current = 0;
+    int cx = 0, cy = 0;                      // the cursor cell
+    int chosen = 1;                          // the tile the left button paints (tilekinds index): Wall
+    Mode mode = Drawing;
+    std::string title;                       // the title being typed
+    std::string said;                        // the status line
+
+    // The mouse: the buttons held at the last pass, and the stroke under way.
+    int buttonsbefore = 0;
+    bool stroking = false;
+    int strokebutton = 0;
+    int strokex = 0, strokey = 0;            // the stroke's last cell, maybe outside the grid
+    bool strokerecorded = false;             // the stroke has changed the level: it is the last change
+
+    std::vector<PlacedProblem> found;
+    BackgroundSearch search;
+    std::string searched;                    // what the verdict shown is about
+    LevelVerdict shown;
+    std::map<std::string, LevelVerdict> verdicts;   // finished ones, by what they are about
+
+    bool above = false;                      // a play screen was opened above
+    bool dirty = true;
+};

@@ -1,0 +1,55 @@
+// The level select: every level of the set in play as a picture of its
+// first frame, in a grid that fits the screen, with its number, title, and
+// whether it was completed, the player's best and the par. Built-in levels
+// above the highest reached are locked; a set from a file has every level
+// open. Arrows move the choice, Enter plays it, W watches the level's
+// shortest walkthrough and B the player's best run, Esc quits; a click picks
+// a level, and a click on the chosen one plays it.
+#pragma once
+
+#include "platform/loop.h"
+#include "files/records.h"
+
+#include <cstdio>
+#include <string>
+
+class SelectScreen : public Screen {
+public:
+    explicit SelectScreen(int choice);
+
+    void key(const KeyPress& press) override;
+    void pass() override;
+    bool draw(BITMAP* frame, bool redraw) override;
+
+    int choice() const { return chosen; }
+
+    // Where level n's picture is on the screen last drawn, and its cell size.
+    void picture(int n, int& x, int& y, int& cell) const;
+    bool locked(int n) const;
+    bool completed(int n) const;
+    const std::string& message() const { return said; }
+
+private:
+    // Where each level's tile is on a screen of the given size.
+    struct Grid {
+        int width = 0, height = 0;      // the screen it was made for
+        int scale = 1;                  // of the text
+        int columns = 1, rows = 1;
+        int left = 0, top = 0;          // of the first tile
+        int tilewidth = 0, tileheight = 0;
+        int cell = 1;                   // of a level's picture
+    };
+    void arrange(int width, int height);
+    int tileat(int x, int y) const;     // the level whose tile holds the point, or -1
+    void choose(int n);
+    void play();
+    void watch(bool best);
+    void reload(std::FILE* err);        // the progress and the records, read again
+
+    int chosen;
+    int highest = 0;                    // the highest built-in level reached
+    Records records;
+    Grid grid;
+    std::string said;                   // a line for the player, until the choice moves
+    bool changed = true;
+};

@@ -1,0 +1,95 @@
+// Start-up.
+#include "screens/start.h"
+
+#include "files/datadir.h"
+#include "files/files.h"
+#include "rules/game.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+#include "screens/options.h"
+#include "platform/platform.h"
+#include "files/progress.h"
+#include "platform/sound.h"
+#include "session/timeline.h"
+#include "files/demofile.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+int startlevel;
+Demo playdemo;
+
+} // namespace
+
+int prepare(int argc, char** argv)
+{
+    const int status = parseoptions(argc, argv, options, stdout, stderr);
+    if (status >= 0)
+        return status;
+    muted = options.mute;
+    if (options.edit)
+        return -1;                       // the editor opens its file itself
+    if (options.levels && !loadlevelset(options.levels, stderr))
+        return 2;
+    if (options.level > lastlevel) {
+        std::fprintf(stderr, "%s: there is no level %d (the levels are 0 to %d)\nTry '%s --help' for more information.\n",
+                     argv[0], options.level, lastlevel, argv[0]);
+        return 2;
+    }
+    startlevel = options.level >= 0 ? options.level : 0;
+    if (options.resume)
+        startlevel = loadprogress(progresspath(), stderr);
+
+    if (const char* path = options.playdemo ? options.playdemo : options.timedemo) {
+        Demo demo;
+        std::string error;
+        if (!readdemo(path, demo, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        startlevel = demo.level;
+        if (options.playdemo)
+            playdemo = demo;
+        else
+            startreplay(demo, path);
+    }
+    if (options.record) {
+        // Refuse now a file that could not be written at the end.
+        std::string error;
+        if (!recordable(options.record, readsof(options), error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+        startrecording(startlevel);
+    }
+    return -1;
+}
+
+const Demo& givendemo() { return playdemo; }
+
+void init(int windowwidth, int windowheight)
+{
+    if (windowwidth > 0)
+        openwindow(windowwidth, windowheight);
+    else
+        openscreen(options.windowed, options.scale, options.scalegiven, options.scalefit);
+    // No timer: the main loop paces itself, and a driver that needs the
+    // library's timer installs it by itself.
+    startkeyboard();
+    startmouse();
+    quietx();
+    startsound();
+    loadsamples(programdir());
+
+    curlevel = startlevel;
+    initlevel();
+}
+
+int startinglevel() { return startlevel; }
+
+void deinit()
+{
+    clear_keybuf();
+}

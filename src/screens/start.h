@@ -1,0 +1,26 @@
+// Start-up: what the command line asks for, made ready before the screen
+// opens, then the screen, the keyboard and the sound.
+#pragma once
+
+#include "session/demo.h"
+
+// Everything that must hold before the screen opens: the command line, the
+// level set, the demo, the record file and the start level. Returns -1 when
+// the game should start, else the exit status (messages already printed).
+int prepare(int argc, char** argv);
+
+// The demo given with --playdemo (read by prepare()), for the viewer.
+const Demo& givendemo();
+
+// Opens the screen (a window of the given size, when one is given, else as
+// the options ask), starts the keyboard, the mouse and the sound, loads the
+// samples and resets the start level. Ends the program with status -1 if
+// the screen cannot be had.
+void init(int windowwidth = 0, int windowheight = 0);
+
+// Empties the library's keyboard buffer.
+void deinit();
+
+// The level the game starts on, or the level select starts at: --level N,
+// the highest reached with --continue, a demo's level, else 0.
+int startinglevel();

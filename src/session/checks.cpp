@@ -1,0 +1,47 @@
+// Check lines: worked out by replaying, compared while replaying.
+#include "session/checks.h"
+
+#include "rules/pass.h"
+
+#include <cstdio>
+
+void addchecks(Demo& demo)
+{
+    const KeptGame kept;
+    demo.checks.clear();
+    demo.fromlevelset = !builtinlevelsinplay();
+    demo.levelset = demo.fromlevelset ? levelsethash() : 0;
+    startfromlevel(demo.level);
+    const std::size_t n = demo.passes.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        gamepass(demo.passes[i]);
+        if ((i + 1) % checkinterval == 0 || i + 1 == n)
+            demo.checks.push_back(DemoCheck{i + 1, statehash()});
+    }
+    kept.putback();
+}
+
+std::string comparecheck(const Demo& demo, std::size_t pass, const std::string& name)
+{
+    const DemoCheck* check = checkafter(demo, pass);
+    if (!check || check->hash == statehash())
+        return "";
+    return name + ":" + std::to_string(check->line) + ": the game differs from the recording after pass " +
+           std::to_string(pass);
+}
+
+std::string replayline(std::size_t played, std::size_t length, std::size_t checks, long long ms)
+{
+    char line[200];
+    if (played < length)
+        std::snprintf(line, sizeof line, "demo: stopped after %zu of %zu passes, level %d, player %d %d", played, length,
+                      curlevel, px, py);
+    else
+        std::snprintf(line, sizeof line, "demo: %zu passes, level %d, player %d %d", played, curlevel, px, py);
+    std::string text = line;
+    if (ms >= 0)
+        text += ", " + std::to_string(ms) + " ms";
+    if (played >= length && checks > 0)
+        text += ", " + std::to_string(checks) + (checks == 1 ? " check matched" : " checks matched");
+    return text;
+}

@@ -1,0 +1,31 @@
+// Demos that check themselves: the hash of the whole game state after every
+// 100th pass and after the last, worked out by replaying a recording when
+// it is written, and compared by every replay.
+#pragma once
+
+#include "session/demo.h"
+#include "rules/display.h"
+#include "rules/game.h"
+
+#include <cstddef>
+#include <string>
+
+constexpr std::size_t checkinterval = 100;   // passes between two check lines
+
+// Replays the demo headless from its level's start and puts a check line
+// after every 100th pass and after the last, replacing any it had; names
+// the set in play when it is not the built-in one. The game is left as it
+// was.
+void addchecks(Demo& demo);
+
+// "" when the game state matches the demo's check line after the given pass
+// or there is none; else "NAME:LINE: the game differs from the recording
+// after pass P".
+std::string comparecheck(const Demo& demo, std::size_t pass, const std::string& name);
+
+// The line a replay ends with, from the game as it is now: "demo: P passes,
+// level L, player X Y, T ms" after all length passes, followed by ", K checks
+// matched" when the demo had K check lines; "demo: stopped after P of N
+// passes, level L, player X Y, T ms" before its end. A negative ms leaves
+// out the time.
+std::string replayline(std::size_t played, std::size_t length, std::size_t checks, long long ms);
