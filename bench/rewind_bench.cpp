@@ -11,7 +11,7 @@
 // ports stay open, and every step back makes the view through them again.
 #include "rules/game.h"
 #include "rules/pass.h"
-#include "session/timeline.h"
+#include "session/session.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,23 +46,17 @@ long residentkilobytes()
     return u.ru_maxrss;
 }
 
-// Plays an hour on level n and keeps it; returns the keys of the kept passes.
-std::vector<unsigned> playanhour(int n)
+// Plays an hour on level n, kept in a session's history.
+Session playanhour(int n)
 {
-    startfromlevel(n);
-    beginlevel();
-    std::vector<unsigned> kept;
+    Session game(n);
     std::uint64_t seed = 7;
-    while (kept.size() < hour) {
-        const unsigned keys = nextkeys(seed);
-        gamepass(keys);
-        keeppass(keys);
+    while (game.position() < hour) {
+        game.play(nextkeys(seed));
         if (levelendtimer > 0)
-            rewindpass();
-        else
-            kept.push_back(keys);
+            game.back();
     }
-    return kept;
+    return game;
 }
 
 // The memory an hour of history takes: the history's own bytes, and how much
@@ -72,31 +66,26 @@ void MemoryOfAnHour(benchmark::State& state)
 {
     for (auto _ : state) {
         const long before = residentkilobytes();
-        playanhour(7);
+        const Session game = playanhour(7);
         state.counters["resident_growth_MB"] = double(residentkilobytes() - before) / 1024;
+        state.counters["history_MB"] = double(game.historybytes()) / (1 << 20);
+        state.counters["passes"] = double(game.levelpasses());
     }
-    state.counters["history_MB"] = double(historybytes()) / (1 << 20);
-    state.counters["passes"] = double(levelpasses());
 }
 BENCHMARK(MemoryOfAnHour)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void RewindAfterAnHour(benchmark::State& state)
 {
-    const std::vector<unsigned> kept = playanhour(int(state.range(0)));
+    Session game = playanhour(int(state.range(0)));
     int open = 0;
-    std::size_t at = kept.size();
     for (auto _ : state) {
-        rewindpass();
-        tick<StageDisplay>();
+        game.back();                     // the state put back, and its frame made
         open += paon && pbon;
-        --at;
-        if (at == kept.size() - 1000) {
+        if (game.position() == hour - 1000) {
             // Play the thousand passes again, untimed, so that every step
             // back is taken from a full hour's history.
             state.PauseTiming();
-            for (; at < kept.size(); ++at) {
-                gamepass(kept[at]);
-                keeppass(kept[at]);
+            while (game.forward()) {
             }
             state.ResumeTiming();
         }

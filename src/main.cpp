@@ -3,7 +3,6 @@
 #include "screens/play/play.h"
 #include "screens/select/select.h"
 #include "screens/start.h"
-#include "session/timeline.h"
 #include "screens/viewer/viewer.h"
 
 #include <memory>
@@ -27,13 +26,16 @@ int main(int argc, char** argv)
         first = std::make_unique<SelectScreen>(startinglevel());
     } else if (options.playdemo) {
         first = std::make_unique<ViewerScreen>(givendemo(), options.playdemo, true);
+    } else if (options.timedemo) {
+        PlaySettings play;
+        play.timedemo = true;
+        first = std::make_unique<PlayScreen>(play, Session(givendemo(), options.timedemo));
     } else {
         PlaySettings play;
-        play.timedemo = options.timedemo != nullptr;
-        play.saveprogress = !options.levels && !replaying();
+        play.saveprogress = !options.levels;
         play.record = options.record;
         play.reads = readsof(options);
-        first = std::make_unique<PlayScreen>(play);
+        first = std::make_unique<PlayScreen>(play, Session());
     }
     const int exitstatus = runscreens(std::move(first));
     deinit();

@@ -60,12 +60,15 @@ Demo recorded;
 
 // Puts the input back as the game has it when playing with keys.
 struct InputReset {
-    ~InputReset()
-    {
-        stopreplay();
-        stoprecording();
-        rig::forgetkeys();
-    }
+    ~InputReset() { rig::forgetkeys(); }
+};
+
+// A replay in a session of its own, as --playdemo and --timedemo run one.
+struct Replay {
+    Session session;
+    explicit Replay(const Demo& demo, const std::string& name = "demo") : session(demo, name) {}
+    // The next pass; false at the end, or when it differs from its check line.
+    bool pass() { return session.forward() && session.mismatch().empty(); }
 };
 
 // The keys of a pass while playing: held, and tapped between two passes.
@@ -80,9 +83,7 @@ struct Play {
 std::vector<State> playandrecord(int start, const std::vector<Play>& plays)
 {
     rig::startlevel(start);
-    stopreplay();
-    startrecording(start);
-    PlayScreen play{PlaySettings{}};
+    PlayScreen play{PlaySettings{}, Session()};
     std::vector<State> states;
     for (const Play& p : plays) {
         holdonly(p.held);
@@ -93,8 +94,7 @@ std::vector<State> playandrecord(int start, const std::vector<Play>& plays)
         states.push_back(now());
     }
     holdonly({});
-    stoprecording();
-    recorded = recording();
+    recorded = play.game().recording();
     return states;
 }
 
@@ -103,14 +103,14 @@ std::vector<State> playandrecord(int start, const std::vector<Play>& plays)
 void replayandcompare(const Demo& demo, const std::vector<State>& states)
 {
     rig::startlevel(demo.level);
-    startreplay(demo);
+    Replay replay(demo);
     ASSERT_EQ(demo.passes.size(), states.size());
     for (size_t i = 0; i < states.size(); ++i) {
         rig::forgetsounds();
-        ASSERT_TRUE(replaypass()) << "pass " << i + 1;
+        ASSERT_TRUE(replay.pass()) << "pass " << i + 1;
         ASSERT_EQ(now(), states[i]) << "pass " << i + 1;
     }
-    EXPECT_EQ(replayedpasses(), demo.passes.size());
+    EXPECT_EQ(replay.session.position(), demo.passes.size());
 }
 
 // A small generator, so that the varied play is the same on every run.
@@ -603,14 +603,12 @@ TEST(Demo, CheckedRecordingWrittenAndReplayedMatches)
     vary(plays, 240, 99);
     // As playandrecord, noting the hash after each pass.
     rig::startlevel(3);
-    stopreplay();
-    startrecording(3);
     const std::string path = testing::TempDir() + "checked.demo";
     PlaySettings settings;
     settings.record = path.c_str();
     std::vector<unsigned long long> hashes;
     {
-        PlayScreen play{settings};
+        PlayScreen play{settings, Session()};
         for (const Play& p : plays) {
             holdonly(p.held);
             for (int code : p.tapped)
@@ -624,7 +622,6 @@ TEST(Demo, CheckedRecordingWrittenAndReplayedMatches)
         EXPECT_EQ(statehash(), hashes.back());
         EXPECT_EQ(std::memcmp(&before, &gamestate, sizeof before), 0) << "writing the checks left the game changed";
     }
-    stoprecording();
 
     Demo demo;
     std::string error;
@@ -641,14 +638,13 @@ TEST(Demo, CheckedRecordingWrittenAndReplayedMatches)
     EXPECT_EQ(text.rfind("\n= 250 " + hex(hashes[249]) + "\n"), text.size() - 24) << text;
 
     rig::startlevel(0);                  // the replay starts from the demo's level, whatever came before
-    startfromlevel(demo.level);
-    startreplay(demo, path);
+    Replay replay(demo, path);
     size_t played = 0;
-    while (replaypass())
+    while (replay.pass())
         ++played;
     EXPECT_EQ(played, 250u);
-    EXPECT_EQ(replayerror(), "");
-    EXPECT_EQ(replaychecksmatched(), 3u);
+    EXPECT_EQ(replay.session.mismatch(), "");
+    EXPECT_EQ(replay.session.checksmatched(), 3u);
     EXPECT_EQ(statehash(), hashes.back());
     char expected[100];
     std::snprintf(expected, sizeof expected, "demo: 250 passes, level %d, player %d %d, 3 checks matched", curlevel,
@@ -673,26 +669,24 @@ TEST(Demo, TheFirstCheckThatDiffersStopsTheReplay)
     const Demo read = parsed(text);
     ASSERT_EQ(read.checks[1].line, 6);   // -*100, = 100, -*100, = 200
 
-    startfromlevel(9);
-    startreplay(read, "boulder.demo");
+    Replay replay(read, "boulder.demo");
     size_t played = 0;
-    while (replaypass())
+    while (replay.pass())
         ++played;
     EXPECT_EQ(played, 199u);
-    EXPECT_EQ(replayedpasses(), 200u);
-    EXPECT_EQ(replaychecksmatched(), 1u);
-    EXPECT_EQ(replayerror(), "boulder.demo:6: the game differs from the recording after pass 200");
-    EXPECT_FALSE(replaypass());
+    EXPECT_EQ(replay.session.position(), 200u);
+    EXPECT_EQ(replay.session.checksmatched(), 1u);
+    EXPECT_EQ(replay.session.mismatch(), "boulder.demo:6: the game differs from the recording after pass 200");
+    EXPECT_FALSE(replay.pass());
 
     demo.checks.clear();
-    startfromlevel(9);
-    startreplay(parsed(formatdemo(demo)), "boulder.demo");
+    Replay unchecked(parsed(formatdemo(demo)), "boulder.demo");
     played = 0;
-    while (replaypass())
+    while (unchecked.pass())
         ++played;
     EXPECT_EQ(played, 230u);
-    EXPECT_EQ(replayerror(), "");
-    EXPECT_EQ(replaychecksmatched(), 0u);
+    EXPECT_EQ(unchecked.session.mismatch(), "");
+    EXPECT_EQ(unchecked.session.checksmatched(), 0u);
 }
 
 namespace {
@@ -750,13 +744,11 @@ TEST(Demo, ARecordingNamesItsLevelSet)
     Demo back = parsed(text);
     EXPECT_TRUE(back.fromlevelset);
     EXPECT_EQ(back.levelset, set);
-    startfromlevel(0);
-    startreplay(back, "room.demo");
-    while (replaypass()) {
+    Replay replay(back, "room.demo");
+    while (replay.pass()) {
     }
-    EXPECT_EQ(replayerror(), "");
+    EXPECT_EQ(replay.session.mismatch(), "");
     EXPECT_EQ(levelendtimer, 20);        // on the Exit
-    stopreplay();
 
     std::string error;
     ASSERT_TRUE(useset(roomset('#')));

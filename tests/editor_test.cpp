@@ -729,7 +729,7 @@ TEST_F(EditorLoop, TestPlayComesBackToTheEditorAsItWas)
             EXPECT_EQ(curlevel, 0);
             EXPECT_EQ(px, 6);
             EXPECT_EQ(py, 6);
-            rig::hold({KEY_RIGHT});
+            rig::holdkeys({KEY_RIGHT});
             break;
         default:
             if (walked == 0 && px == 9) {            // on the Exit, three cells right
@@ -820,7 +820,6 @@ TEST_F(EditorLoop, TheWalkthroughFoundIsReplayedAndTheEditorComesBack)
     EXPECT_EQ(exitat, 5);
     EXPECT_GE(backat, exitat + 10);
     EXPECT_LE(backat, exitat + 12);
-    EXPECT_FALSE(replaying());
 }
 
 // The window's close button, with a change unsaved, even while a level is

@@ -25,7 +25,6 @@ protected:
         rig::startlevel(0);
         rig::forgetkeys();
         forgetclicks();
-        stopreplay();
     }
     void TearDown() override
     {
@@ -42,8 +41,6 @@ protected:
 
     std::unique_ptr<rig::Env> data;     // XDG_DATA_HOME is root while the test runs
 };
-
-KeyPress press(int scancode) { return KeyPress{scancode, false, 0}; }
 
 
 } // namespace
@@ -64,7 +61,7 @@ TEST_F(FrontEnd, ArrowsMoveTheChoice)
         {KEY_DOWN, 24}, {KEY_RIGHT, 24}, {KEY_UP, 17}, {KEY_HOME, 0}, {KEY_UP, 0}, {KEY_END, 24},
     };
     for (const Step& s : steps) {
-        select.key(press(s.key));
+        rig::presskey(select, s.key);
         EXPECT_EQ(select.choice(), s.expected) << "key " << s.key;
     }
 }
@@ -81,8 +78,8 @@ TEST_F(FrontEnd, LevelsAboveTheHighestReachedAreLocked)
     EXPECT_TRUE(select.locked(24));
     EXPECT_TRUE(select.completed(2));
     EXPECT_FALSE(select.completed(3));
-    select.key(press(KEY_RIGHT));
-    select.key(press(KEY_ENTER));
+    rig::presskey(select, KEY_RIGHT);
+    rig::presskey(select, KEY_ENTER);
     EXPECT_EQ(select.choice(), 4);
     EXPECT_NE(select.message().find("locked"), std::string::npos) << select.message();
 }
@@ -174,9 +171,9 @@ TEST(Par, IsTheLengthOfEachWalkthrough)
         Demo demo;
         std::string error;
         ASSERT_TRUE(readdemo(name.c_str(), demo, error)) << error;
-        EXPECT_EQ(builtinpar[n], int(demo.passes.size())) << "level " << n;
+        EXPECT_EQ(levelpar(n), int(demo.passes.size())) << "level " << n;
     }
-    EXPECT_EQ(builtinpar[24], 0);        // the closing screen has none
+    EXPECT_EQ(levelpar(24), 0);        // the closing screen has none
 }
 
 // A run is kept only when it beats the record: the records file and the
@@ -255,7 +252,7 @@ TEST_F(FrontEnd, AttemptCountsFromTheLastReset)
     rig::startlevel(3);
     PlaySettings settings;
     settings.frontend = true;
-    PlayScreen play(settings);
+    PlayScreen play(settings, Session());
     const auto passes = [&] {
         const std::string line = play.statusline();
         const std::size_t at = line.find("passes ");

@@ -1,6 +1,7 @@
 // The input snapshot: keys held and keys tapped between two passes, as the
-// keyboard driver reports them; the queue of presses; M and P, which stay
-// outside the game state.
+// keyboard driver reports them, and gamepad buttons as the joystick driver
+// does; the queue of presses; the bindings that make actions of them; M and
+// P, which stay outside the game state.
 #include "rig.h"
 
 #include <string>
@@ -42,18 +43,18 @@ TEST_F(Input, EachGameKeyHasItsBit)
     };
     for (const auto& k : keys) {
         holdonly({k.code});
-        EXPECT_EQ(readkeys(), k.bit) << "held " << k.code;
-        EXPECT_EQ(readkeys(), k.bit) << "still held " << k.code;
+        EXPECT_EQ(readgameinput(), k.bit) << "held " << k.code;
+        EXPECT_EQ(readgameinput(), k.bit) << "still held " << k.code;
         holdonly({});
         tap(k.code);
-        EXPECT_EQ(readkeys(), k.bit) << "tapped " << k.code;
-        EXPECT_EQ(readkeys(), 0u) << "after the tap of " << k.code;
+        EXPECT_EQ(readgameinput(), k.bit) << "tapped " << k.code;
+        EXPECT_EQ(readgameinput(), 0u) << "after the tap of " << k.code;
     }
     // Keys the rules do not use never reach the snapshot.
     for (int code : {KEY_ESC, KEY_M, KEY_P, KEY_Q, KEY_RSHIFT, KEY_UP, KEY_DOWN, KEY_SPACE}) {
         holdonly({code});
         tap(code);
-        EXPECT_EQ(readkeys(), 0u) << code;
+        EXPECT_EQ(readgameinput(), 0u) << code;
     }
 }
 
@@ -63,18 +64,18 @@ TEST_F(Input, TapsBetweenTwoSnapshotsAllCount)
     tap(KEY_W);
     tap(KEY_LEFT);
     holdonly({KEY_LSHIFT});
-    EXPECT_EQ(readkeys(), unsigned(InLeft | InW | InShift));
-    EXPECT_EQ(readkeys(), unsigned(InShift));
+    EXPECT_EQ(readgameinput(), unsigned(InLeft | InW | InShift));
+    EXPECT_EQ(readgameinput(), unsigned(InShift));
     // A release alone is no tap.
     holdonly({});
     keyevent(KEY_D | released);
-    EXPECT_EQ(readkeys(), 0u);
+    EXPECT_EQ(readgameinput(), 0u);
     // A key still down at the snapshot counts once, then as held.
     keyevent(KEY_RIGHT);
     holdonly({KEY_RIGHT});
-    EXPECT_EQ(readkeys(), unsigned(InRight));
+    EXPECT_EQ(readgameinput(), unsigned(InRight));
     holdonly({});
-    EXPECT_EQ(readkeys(), 0u);
+    EXPECT_EQ(readgameinput(), 0u);
 }
 
 // While a key is held the driver repeats its press. The repeats are no
@@ -84,14 +85,14 @@ TEST_F(Input, RepeatsOfAHeldKeyAreNoTaps)
 {
     keyevent(KEY_RIGHT);
     holdonly({KEY_RIGHT});
-    EXPECT_EQ(readkeys(), unsigned(InRight));
+    EXPECT_EQ(readgameinput(), unsigned(InRight));
     keyevent(KEY_RIGHT);
     keyevent(KEY_RIGHT);
     holdonly({});
     keyevent(KEY_RIGHT | released);
-    EXPECT_EQ(readkeys(), 0u);
+    EXPECT_EQ(readgameinput(), 0u);
 
-    PlayScreen play{PlaySettings{}};
+    PlayScreen play{PlaySettings{}, Session()};
     keyevent(KEY_P);
     keyevent(KEY_P);
     keyevent(KEY_P);
@@ -111,15 +112,18 @@ TEST_F(Input, PressesAreQueuedInOrder)
     keyevent(KEY_LEFT);
     keyevent(KEY_LEFT | released);
     tap(KEY_BACKSPACE);
-    const KeyPress expected[] = {{KEY_ESC, false}, {KEY_LEFT, false}, {KEY_LEFT, true}, {KEY_BACKSPACE, false}};
-    for (const KeyPress& e : expected) {
-        KeyPress press{};
-        ASSERT_TRUE(nextkeypress(press));
-        EXPECT_EQ(press.scancode, e.scancode);
-        EXPECT_EQ(press.repeat, e.repeat);
+    const struct {
+        const char* key;
+        bool repeat;
+    } expected[] = {{"ESC", false}, {"LEFT", false}, {"LEFT", true}, {"BACKSPACE", false}};
+    for (const auto& e : expected) {
+        QueuedPress queued{};
+        ASSERT_TRUE(nextpress(queued));
+        EXPECT_EQ(queued.press.input, inputnamed(e.key));
+        EXPECT_EQ(queued.repeat, e.repeat);
     }
-    KeyPress none{};
-    EXPECT_FALSE(nextkeypress(none));
+    QueuedPress none{};
+    EXPECT_FALSE(nextpress(none));
 }
 
 // A tap that begins and ends between two passes acts in the next pass.
@@ -143,7 +147,7 @@ TEST_F(Input, TappedKeyActsInTheNextPass)
 
 TEST_F(Input, MTogglesTheSoundAndPPauses)
 {
-    PlayScreen play{PlaySettings{}};
+    PlayScreen play{PlaySettings{}, Session()};
     deliver(play);
     EXPECT_FALSE(play.paused());
     EXPECT_FALSE(muted);
@@ -238,4 +242,134 @@ TEST_F(Input, MutedPlaysReachNoSoundDriver)
     sound[SoundShoot] = saved;
     destroy_sample(sample);
     remove_sound();
+}
+
+namespace {
+
+// A gamepad as the joystick driver leaves it after a poll: its sticks
+// centred and its buttons up, until a test presses them.
+class Gamepad : public Input {
+protected:
+    void SetUp() override
+    {
+        Input::SetUp();
+        savedcount = num_joysticks;
+        saved = joy[0];
+        num_joysticks = 1;
+        joy[0] = JOYSTICK_INFO{};
+        joy[0].num_buttons = 11;
+        joy[0].num_sticks = 2;
+        joy[0].stick[0].num_axis = 2;
+        joy[0].stick[1].num_axis = 2;
+        pollpads();
+    }
+    void TearDown() override
+    {
+        joy[0] = JOYSTICK_INFO{};
+        pollpads();
+        joy[0] = saved;
+        num_joysticks = savedcount;
+        bindings() = Bindings();
+        Input::TearDown();
+    }
+
+    int savedcount = 0;
+    JOYSTICK_INFO saved{};
+};
+
+// The actions a screen of the given contexts is handed for the presses
+// queued now.
+std::vector<Actions> handed(unsigned contexts)
+{
+    std::vector<Actions> actions;
+    QueuedPress queued;
+    while (nextpress(queued))
+        actions.push_back(bindings().actionsof(queued.press, contexts));
+    return actions;
+}
+
+} // namespace
+
+// A key bound to an action in the keys file asks for that action as the
+// default key does: in the pass's input, and on a screen.
+TEST_F(Input, ARemappedKeyReachesItsAction)
+{
+    std::vector<std::string> errors;
+    bindings().read("fire-up I\npause F9\n", "keys", errors);
+    ASSERT_TRUE(errors.empty());
+    tap(KEY_I);
+    EXPECT_EQ(readgameinput(), unsigned(InW));
+    tap(KEY_W);                          // no longer fire-up
+    EXPECT_EQ(readgameinput(), 0u);
+    holdonly({KEY_I});
+    EXPECT_EQ(readgameinput(), unsigned(InW));
+    holdonly({});
+
+    PlayScreen play{PlaySettings{}, Session()};
+    tap(KEY_F9);
+    deliver(play);
+    EXPECT_TRUE(play.paused());
+    tap(KEY_P);
+    deliver(play);
+    EXPECT_TRUE(play.paused()) << "P no longer pauses";
+    bindings() = Bindings();
+}
+
+// A gamepad's face button fires as W does, its shoulder button opens port B
+// as Left Shift does, and the d-pad walks and chooses: each press is
+// latched for the pass and queued for the screen, as a key's is.
+TEST_F(Gamepad, ButtonsAndDirectionsReachTheSameActionsAsKeys)
+{
+    joy[0].button[3].b = 1;              // Y: fire up
+    joy[0].button[4].b = 1;              // LB: port B
+    pollpads();
+    EXPECT_EQ(readgameinput(), unsigned(InW | InShift));
+    EXPECT_EQ(readgameinput(), unsigned(InW | InShift)) << "held";
+    const std::vector<Actions> pressed = handed(Playing);
+    ASSERT_EQ(pressed.size(), 2u);
+    EXPECT_EQ(pressed[0], bit(FireUp));
+    EXPECT_EQ(pressed[1], bit(OpenPortB));
+
+    joy[0].button[3].b = joy[0].button[4].b = 0;
+    joy[0].stick[1].axis[0].d1 = 1;      // the d-pad, left
+    pollpads();
+    EXPECT_EQ(readgameinput(), unsigned(InLeft));
+    EXPECT_EQ(handed(Choosing), std::vector<Actions>{bit(ChooseLeft)});
+
+    // A press and a release between two passes still counts, as a tap does.
+    joy[0].stick[1].axis[0].d1 = 0;
+    pollpads();
+    joy[0].button[1].b = 1;              // B: fire right
+    pollpads();
+    joy[0].button[1].b = 0;
+    pollpads();
+    EXPECT_EQ(readgameinput(), unsigned(InD));
+    EXPECT_EQ(readgameinput(), 0u);
+
+    // Start pauses the play screen; back ends it.
+    PlayScreen play{PlaySettings{}, Session()};
+    joy[0].button[7].b = 1;
+    pollpads();
+    deliver(play);
+    EXPECT_TRUE(play.paused());
+}
+
+// A held direction repeats, as a held key does, so that the level select's
+// choice moves on; a button does not.
+TEST_F(Gamepad, AHeldDirectionRepeats)
+{
+    joy[0].stick[0].axis[1].d2 = 1;      // the left stick, down
+    joy[0].button[0].b = 1;              // A
+    int presses = 0, repeats = 0;
+    for (int pass = 0; pass < 10; ++pass) {
+        pollpads();
+        QueuedPress queued;
+        while (nextpress(queued)) {
+            ++presses;
+            repeats += queued.repeat;
+            EXPECT_TRUE(queued.press.input == inputnamed("PAD-DOWN") || !queued.repeat);
+        }
+    }
+    EXPECT_EQ(presses - repeats, 2);     // one press each
+    EXPECT_EQ(repeats, 6);               // the direction, once a pass after four
 }

@@ -18,23 +18,26 @@ protected:
     {
         Headless::SetUp();
         rig::forgetkeys();
-        stopreplay();
     }
     void TearDown() override
     {
-        stoprecording();
         rig::forgetkeys();
         Headless::TearDown();
     }
 
-    // Starts level n and the play screen on it; returns the level's first state.
-    GameState start(int n)
+    // Starts level n and the play screen on it, the game as setup leaves
+    // it; returns the level's first state.
+    GameState start(int n, void (*setup)() = [] {})
     {
         rig::startlevel(n);
-        startrecording(n);
-        play = std::make_unique<PlayScreen>(PlaySettings{});
+        setup();
+        play = std::make_unique<PlayScreen>(PlaySettings{}, Session());
         return savestate();
     }
+
+    std::size_t levelpasses() const { return play->game().levelpasses(); }
+    std::size_t attemptpasses() const { return play->game().attemptpasses(); }
+    Demo recording() const { return play->game().recording(); }
 
     // One pass of the loop: the presses to the screen, then its pass.
     void pass()
@@ -143,8 +146,7 @@ TEST_F(Rewind, StopsWhereTheLevelBegan)
 // stepping back stops at its first pass.
 TEST_F(Rewind, NotAcrossLevels)
 {
-    start(0);
-    px = 9, py = 11;                     // beside the Exit (10, 11)
+    start(0, [] { px = 9, py = 11; });   // beside the Exit (10, 11)
     std::vector<std::vector<int>> keys(1, {KEY_RIGHT});
     keys.resize(1 + 20 + 3);             // the pause, then three passes of level 1
     const std::vector<GameState> after = playkeys(keys);
@@ -189,10 +191,9 @@ TEST_F(Rewind, RecordingWithRewindsReplaysToTheSameEnd)
     const Demo demo = recording();
     ASSERT_EQ(demo.passes.size(), someplay.size() - 5 + 4 - 2 + 3);
 
-    rig::startlevel(demo.level);
-    startreplay(demo);
-    while (replaypass()) {
+    Session replay(demo, "demo");
+    while (replay.forward()) {
     }
-    stopreplay();
+    EXPECT_EQ(replay.mismatch(), "");
     EXPECT_TRUE(samestate(savestate(), end));
 }

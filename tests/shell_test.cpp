@@ -55,8 +55,21 @@ std::vector<Wait> waits;
 int escafter;                        // Esc is held after this many waits
 void (*onwait)(int wait);            // runs at each wait, after it is noted
 
-// The passes played so far, as a recording keeps them.
-int passesrun() { return int(recording().passes.size()); }
+// The play screen running in the loop, and the passes it played, as its
+// session keeps them: so far while it runs, in all once it has ended.
+const PlayScreen* running;
+int passesplayed;
+int passesrun() { return running ? int(running->game().position()) : passesplayed; }
+
+struct CountedPlay : PlayScreen {
+    CountedPlay() : PlayScreen(PlaySettings{}, Session()) { running = this; }
+    void leave() override
+    {
+        passesplayed = int(game().position());
+        running = nullptr;
+        PlayScreen::leave();
+    }
+};
 
 long long loopclock() { return loopnow; }
 
@@ -71,7 +84,7 @@ void loopsleep(long long deadline)
 }
 
 // The game as started without options: the play screen in the real loop.
-int mainloop() { return runscreens(std::make_unique<PlayScreen>(PlaySettings{})); }
+int mainloop() { return runscreens(std::make_unique<CountedPlay>()); }
 
 // The real main loop, headless: a memory bitmap for the screen and a clock
 // that moves only when the loop sleeps. The passes are counted by recording
@@ -93,11 +106,9 @@ protected:
         escafter = 1000;
         onwait = nullptr;
         rig::forgetkeys();
-        startrecording(0);
     }
     void TearDown() override
     {
-        stoprecording();
         rig::forgetkeys();
         pacingclock = savedclock;
         pacingsleep = savedsleep;
@@ -197,7 +208,7 @@ TEST_F(MainLoop, RecordingThatCannotBeWrittenAtTheEndIsKept)
     {
         const rig::Env data("XDG_DATA_HOME", (top + "/data").c_str());
         testing::internal::CaptureStderr();
-        status = runscreens(std::make_unique<PlayScreen>(settings));
+        status = runscreens(std::make_unique<PlayScreen>(settings, Session()));
         said = testing::internal::GetCapturedStderr();
     }
 
@@ -237,7 +248,7 @@ TEST_F(Headless, FramesDrawnOnlyOnChangeAreTheFullFrames)
     int allticks = 0, allcopies = 0;
     for (const Script& script : scripts) {
         rig::startlevel(script.level);
-        PlayScreen play{PlaySettings{}};
+        PlayScreen play{PlaySettings{}, Session()};
         std::vector<std::uint32_t> last;
         int tick = 0, copies = 0;
         for (const auto& step : script.steps) {
@@ -372,7 +383,7 @@ TEST_F(Headless, EachEventPlaysItsOwnFileOnce)
         {"finish", [] { px = 10, py = 11; exitcheck(); }},
         // Level 0: the beam on the right wall.
         {"port", [] { shooting = true, sx = 17, sy = 11, sdir = Right; portopening(); }},
-        {"shoot", [] { canfire = true; rig::hold({KEY_D}); trigger(); }},
+        {"shoot", [] { canfire = true; rig::hold({FireRight}); trigger(); }},
     };
     for (const Event& e : events) {
         SCOPED_TRACE(e.file);
@@ -405,7 +416,7 @@ TEST_F(Headless, ExitPauseIsTwentyPassesThenTheNextLevel)
     // Level 0: walk right from (9, 11) onto the Exit at (10, 11), with the
     // arrow held all along.
     px = 9, py = 11;
-    rig::hold({KEY_RIGHT});
+    rig::holdkeys({KEY_RIGHT});
     rig::pass();
     ASSERT_EQ(px, 10);
     ASSERT_EQ(levelendtimer, 20);
@@ -448,7 +459,7 @@ TEST_F(Headless, ClosingLevelNeverEnds)
 {
     rig::startlevel(23);
     px = 16, py = 11;
-    rig::hold({KEY_RIGHT});
+    rig::holdkeys({KEY_RIGHT});
     for (int n = 0; n < 21; ++n)
         rig::pass();
     ASSERT_EQ(curlevel, 24);
@@ -463,7 +474,7 @@ TEST_F(Headless, ClosingLevelNeverEnds)
     };
     int leftmost = px, rightmost = px;
     for (const auto& keys : moves) {
-        rig::hold(keys);
+        rig::holdkeys(keys);
         for (int i = 0; i < 8; ++i) {
             rig::pass();
             ASSERT_EQ(levelendtimer, 0);
@@ -498,6 +509,7 @@ TEST_F(Headless, TickStartsFromAnEmptyDisplay)
         for (int y = 0; y < 120; ++y)
             display[x][y] = Exit;
     rig::run(1);
+    rig::draw();
     int left = 0;
     for (int x = 0; x < 120; ++x)
         for (int y = 0; y < 120; ++y) {
@@ -518,8 +530,9 @@ TEST_F(Headless, TickAfterReachingTheExitStillFiresAndDraws)
 {
     px = 9, py = 11;
     canfire = true;
-    rig::hold({KEY_RIGHT, KEY_D});
+    rig::hold({WalkRight, FireRight});
     rig::run(1);
+    rig::draw();
     EXPECT_EQ(px, 10);
     EXPECT_EQ(levelendtimer, 20);
     EXPECT_TRUE(shooting);

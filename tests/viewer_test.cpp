@@ -93,7 +93,7 @@ protected:
         Headless::TearDown();
     }
 
-    static void press(ViewerScreen& v, int code, bool repeat = false) { v.key(KeyPress{code, repeat}); }
+    static void press(ViewerScreen& v, int code, bool repeat = false) { rig::presskey(v, code, repeat); }
 
     // One pass of the loop: the pass, then the frame, which must be the
     // headless frame of the pass shown, as must the state.
@@ -166,10 +166,10 @@ TEST_F(Viewer, PlaysAtEverySpeedTheHeadlessFrames)
     EXPECT_EQ(heard, samples);
 
     // + and - as the keyboard types them.
-    v.key(KeyPress{KEY_EQUALS, false, '+'});
+    rig::presskey(v, KEY_EQUALS, false, '+');
     EXPECT_STREQ(v.speed(), "1");
-    v.key(KeyPress{KEY_MINUS, false, '-'});
-    v.key(KeyPress{KEY_MINUS, false, '-'});
+    rig::presskey(v, KEY_MINUS, false, '-');
+    rig::presskey(v, KEY_MINUS, false, '-');
     EXPECT_STREQ(v.speed(), "1/4");
 }
 
@@ -362,7 +362,8 @@ protected:
 class Below : public Screen {
 public:
     Below(std::unique_ptr<Screen> v, GameState& f, GameState& b) : viewer(std::move(v)), found(f), back(b) {}
-    void key(const KeyPress&) override {}
+    unsigned contexts() const override { return Playing; }
+    void press(const Press&) override {}
     void pass() override
     {
         if (viewer) {
@@ -428,20 +429,28 @@ TEST_F(ViewerLoop, ATimedemoThatDiffersEndsWithStatusOne)
     Demo demo = firstpasses(150);
     demo.checks[0].hash ^= 1;
     demo.checks[0].line = 7;
-    startfromlevel(0);
-    startreplay(demo, "fullgame.demo");
     PlaySettings settings;
     settings.timedemo = true;
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
-    const int status = runscreens(std::make_unique<PlayScreen>(settings));
+    // The passes played, as the screen ends.
+    struct Timedemo : PlayScreen {
+        Timedemo(const PlaySettings& s, Session g, std::size_t& p) : PlayScreen(s, std::move(g)), played(p) {}
+        void leave() override
+        {
+            played = game().position();
+            PlayScreen::leave();
+        }
+        std::size_t& played;
+    };
+    std::size_t played = 0;
+    const int status = runscreens(std::make_unique<Timedemo>(settings, Session(demo, "fullgame.demo"), played));
     const std::string said = testing::internal::GetCapturedStdout();
     const std::string errors = testing::internal::GetCapturedStderr();
-    stopreplay();
     EXPECT_EQ(status, 1);
     EXPECT_EQ(errors, "fullgame.demo:7: the game differs from the recording after pass 100\n");
     EXPECT_EQ(said, "");
-    EXPECT_EQ(replayedpasses(), 100u);
+    EXPECT_EQ(played, 100u);
 }
 
 // --timedemo stopped before its end (Esc) says so, and how far it got.
@@ -449,19 +458,16 @@ TEST_F(Viewer, AStoppedTimedemoSaysSo)
 {
     const Demo demo = firstpasses(150);
     const Reference r = reference(demo);
-    startfromlevel(0);
-    startreplay(demo, "fullgame.demo");
     PlaySettings settings;
     settings.timedemo = true;
     testing::internal::CaptureStdout();
     {
-        PlayScreen play{settings};
+        PlayScreen play{settings, Session(demo, "fullgame.demo")};
         for (int i = 0; i < 57; ++i)
             play.pass();
         play.leave();
     }
     const std::string said = testing::internal::GetCapturedStdout();
-    stopreplay();
     const GameState& at = r.states[57];
     const std::string line = "demo: stopped after 57 of 150 passes, level " + std::to_string(at.curlevel) +
                              ", player " + std::to_string(at.px) + " " + std::to_string(at.py) + ", ";

@@ -420,17 +420,17 @@ void watch(int sample, SAMPLE*, int, int, int, int)
 }
 
 // Puts a watching observer in place for one test.
-struct Watch {
+struct Watcher {
     void (*saved)(int, SAMPLE*, int, int, int, int);
-    Watch() : saved(soundobserver) { seen.clear(), soundobserver = watch; }
-    ~Watch() { soundobserver = saved; }
+    Watcher() : saved(soundobserver) { seen.clear(), soundobserver = watch; }
+    ~Watcher() { soundobserver = saved; }
 };
 
 } // namespace
 
 TEST_F(Headless, DieRestartsTheSameLevelThenPlaysTheDeadSample)
 {
-    Watch w;
+    Watcher w;
     rig::startlevel(3);
     px = 12, py = 13;  // on the third Hazard
     pm = 4, pmdir = Down;
@@ -476,7 +476,7 @@ TEST_F(Headless, RRestartsTheLevelWithoutADeath)
     rig::openporta(0, 10, Left);
     rig::openportb(19, 11, Right);
     shooting = true, sx = 8, sy = 11, sdir = Right;
-    rig::hold({KEY_R, KEY_RIGHT});
+    rig::hold({Restart, WalkRight});
     rig::run(1);
     EXPECT_EQ(px, 3);    // back on the Start (2, 11), then one step right
     EXPECT_EQ(py, 11);

@@ -13,8 +13,9 @@
 #include "session/checks.h"
 #include "session/demo.h"
 #include "files/files.h"
-#include "session/timeline.h"
+#include "session/session.h"
 #include "files/demofile.h"
+#include "files/levelfile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -43,13 +44,11 @@ int main(int argc, char** argv)
             status = 2;
             continue;
         }
-        startfromlevel(demo.level);
-        startreplay(demo, path);
-        while (replaypass()) {
+        Session replay(demo, path);
+        while (replay.forward()) {
         }
-        stopreplay();
-        if (!replayerror().empty()) {
-            std::fprintf(stderr, "%s\n", replayerror().c_str());
+        if (!replay.mismatch().empty()) {
+            std::fprintf(stderr, "%s\n", replay.mismatch().c_str());
             status = std::max(status, 1);
             continue;
         }

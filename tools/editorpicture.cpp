@@ -9,6 +9,7 @@
 // and draws its window, 1024 x 768.
 #include "screens/editor/editor.h"
 #include "files/files.h"
+#include "platform/input.h"
 #include "platform/platform.h"
 #include "savepng.h"
 #include "session/text.h"
@@ -52,11 +53,13 @@ int main(int argc, char** argv)
         bool found = false;
         for (const auto& k : named)
             if (std::strcmp(argv[i], k.name) == 0) {
-                editor.key(KeyPress{k.scancode, false, 0, false});
+                editor.press(Press{bindings().actionsof(InputPress{inputofkey(k.scancode), false, false},
+                                                        editor.contexts()),
+                                   false});
                 found = true;
             }
         for (const char* c = argv[i]; !found && *c; ++c)
-            editor.key(KeyPress{KEY_SLASH, false, static_cast<unsigned char>(*c), false});
+            editor.press(Press{0, false, static_cast<unsigned char>(*c)});
     }
     editor.awaitverdict();
     editor.draw(picture, true);

@@ -2,12 +2,14 @@
 // select and the status line, taken from the walkthroughs in DEMODIR while
 // the game is built: the passes of levelNN.demo when its comment says it is
 // the shortest (the solver writes "the shortest" only when it proved it),
-// else 0, no par. The walkthroughs are read with the game's own demo reader.
-#include "session/demo.h"
-#include "files/files.h"
+// else 0, no par. The walkthroughs are read with the game's own demo reader,
+// built in here: the session's library is made with the table this writes.
 #include "rules/game.h"
+#include "session/demo.h"
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 int main(int argc, char** argv)
@@ -21,11 +23,13 @@ int main(int argc, char** argv)
         char name[32];
         std::snprintf(name, sizeof name, "/level%02d.demo", n);
         const std::string path = argv[1] + std::string(name);
-        std::string text, error;
+        std::ifstream file(path, std::ios::binary);
+        std::ostringstream text;
+        std::string error;
         long par = 0;
-        if (readtext(path, 1 << 20, text, error)) {
+        if (file && text << file.rdbuf()) {
             Demo demo;
-            if (!parsedemo(text, path.c_str(), demo, error)) {
+            if (!parsedemo(text.str(), path.c_str(), demo, error)) {
                 std::fprintf(stderr, "%s\n", error.c_str());
                 return 1;
             }

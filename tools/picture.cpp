@@ -22,7 +22,7 @@
 #include "screens/play/play.h"
 #include "screens/select/select.h"
 #include "savepng.h"
-#include "session/timeline.h"
+#include "session/session.h"
 #include "session/text.h"
 
 #include <cstdio>
@@ -98,24 +98,20 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    startfromlevel(int(lev));
     if (select) {
         SelectScreen(int(lev)).draw(buffer, true);
     } else if (front) {
         PlaySettings settings;
         settings.frontend = true;
-        PlayScreen play(settings);
+        PlayScreen play(settings, Session(int(lev)));
         for (unsigned keys : steps.passes)
             play.step(keys);
         play.draw(buffer, true);
     } else {
-        startreplay(steps, "steps");
-        while (replaypass()) {
+        Session replay(steps, "steps");
+        while (replay.forward()) {
         }
-        if (!replayerror().empty()) {
-            std::fprintf(stderr, "picture: %s\n", replayerror().c_str());
-            return 1;
-        }
+        replay.showgrid();
         drawframe(buffer, 0, 0, cellpixels);
     }
 

@@ -9,6 +9,7 @@
 #include "solver/search.h"
 #include "session/text.h"
 #include "files/demofile.h"
+#include "files/levelfile.h"
 
 #include <getopt.h>
 #include <sys/resource.h>

@@ -60,10 +60,3 @@ using Update = std::function<bool(const std::string* old, std::string& text, std
 // False, with why in error, if the update failed or could not be made.
 bool updatefile(const std::string& path, const std::string& lockpath, std::size_t limit, const Update& update,
                 std::string& error);
-
-constexpr std::size_t maxlevelsetbytes = 1 << 20;   // the longest level set file read
-
-// Reads the level set in a file and makes it the set in play. A bad file is
-// reported on errors, one line per problem, "FILE:LINE:COLUMN: what is
-// wrong", the built-in set stays in play, and the result is false.
-bool loadlevelset(const char* path, std::FILE* errors);

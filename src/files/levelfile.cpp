@@ -1,5 +1,7 @@
 // Reading a level set from a file (the text format and its checks are in
 // levels.cpp).
+#include "files/levelfile.h"
+
 #include "files/files.h"
 #include "rules/game.h"
 #include "session/text.h"

@@ -12,12 +12,11 @@
 #pragma once
 
 #include "session/demo.h"
+#include "session/session.h"
 
 #include <cstdio>
 #include <map>
 #include <string>
-
-using Records = std::map<unsigned long long, int>;   // level hash -> fewest passes
 
 // The records file and a level's run; empty if there is no data directory.
 std::string recordspath();

@@ -3,6 +3,7 @@
 #include "platform/draw.h"
 
 #include "rules/pass.h"
+#include "session/savedgame.h"
 
 
 int colorkey[displaycodes];
@@ -61,12 +62,11 @@ void drawframe(BITMAP* target, int left, int top, int cellsize)
 
 void drawlevel(BITMAP* target, int n, int left, int top, int cellsize, const int* colours)
 {
-    const KeptGame kept;
+    const KeepGame kept;
     curlevel = n;
     initlevel();
     tick<StageDisplay>();
     drawcells(target, left, top, cellsize, displayorigin, displayorigin, levelsize, levelsize, colours);
-    kept.putback();
 }
 
 void drawtext(BITMAP* target, int left, int top, int scale, int colour, const char* text)

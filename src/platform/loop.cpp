@@ -1,6 +1,7 @@
 // The loop that runs the screens.
 #include "platform/loop.h"
 
+#include "platform/input.h"
 #include "platform/mouse.h"
 #include "platform/platform.h"
 
@@ -38,6 +39,16 @@ void askclose()
 
 } // namespace
 
+bool deliverpresses(Screen& screen)
+{
+    const std::size_t below = screens.size();
+    QueuedPress queued;
+    while (!ending && screens.size() == below && nextpress(queued))
+        screen.press(Press{bindings().actionsof(queued.press, screen.contexts()), queued.repeat,
+                           queued.press.character});
+    return !ending && screens.size() == below;
+}
+
 void pushscreen(std::unique_ptr<Screen> screen) { screens.push_back(std::move(screen)); }
 
 void endscreen() { ++ending; }
@@ -59,11 +70,10 @@ int runscreens(std::unique_ptr<Screen> first)
     startpacing();
     for (;;) {
         pollinput();
+        pollpads();
         Screen* top = screens.back().get();
         const std::size_t below = screens.size();
-        KeyPress press;
-        while (!ending && screens.size() == below && nextkeypress(press))
-            top->key(press);
+        deliverpresses(*top);
         if (closerequested())
             askclose();
         if (!ending && screens.size() == below)
@@ -76,7 +86,7 @@ int runscreens(std::unique_ptr<Screen> first)
         if (screens.back().get() != top) {
             // The game's keys tapped and the clicks made for one screen
             // are not the next one's.
-            readkeys();
+            readgameinput();
             forgetclicks();
         }
         top = screens.back().get();

@@ -2,24 +2,40 @@
 //
 // The game is a stack of screens (playing a level is the first; the screen
 // a screen opens runs above it until it ends). At the top of each pass the
-// loop reads the input, hands every key press to the screen on top before
-// anything else, runs its pass, copies its frame to the screen if it drew
-// one, and waits for the next pass's time. When another screen comes on top,
-// the game's keys latched and the clicks not yet taken are forgotten.
+// loop reads the input, hands every press to the screen on top before
+// anything else, as the actions it asks for there, runs its pass, copies its
+// frame to the screen if it drew one, and waits for the next pass's time.
+// When another screen comes on top, the game's keys latched and the clicks
+// not yet taken are forgotten.
 #pragma once
 
-#include "platform/keyboard.h"
+#include "session/bindings.h"
 
 #include <allegro.h>
 
 #include <memory>
 
+// A key or button pressed (or repeated while held), as a screen takes it:
+// the actions it asks for in the screen's contexts (none, one or more), and
+// the character it types.
+struct Press {
+    Actions actions;
+    bool repeat;
+    int character = 0;                       // 0: none
+
+    bool is(Action a) const { return actions & bit(a); }
+};
+
 class Screen {
 public:
     virtual ~Screen() = default;
 
-    // A key was pressed (or repeated while held).
-    virtual void key(const KeyPress& press) = 0;
+    // Where the screen is: the actions it takes (session/bindings.h).
+    virtual unsigned contexts() const = 0;
+
+    // A key or button was pressed (or repeated while held), with the actions
+    // it asks for in the screen's contexts.
+    virtual void press(const Press& press) = 0;
 
     // One pass.
     virtual void pass() = 0;
@@ -58,6 +74,10 @@ void setexitstatus(int status);
 // button is clicked and every screen lets it close the game), and returns
 // the exit status.
 int runscreens(std::unique_ptr<Screen> first);
+
+// Hands every press queued to the screen, as the loop does at the top of a
+// pass; false as soon as one ends it or opens another (the rest wait).
+bool deliverpresses(Screen& screen);
 
 // Pacing: a pass every passperiod ns on the monotonic clock, through a clock
 // and an absolute sleep that tests may replace.

@@ -3,8 +3,6 @@
 // around the level, and the ports are marked in their colours.
 #include "rules/display.h"
 
-#include <cstring>
-
 int display[displaysize][displaysize];
 
 namespace {
@@ -45,13 +43,4 @@ void portmarks()
         put(pax, pay, PortA);
     if (pbon)
         put(pbx, pby, PortB);
-}
-
-KeptGame::KeptGame() : state(savestate()), events(passevents) { std::memcpy(grid, display, sizeof grid); }
-
-void KeptGame::putback() const
-{
-    restorestate(state);
-    passevents = events;
-    std::memcpy(display, grid, sizeof grid);
 }

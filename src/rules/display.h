@@ -15,8 +15,7 @@ constexpr int displaycodes = 17;             // codes 0 to 16
 constexpr int displaysize = 120;             // the display grid is 6 levels across
 constexpr int displayorigin = 50;            // level cell (x, y) is display cell (x + 50, y + 50)
 
-// Indexed [x][y]. Made by the display phases of a tick; put back whole by
-// KeptGame.
+// Indexed [x][y]. Made by the display phases of a tick.
 extern int display[displaysize][displaysize];
 
 constexpr int beamcolour[2] = {BeamA, BeamB};
@@ -27,15 +26,3 @@ void displayreset();
 void compose();
 void portview();                             // only while both ports are open
 void portmarks();
-
-// The whole game as passes leave it: the state, the display grid and the
-// last pass's events, kept to put back after a replay that must leave the
-// game as it was.
-struct KeptGame {
-    KeptGame();
-    void putback() const;
-
-    GameState state;
-    PassEvents events;
-    int grid[displaysize][displaysize];
-};

@@ -82,6 +82,16 @@ extern const int (*level)[levelsize][levelsize];
 extern const char (*leveltitle)[leveltitlesize];
 extern int levelcount, lastlevel;
 
+// The set in play as one value, to be saved and put back with the game: its
+// cells, its titles and the number of its levels.
+struct SetInPlay {
+    const int (*cells)[levelsize][levelsize];
+    const char (*titles)[leveltitlesize];
+    int count;
+};
+SetInPlay setinplay();
+void putsetinplay(const SetInPlay& set);
+
 // Whether a level's cells hold an Exit: without one it can never be left.
 constexpr bool hasexit(const int (&cell)[levelsize][levelsize])
 {

@@ -370,6 +370,16 @@ void usebuiltinlevels()
 
 bool builtinlevelsinplay() { return level == builtin.cell; }
 
+SetInPlay setinplay() { return SetInPlay{level, leveltitle, levelcount}; }
+
+void putsetinplay(const SetInPlay& set)
+{
+    level = set.cells;
+    leveltitle = set.titles;
+    levelcount = set.count;
+    lastlevel = set.count - 1;
+}
+
 namespace {
 
 // A level's cells, one byte each, row by row.

@@ -3,15 +3,16 @@
 
 #include "files/datadir.h"
 #include "files/files.h"
+#include "files/keysfile.h"
 #include "rules/game.h"
-#include "platform/keyboard.h"
+#include "platform/input.h"
 #include "platform/mouse.h"
 #include "screens/options.h"
 #include "platform/platform.h"
 #include "files/progress.h"
 #include "platform/sound.h"
-#include "session/timeline.h"
 #include "files/demofile.h"
+#include "files/levelfile.h"
 
 #include <cstdio>
 #include <string>
@@ -19,7 +20,7 @@
 namespace {
 
 int startlevel;
-Demo playdemo;
+Demo demogiven;
 
 } // namespace
 
@@ -29,6 +30,7 @@ int prepare(int argc, char** argv)
     if (status >= 0)
         return status;
     muted = options.mute;
+    loadkeys(keyspath(), bindings(), stderr);
     if (options.edit)
         return -1;                       // the editor opens its file itself
     if (options.levels && !loadlevelset(options.levels, stderr))
@@ -50,10 +52,7 @@ int prepare(int argc, char** argv)
             return 2;
         }
         startlevel = demo.level;
-        if (options.playdemo)
-            playdemo = demo;
-        else
-            startreplay(demo, path);
+        demogiven = demo;
     }
     if (options.record) {
         // Refuse now a file that could not be written at the end.
@@ -62,12 +61,11 @@ int prepare(int argc, char** argv)
             std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
         }
-        startrecording(startlevel);
     }
     return -1;
 }
 
-const Demo& givendemo() { return playdemo; }
+const Demo& givendemo() { return demogiven; }
 
 void init(int windowwidth, int windowheight)
 {
@@ -77,7 +75,7 @@ void init(int windowwidth, int windowheight)
         openscreen(options.windowed, options.scale, options.scalegiven, options.scalefit);
     // No timer: the main loop paces itself, and a driver that needs the
     // library's timer installs it by itself.
-    startkeyboard();
+    startinput();
     startmouse();
     quietx();
     startsound();

@@ -9,7 +9,7 @@
 // the game should start, else the exit status (messages already printed).
 int prepare(int argc, char** argv);
 
-// The demo given with --playdemo (read by prepare()), for the viewer.
+// The demo given with --playdemo or --timedemo (read by prepare()).
 const Demo& givendemo();
 
 // Opens the screen (a window of the given size, when one is given, else as

@@ -2,23 +2,23 @@
 #include "session/checks.h"
 
 #include "rules/pass.h"
+#include "session/savedgame.h"
 
 #include <cstdio>
 
 void addchecks(Demo& demo)
 {
-    const KeptGame kept;
+    const KeepGame kept;
     demo.checks.clear();
     demo.fromlevelset = !builtinlevelsinplay();
     demo.levelset = demo.fromlevelset ? levelsethash() : 0;
     startfromlevel(demo.level);
     const std::size_t n = demo.passes.size();
     for (std::size_t i = 0; i < n; ++i) {
-        gamepass(demo.passes[i]);
+        gamepass<everystage & ~StageDisplay>(demo.passes[i]);
         if ((i + 1) % checkinterval == 0 || i + 1 == n)
             demo.checks.push_back(DemoCheck{i + 1, statehash()});
     }
-    kept.putback();
 }
 
 std::string comparecheck(const Demo& demo, std::size_t pass, const std::string& name)

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "session/demo.h"
-#include "rules/display.h"
 #include "rules/game.h"
 
 #include <cstddef>

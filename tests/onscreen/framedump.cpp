@@ -33,7 +33,7 @@
 #include "rules/pass.h"
 #include "platform/platform.h"
 #include "screens/select/select.h"
-#include "session/timeline.h"
+#include "session/session.h"
 #include "files/demofile.h"
 
 #include <algorithm>
@@ -83,8 +83,7 @@ int main(int argc, char** argv)
 
     if (!startheadless())
         return 2;
-    startfromlevel(demo.level);
-    startreplay(demo, isnumber(argv[1]) ? "(command line)" : argv[1]);
+    Session replay(demo, isnumber(argv[1]) ? "(command line)" : argv[1]);
 
     const auto save = [&out](size_t pass) {
         char name[4096];
@@ -95,13 +94,13 @@ int main(int argc, char** argv)
         return false;
     };
     if (everypass) {
-        tick<StageDisplay>();
+        replay.showgrid();
         drawframe(buffer, 0, 0, cellpixels);
         if (!save(0))
             return 1;
     }
-    while (replaypass()) {
-        const size_t pass = replayedpasses();
+    while (replay.forward() && replay.mismatch().empty()) {
+        const size_t pass = replay.position();
         std::printf("pass %zu level %d player %d %d", pass, curlevel, px, py);
         if (boulder)
             std::printf(" boulder %d %d", bx, by);
@@ -114,11 +113,11 @@ int main(int argc, char** argv)
                 return 1;
         }
     }
-    if (!replayerror().empty()) {
-        std::fprintf(stderr, "%s\n", replayerror().c_str());
+    if (!replay.mismatch().empty()) {
+        std::fprintf(stderr, "%s\n", replay.mismatch().c_str());
         return 1;
     }
-    std::printf("%s\n", replayline(replayedpasses(), replaylength(), replaychecksmatched(), -1).c_str());
+    std::printf("%s\n", replayline(replay.position(), replay.length(), replay.checksmatched(), -1).c_str());
     drawframe(buffer, 0, 0, cellpixels);
     if (!everypass && save_bitmap(out.c_str(), buffer, nullptr) != 0) {
         std::fprintf(stderr, "framedump: cannot write %s\n", out.c_str());

@@ -6,7 +6,7 @@
 #include "session/checks.h"
 #include "session/demo.h"
 #include "rules/game.h"
-#include "session/timeline.h"
+#include "session/session.h"
 #include "files/demofile.h"
 
 #include <gtest/gtest.h>
@@ -34,14 +34,13 @@ std::string demopath(const std::string& name) { return std::string(DEMO_DIR) + "
 
 class WalkthroughTest : public ::testing::Test {
 protected:
-    void TearDown() override { stopreplay(); }
+    // A replay of the walkthrough from its level's start, as at start-up.
+    void start(const Walkthrough& w, const std::string& name = "walkthrough") { replay = Session(w, name); }
 
-    // Resets the walkthrough's level as at start-up and readies its passes.
-    void start(const Walkthrough& w, const std::string& name = "walkthrough")
-    {
-        startfromlevel(w.level);
-        startreplay(w, name);
-    }
+    // The next pass; false at the end, or when it differs from its check line.
+    bool replaypass() { return replay.forward() && replay.mismatch().empty(); }
+
+    Session replay{0};
 };
 
 // The passes of the check lines a walkthrough of n passes has: every 100th
@@ -75,14 +74,14 @@ TEST_F(WalkthroughTest, EachLevelsWalkthroughReachesTheExitOnItsLastPass)
         EXPECT_EQ(checkpasses(w), checkpasses(w.passes.size()));
         start(w);
         for (size_t i = 0; i + 1 < w.passes.size(); ++i) {
-            ASSERT_TRUE(replaypass()) << replayerror();
+            ASSERT_TRUE(replaypass()) << replay.mismatch();
             ASSERT_EQ(levelendtimer, 0) << "the exit is reached at pass " << i + 1 << " of " << w.passes.size();
             ASSERT_EQ(curlevel, n);
         }
-        ASSERT_TRUE(replaypass()) << replayerror();
+        ASSERT_TRUE(replaypass()) << replay.mismatch();
         EXPECT_EQ(levelendtimer, 20) << "the last pass does not reach the exit";
         EXPECT_EQ(curlevel, n);
-        EXPECT_EQ(replaychecksmatched(), w.checks.size());
+        EXPECT_EQ(replay.checksmatched(), w.checks.size());
     }
 }
 
@@ -96,7 +95,7 @@ TEST_F(WalkthroughTest, TheFullGameDemoPlaysFromTheFirstLevelToTheClosingScreen)
     start(w);
     int reached = 0;
     for (size_t i = 0; i < w.passes.size(); ++i) {
-        ASSERT_TRUE(replaypass()) << replayerror();
+        ASSERT_TRUE(replaypass()) << replay.mismatch();
         if (curlevel != reached) {
             ASSERT_EQ(curlevel, reached + 1) << "at pass " << i + 1;
             reached = curlevel;
@@ -104,7 +103,7 @@ TEST_F(WalkthroughTest, TheFullGameDemoPlaysFromTheFirstLevelToTheClosingScreen)
         }
     }
     EXPECT_EQ(curlevel, 24);
-    EXPECT_EQ(replaychecksmatched(), w.checks.size());
+    EXPECT_EQ(replay.checksmatched(), w.checks.size());
 }
 
 // One token edited just before a check line: other keys in as many passes
@@ -160,10 +159,10 @@ TEST_F(WalkthroughTest, AnEditedWalkthroughIsCaughtAtItsCheckLine)
         size_t played = 0;
         while (replaypass())
             ++played;
-        EXPECT_EQ(replayerror(), std::string(c.file) + ":" + std::to_string(line) +
+        EXPECT_EQ(replay.mismatch(), std::string(c.file) + ":" + std::to_string(line) +
                                      ": the game differs from the recording after pass " + std::to_string(c.check));
         EXPECT_EQ(played, c.check - 1);
-        EXPECT_EQ(replayedpasses(), c.check);
+        EXPECT_EQ(replay.position(), c.check);
 
         // One pass more.
         EXPECT_FALSE(parsedemo(edited(token + " -"), c.file, w, error));

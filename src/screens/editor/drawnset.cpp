@@ -2,6 +2,7 @@
 #include "screens/editor/drawnset.h"
 
 #include "files/files.h"
+#include "files/levelfile.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,8 @@
 // The level editor's screen.
 #include "screens/editor/editor.h"
 
+#include "session/savedgame.h"
+
 #include "rules/display.h"
 #include "platform/draw.h"
 #include "files/files.h"
@@ -193,9 +195,9 @@ EditorScreen::EditorScreen(std::string p, std::vector<DrawnLevel> levels, int n)
 // is unsaved; asked again, it goes.
 bool EditorScreen::closing()
 {
-    if (!drawn.unsaved() || mode == Leaving)
+    if (!drawn.unsaved() || mode == AskingLeave)
         return true;
-    mode = Leaving;
+    mode = AskingLeave;
     said = "There are unsaved changes. Leave without saving them? Y leaves, any other key stays";
     dirty = true;
     return false;
@@ -277,19 +279,29 @@ void EditorScreen::back()
     dirty = true;
 }
 
-void EditorScreen::key(const KeyPress& press)
+unsigned EditorScreen::contexts() const
+{
+    switch (mode) {
+    case TypingTitle: return Titling;
+    case AskingDelete:
+    case AskingLeave: return Asking;
+    default: return Editing;
+    }
+}
+
+void EditorScreen::press(const Press& press)
 {
     back();
     endstroke();
     dirty = true;
     switch (mode) {
-    case Drawing: normalkey(press); break;
-    case Titling: titlekey(press); break;
-    case Deleting:
+    case Drawing: drawingpress(press); break;
+    case TypingTitle: titlepress(press); break;
+    case AskingDelete:
         if (press.repeat)
             return;
         mode = Drawing;
-        if (press.character == 'y' || press.character == 'Y') {
+        if (press.is(Yes)) {
             const int n = current;
             drawn.remove(n);
             show(std::min(n, drawn.count() - 1));
@@ -298,11 +310,11 @@ void EditorScreen::key(const KeyPress& press)
             said = "Level " + std::to_string(current) + " kept";
         }
         break;
-    case Leaving:
+    case AskingLeave:
         if (press.repeat)
             return;
         mode = Drawing;
-        if (press.character == 'y' || press.character == 'Y') {
+        if (press.is(Yes)) {
             endscreen();
         } else {
             said = "Still editing";
@@ -311,101 +323,61 @@ void EditorScreen::key(const KeyPress& press)
     }
 }
 
-void EditorScreen::normalkey(const KeyPress& press)
+void EditorScreen::drawingpress(const Press& press)
 {
     const int c = press.character;
-    if (press.scancode == KEY_ESC) {
+    if (press.is(Back)) {
         if (press.repeat)
             return;
         if (drawn.unsaved()) {
-            mode = Leaving;
+            mode = AskingLeave;
             said = "There are unsaved changes. Leave without saving them? Y leaves, any other key stays";
         } else {
             endscreen();
         }
         return;
     }
-    if (press.control) {
-        int n = current;
-        switch (press.scancode) {
-        case KEY_Z:
-            if (drawn.undo(n)) {
-                show(n);
-                said = "Undone";
-            } else {
-                said = "Nothing to undo";
-            }
-            return;
-        case KEY_Y:
-            if (drawn.redo(n)) {
-                show(n);
-                said = "Redone";
-            } else {
-                said = "Nothing to redo";
-            }
-            return;
-        }
-        if (press.repeat)
-            return;
-        switch (press.scancode) {
-        case KEY_S: save(); return;
-        case KEY_N:
-            if (drawn.insert(current + 1)) {
-                show(current + 1);
-                said = "Level " + std::to_string(current) + " added";
-            } else {
-                said = "A set holds at most " + std::to_string(maxlevelcount) + " levels";
-            }
-            return;
-        case KEY_D:
-            if (drawn.count() == 1) {
-                said = "The only level of a set cannot be deleted";
-            } else {
-                mode = Deleting;
-                said = "Delete level " + std::to_string(current) + "? Y deletes it, any other key keeps it";
-            }
-            return;
-        case KEY_T:
-            mode = Titling;
-            title = drawn[current].title;
-            said = "Type the title (at most 60 bytes); Enter keeps it, Esc leaves it as it was";
-            return;
+    int n = current;
+    if (press.is(Undo)) {
+        if (drawn.undo(n)) {
+            show(n);
+            said = "Undone";
+        } else {
+            said = "Nothing to undo";
         }
         return;
     }
-    switch (press.scancode) {
-    case KEY_LEFT: cx = std::max(cx - 1, 0); return;
-    case KEY_RIGHT: cx = std::min(cx + 1, levelsize - 1); return;
-    case KEY_UP: cy = std::max(cy - 1, 0); return;
-    case KEY_DOWN: cy = std::min(cy + 1, levelsize - 1); return;
-    case KEY_ENTER:
-    case KEY_ENTER_PAD:
+    if (press.is(Redo)) {
+        if (drawn.redo(n)) {
+            show(n);
+            said = "Redone";
+        } else {
+            said = "Nothing to redo";
+        }
+        return;
+    }
+    if (press.is(CursorLeft))
+        cx = std::max(cx - 1, 0);
+    if (press.is(CursorRight))
+        cx = std::min(cx + 1, levelsize - 1);
+    if (press.is(CursorUp))
+        cy = std::max(cy - 1, 0);
+    if (press.is(CursorDown))
+        cy = std::min(cy + 1, levelsize - 1);
+    if (press.is(NextRow) || ((c == '\r' || c == '\n') && !press.actions)) {
+        // (A line end typed by a key the library does not know as Enter is
+        // one too.)
         cx = 0;
         cy = std::min(cy + 1, levelsize - 1);
         return;
     }
-    if (c == '\r' || c == '\n') {
-        // A line end typed by a key the library does not know as Enter.
-        cx = 0;
-        cy = std::min(cy + 1, levelsize - 1);
-        return;
-    }
-    switch (press.scancode) {
-    case KEY_PGUP:
-        if (current > 0)
-            show(current - 1);
-        return;
-    case KEY_PGDN:
-        if (current + 1 < drawn.count())
-            show(current + 1);
-        return;
-    case KEY_F5:
+    if (press.is(PreviousLevel) && current > 0)
+        show(current - 1);
+    if (press.is(NextLevel) && current + 1 < drawn.count())
+        show(current + 1);
+    if (press.actions) {
         if (!press.repeat)
-            testplay();
-        return;
-    case KEY_F6:
-        if (!press.repeat)
-            walkthrough();
+            drawingaction(press);
         return;
     }
     const int kind = kindofcharacter(c);
@@ -418,17 +390,48 @@ void EditorScreen::normalkey(const KeyPress& press)
         chosen = c - '1';
 }
 
-void EditorScreen::titlekey(const KeyPress& press)
+// The editor's actions that a held key does not repeat.
+void EditorScreen::drawingaction(const Press& press)
 {
-    switch (press.scancode) {
-    case KEY_ESC:
+    if (press.is(Save))
+        save();
+    if (press.is(NewLevel)) {
+        if (drawn.insert(current + 1)) {
+            show(current + 1);
+            said = "Level " + std::to_string(current) + " added";
+        } else {
+            said = "A set holds at most " + std::to_string(maxlevelcount) + " levels";
+        }
+    }
+    if (press.is(DeleteLevel)) {
+        if (drawn.count() == 1) {
+            said = "The only level of a set cannot be deleted";
+        } else {
+            mode = AskingDelete;
+            said = "Delete level " + std::to_string(current) + "? Y deletes it, any other key keeps it";
+        }
+    }
+    if (press.is(EditTitle)) {
+        mode = TypingTitle;
+        title = drawn[current].title;
+        said = "Type the title (at most 60 bytes); Enter keeps it, Esc leaves it as it was";
+    }
+    if (press.is(PlayLevel))
+        testplay();
+    else if (press.is(PlayWalkthrough))
+        walkthrough();
+}
+
+void EditorScreen::titlepress(const Press& press)
+{
+    if (press.is(Back)) {
         if (press.repeat)
             return;
         mode = Drawing;
         said = "The title is as it was";
         return;
-    case KEY_ENTER:
-    case KEY_ENTER_PAD: {
+    }
+    if (press.is(Confirm)) {
         if (press.repeat)
             return;
         mode = Drawing;
@@ -439,7 +442,7 @@ void EditorScreen::titlekey(const KeyPress& press)
         said = "Title kept";
         return;
     }
-    case KEY_BACKSPACE:
+    if (press.is(Erase)) {
         // One character, with all its UTF-8 bytes.
         while (!title.empty() && (title.back() & 0xc0) == 0x80)
             title.pop_back();
@@ -448,7 +451,7 @@ void EditorScreen::titlekey(const KeyPress& press)
         return;
     }
     const int c = press.character;
-    if (c < 0x20 || c == 0x7f || press.control)
+    if (c < 0x20 || c == 0x7f)
         return;
     const std::string more = utf8(c);
     if (title.size() + more.size() > leveltitlesize - 1)
@@ -643,28 +646,26 @@ Colours colours()
                    makecol(255, 150, 0),  makecol(0, 255, 255),   makecol(255, 255, 96),  makecol(90, 90, 90)};
 }
 
-// The display grid made from a drawn level as the game makes it at the
-// level's start, by the game's own display phases: the tiles, the player on
-// its Start and the boulder on its spawner. The level is put in play for the
-// moment as level 1 of a set of its own, so that a second Start shows as the
-// game shows a Start from level 1 on; the game state and the set in play are
-// left as they were.
-void composelevel(const DrawnLevel& l)
+// A drawn level painted as the game shows it at the level's start, by the
+// game's own display phases: the tiles, the player on its Start and the
+// boulder on its spawner. The level is put in play for the moment as level 1
+// of a set of its own, so that a second Start shows as the game shows a
+// Start from level 1 on; the game is left as it was.
+void drawdrawnlevel(BITMAP* target, const DrawnLevel& l, int left, int top, int cell)
 {
     static int cells[2][levelsize][levelsize];
+    static const char titles[2][leveltitlesize] = {};
     std::memcpy(cells[1], l.cell, sizeof cells[1]);
-    const auto inplay = level;
-    const GameState saved = savestate();
-    level = cells;
-    restorestate(GameState{});
+    const KeepGame kept;
+    putsetinplay(SetInPlay{cells, titles, 2});
+    gamestate = GameState{};
     curlevel = 1;
     px = py = -displayorigin;   // nowhere in the grid, when the level has no Start
     initlevel();
     displayreset();
     compose();
     portmarks();
-    level = inplay;
-    restorestate(saved);
+    drawcells(target, left, top, cell, displayorigin, displayorigin, levelsize, levelsize);
 }
 
 // The display code a tile shows in, in the palette as on the grid: the
@@ -761,8 +762,7 @@ void EditorScreen::drawgrid(BITMAP* target)
     const Colours c = colours();
     const int right = gridleft + levelsize * gridcell - 1, bottom = gridtop + levelsize * gridcell - 1;
     rectfill(target, gridleft, gridtop, right, bottom, backgroundcolour);
-    composelevel(drawn[current]);
-    drawcells(target, gridleft, gridtop, gridcell, displayorigin, displayorigin, levelsize, levelsize);
+    drawdrawnlevel(target, drawn[current], gridleft, gridtop, gridcell);
     for (int i = 0; i <= levelsize; ++i) {
         vline(target, gridleft + i * gridcell, gridtop, bottom, c.lines);
         hline(target, gridleft, gridtop + i * gridcell, right, c.lines);
@@ -801,7 +801,7 @@ void EditorScreen::drawpanel(BITMAP* target)
          "Ports level editor: " + path + (drawn.unsaved() ? "   (unsaved changes)" : ""));
     std::string heading = "Level " + std::to_string(current) + " of " + std::to_string(drawn.count()) + " (0 to " +
                           std::to_string(drawn.count() - 1) + "): ";
-    if (mode == Titling)
+    if (mode == TypingTitle)
         text(target, gridleft, 26, c.status, heading + title + "_");
     else
         text(target, gridleft, 26, c.text,

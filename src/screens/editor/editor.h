@@ -5,7 +5,6 @@
 
 #include "screens/editor/background.h"
 #include "screens/editor/drawnset.h"
-#include "platform/keyboard.h"
 #include "platform/loop.h"
 
 #include <allegro.h>
@@ -37,7 +36,8 @@ class EditorScreen : public Screen {
 public:
     EditorScreen(std::string path, std::vector<DrawnLevel> levels, int n);
 
-    void key(const KeyPress& press) override;
+    unsigned contexts() const override;
+    void press(const Press& press) override;
     void pass() override;
     bool draw(BITMAP* frame, bool redraw) override;
     bool closing() override;
@@ -60,11 +60,12 @@ public:
     void awaitverdict();
 
 private:
-    enum Mode { Drawing, Titling, Deleting, Leaving };
+    enum Mode { Drawing, TypingTitle, AskingDelete, AskingLeave };
 
     void back();
-    void normalkey(const KeyPress& press);
-    void titlekey(const KeyPress& press);
+    void drawingpress(const Press& press);
+    void drawingaction(const Press& press);
+    void titlepress(const Press& press);
     void put(int x, int y, int tile);
     void mouse(int x, int y, int buttons);
     void endstroke();

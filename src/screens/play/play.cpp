@@ -1,60 +1,48 @@
 // Playing the levels.
 #include "screens/play/play.h"
 
-#include "session/checks.h"
-#include "par.h"
-#include "rules/pass.h"
+#include "files/demofile.h"
+#include "files/progress.h"
+#include "files/records.h"
+#include "platform/input.h"
 #include "platform/mouse.h"
 #include "platform/platform.h"
-#include "files/progress.h"
 #include "platform/sound.h"
-#include "session/timeline.h"
-#include "files/demofile.h"
+#include "session/checks.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
-namespace {
-
-constexpr int deathcuepasses = 15;      // how long "back to the start" shows
-
-} // namespace
-
-int levelpar(int n) { return builtinlevelsinplay() && n < builtinlevelcount ? builtinpar[n] : 0; }
-
 void pushplay(int n, bool saveprogress)
 {
-    curlevel = n;
-    initlevel();
     PlaySettings settings;
     settings.frontend = true;
     settings.saveprogress = saveprogress;
     showpointer(false);
-    pushscreen(std::make_unique<PlayScreen>(settings));
+    pushscreen(std::make_unique<PlayScreen>(settings, Session(n)));
 }
 
-PlayScreen::PlayScreen(const PlaySettings& s) : settings(s), begin(std::chrono::steady_clock::now())
+PlayScreen::PlayScreen(const PlaySettings& s, Session game)
+    : settings(s), session(std::move(game)), begin(std::chrono::steady_clock::now())
 {
-    beginlevel();
-    tick<StageDisplay>();               // the level at its start, until the first pass
-    if (settings.frontend)
-        records = loadrecords(recordspath(), stderr);
+    if (settings.frontend && !session.isreplay())
+        session.keeprecords(loadrecords(recordspath(), stderr));
 }
 
-void PlayScreen::key(const KeyPress& press)
+void PlayScreen::press(const Press& press)
 {
-    if (press.scancode == KEY_ESC && !press.repeat) {
+    if (press.is(Back) && !press.repeat) {
         endscreen();
         return;
     }
-    if (replaying() || press.repeat)
+    if (session.isreplay() || press.repeat)
         return;
-    if (press.scancode == KEY_M) {
+    if (press.is(Mute))
         muted = !muted;
-    } else if (press.scancode == KEY_P) {
+    if (press.is(Pause))
         pausedon = !pausedon;
-    } else if (press.scancode == KEY_BACKSPACE) {
+    if (press.is(StepBack)) {
         rewind(1);
         rewound = true;
         rewindheld = 0;
@@ -64,72 +52,73 @@ void PlayScreen::key(const KeyPress& press)
 // Steps back, and shows the earliest pass reached.
 void PlayScreen::rewind(int passes)
 {
-    bool moved = false;
-    while (passes-- > 0 && rewindpass())
-        moved = true;
-    if (moved) {
-        tick<StageDisplay>();
-        deathcue = 0;
-        if (levelendtimer == 0)
-            completedin = 0;
+    while (passes-- > 0 && session.back()) {
     }
 }
 
 void PlayScreen::pass()
 {
-    if (keyheld(KEY_ESC) || (replaying() && replaydone())) {
+    if (actionheld(Back) || (session.isreplay() && session.position() == session.length())) {
         endscreen();
         return;
     }
-    if (!replaying() && (rewound || keyheld(KEY_BACKSPACE))) {
+    if (!session.isreplay() && (rewound || actionheld(StepBack))) {
         // Held from the pass after the press on: faster the longer it is held.
-        if (!rewound && keyheld(KEY_BACKSPACE)) {
+        if (!rewound && actionheld(StepBack)) {
             ++rewindheld;
             rewind(rewindheld <= 5 ? 1 : 1 << std::min(5, (rewindheld - 1) / 5));
         }
         rewound = false;
-        readkeys();                      // a key tapped while stepping back does not act after it
+        readgameinput();                 // a key tapped while stepping back does not act after it
         return;
     }
     if (pausedon) {
-        readkeys();                      // a key tapped during the pause does not act after it
+        readgameinput();                 // a key tapped during the pause does not act after it
         return;
     }
-    if (replaying())
-        play(nextreplaykeys(), false);
+    if (session.isreplay())
+        replay();
     else
-        play(readkeys(), true);
+        play(readgameinput());
 }
 
-// A pass played, kept in the level's history (a replay's is only recorded,
-// when recording), with its sounds and what it tells the player.
-void PlayScreen::play(unsigned keys, bool kept)
+// A pass played from the player's keys, kept in the session's history.
+void PlayScreen::play(unsigned keys)
 {
-    gamepass(keys);
-    if (kept)
-        keeppass(keys);
-    else if (recordingon())
-        recordpass(keys);
-    if (!kept && !replaycheck()) {
-        std::fprintf(stderr, "%s\n", replayerror().c_str());
+    session.play(keys);
+    played();
+}
+
+// The demo's next pass, compared with its check line.
+void PlayScreen::replay()
+{
+    session.forward();
+    if (!session.mismatch().empty()) {
+        std::fprintf(stderr, "%s\n", session.mismatch().c_str());
         setexitstatus(1);
         endscreen();
         return;
     }
-    playsounds(passevents);
-    if (deathcue > 0)
-        --deathcue;
-    if (passevents.died)
-        deathcue = deathcuepasses;
-    if (passevents.newlevel)
-        completedin = 0;
-    if (passevents.completed)
-        levelcompleted();
+    played();
+}
+
+// The pass's sounds, and what it did: a level completed is the next one
+// reached, and a run that beat its record is kept.
+void PlayScreen::played()
+{
+    playsounds(session.events());
+    if (const auto run = session.takerecord())
+        if (saverecord(recordspath(), run->level, run->passes, run->run, stderr))
+            session.recordkept(run->level, run->passes);
+    if (!session.events().completed || !settings.saveprogress || cannotsave)
+        return;
+    cannotsave = !saveprogress(progresspath(), curlevel + 1, stderr);
 }
 
 // A timedemo draws and copies every pass, to time all the work of a pass.
 bool PlayScreen::draw(BITMAP* target, bool redraw)
 {
+    session.showgrid();
     const std::string status = settings.frontend ? statusline() : "", cue = settings.frontend ? cueline() : "";
     const bool statuschanged = status != drawnstatus || cue != drawncue;
     if (!redraw && !settings.timedemo && !statuschanged && !frame.changed())
@@ -143,78 +132,7 @@ bool PlayScreen::draw(BITMAP* target, bool redraw)
     return true;
 }
 
-// A level was completed in the last pass: the next one is reached.
-void PlayScreen::levelcompleted()
-{
-    if (settings.frontend && !replaying())
-        keeprecord();
-    if (!settings.saveprogress || cannotsave)
-        return;
-    cannotsave = !saveprogress(progresspath(), curlevel + 1, stderr);
-}
-
-// The run of this attempt is the level's record if it took fewer passes than
-// the one kept. A run that began with a death on a level with a boulder
-// cannot be replayed from the level's start alone (the boulder had already
-// rolled on when the player was put back): the whole level kept since it
-// began is the run then.
-void PlayScreen::keeprecord()
-{
-    const unsigned long long level = levelhash(curlevel);
-    completedin = int(attemptpasses());
-    const auto kept = records.find(level);
-    bestbefore = kept == records.end() ? 0 : kept->second;
-    if (bestbefore != 0 && bestbefore <= completedin)
-        return;
-    Demo run;
-    run.level = curlevel;
-    run.passes = attemptkeys();
-    if (!reachesexit(run))
-        run.passes = levelkeys();
-    if (!reachesexit(run))
-        return;
-    run.comment = "the best run of level " + std::to_string(curlevel) + ": " + std::to_string(completedin) + " passes";
-    if (saverecord(recordspath(), level, completedin, run, stderr))
-        records[level] = completedin;
-}
-
-std::string PlayScreen::statusline() const
-{
-    const int n = curlevel;
-    std::string line = "Level " + std::to_string(n);
-    if (leveltitle[n][0])
-        line += ": " + std::string(leveltitle[n]);
-    line += "   passes " + std::to_string(attemptpasses());
-    const auto kept = records.find(levelhash(n));
-    if (kept != records.end())
-        line += "   best " + std::to_string(kept->second);
-    if (const int par = levelpar(n))
-        line += "   par " + std::to_string(par);
-    return line;
-}
-
-std::string PlayScreen::cueline() const
-{
-    std::string cue;
-    if (levelendtimer > 0 && completedin > 0) {
-        cue = "Level complete in " + std::to_string(completedin) + " passes";
-        if (const int par = levelpar(curlevel))
-            cue += ", par " + std::to_string(par);
-        if (bestbefore == 0 || completedin < bestbefore)
-            cue += bestbefore == 0 ? ": your first" : ": a new best (was " + std::to_string(bestbefore) + ")";
-        else
-            cue += ", best " + std::to_string(bestbefore);
-    } else if (deathcue > 0) {
-        cue = "Ouch! Back to the start";
-    }
-    if (pausedon)
-        cue += std::string(cue.empty() ? "" : "   ") + "Paused: P to go on";
-    if (muted)
-        cue += std::string(cue.empty() ? "" : "   ") + "Sound off: M";
-    if (cue.empty() && !replaying())
-        cue = "Backspace: step back   R: restart   Esc: levels";
-    return cue;
-}
+std::string PlayScreen::cueline() const { return session.cueline(pausedon, muted); }
 
 // The status line above the level and the cue below it, each on a black
 // band across the frame, outside the level's 20 x 20 cells.
@@ -235,14 +153,14 @@ void PlayScreen::drawstatus(BITMAP* target, const std::string& status, const std
 
 void PlayScreen::leave()
 {
-    if (replaying() && !settings.frontend && replayerror().empty()) {
+    if (session.isreplay() && !settings.frontend && session.mismatch().empty()) {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
-        std::printf("%s\n", replayline(replayedpasses(), replaylength(), replaychecksmatched(), ms.count()).c_str());
+        std::printf("%s\n", replayline(session.position(), session.length(), session.checksmatched(), ms.count()).c_str());
         std::fflush(stdout);
     }
     if (settings.record) {
         std::string message;
-        Demo checked = recording();
+        Demo checked = session.recording();
         addchecks(checked);
         if (!saverecording(settings.record, checked, settings.reads, message)) {
             std::fprintf(stderr, "%s\n", message.c_str());

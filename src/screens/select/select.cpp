@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "screens/play/play.h"
 #include "files/progress.h"
+#include "files/records.h"
 #include "screens/viewer/viewer.h"
 #include "files/demofile.h"
 
@@ -50,35 +51,30 @@ void SelectScreen::choose(int n)
     changed = true;
 }
 
-void SelectScreen::key(const KeyPress& press)
+void SelectScreen::press(const Press& press)
 {
-    switch (press.scancode) {
-    case KEY_LEFT: choose(chosen - 1); break;
-    case KEY_RIGHT: choose(chosen + 1); break;
-    case KEY_UP: choose(chosen - grid.columns); break;
-    case KEY_DOWN: choose(chosen + grid.columns); break;
-    case KEY_HOME: choose(0); break;
-    case KEY_END: choose(lastlevel); break;
-    case KEY_ENTER:
-    case KEY_ENTER_PAD:
-        if (!press.repeat)
-            play();
-        break;
-    case KEY_W:
-        if (!press.repeat)
-            watch(false);
-        break;
-    case KEY_B:
-        if (!press.repeat)
-            watch(true);
-        break;
-    case KEY_ESC:
-        if (!press.repeat)
-            endscreen();
-        break;
-    default:
-        break;
-    }
+    if (press.is(ChooseLeft))
+        choose(chosen - 1);
+    if (press.is(ChooseRight))
+        choose(chosen + 1);
+    if (press.is(ChooseUp))
+        choose(chosen - grid.columns);
+    if (press.is(ChooseDown))
+        choose(chosen + grid.columns);
+    if (press.is(ChooseFirst))
+        choose(0);
+    if (press.is(ChooseLast))
+        choose(lastlevel);
+    if (press.repeat)
+        return;
+    if (press.is(Confirm))
+        play();
+    else if (press.is(Watch))
+        watch(false);
+    else if (press.is(WatchBest))
+        watch(true);
+    else if (press.is(Back))
+        endscreen();
 }
 
 void SelectScreen::pass()

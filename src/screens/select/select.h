@@ -8,7 +8,7 @@
 #pragma once
 
 #include "platform/loop.h"
-#include "files/records.h"
+#include "session/session.h"
 
 #include <cstdio>
 #include <string>
@@ -17,7 +17,8 @@ class SelectScreen : public Screen {
 public:
     explicit SelectScreen(int choice);
 
-    void key(const KeyPress& press) override;
+    unsigned contexts() const override { return Choosing; }
+    void press(const Press& press) override;
     void pass() override;
     bool draw(BITMAP* frame, bool redraw) override;
 

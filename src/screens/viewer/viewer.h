@@ -2,10 +2,11 @@
 // pause, step one pass forward and back, slow down and speed up, and stop.
 #pragma once
 
-#include "session/checks.h"
-#include "session/demo.h"
 #include "platform/draw.h"
 #include "platform/loop.h"
+#include "session/demo.h"
+#include "session/savedgame.h"
+#include "session/session.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,10 +15,11 @@
 #include <string>
 #include <vector>
 
-// Keys: Space pauses and goes on; Right and Left step one pass forward and
-// back, pausing first; Up (or +) and Down (or -) make it faster and slower,
-// from a quarter of the game's speed to eight times; M turns the sound off
-// and on; Esc stops it. The frame and the state of every pass are those of
+// Actions (with their default keys): viewer-pause (Space) pauses and goes
+// on; viewer-forward and viewer-back (Right, Left) step one pass forward and
+// back, pausing first; faster and slower (Up or +, Down or -) change the
+// speed, from a quarter of the game's speed to eight times; mute (M) turns
+// the sound off and on; back (Esc) stops it. The frame and the state of every pass are those of
 // the same pass replayed headless, at every speed: at 8 times, 8 passes run
 // in a pass of the loop and the last is drawn; at a quarter, one runs every
 // 4 passes of the loop. The sounds of a pass are played at the game's own
@@ -27,8 +29,9 @@
 // the first that differs ends the viewer with "NAME:LINE: the game differs
 // from the recording after pass P" on standard error.
 //
-// The viewer resets the demo's level itself and puts the game back as it
-// found it when it ends, so that it can run on top of another screen.
+// The viewer plays the demo in a session of its own, from its level's start,
+// and puts the game back as it found it when it ends, so that it can run on
+// top of another screen.
 class ViewerScreen : public Screen {
 public:
     // With closing set, the viewer prints the replay's closing line when it
@@ -36,32 +39,29 @@ public:
     // the exit status 1. Messages go to out and err.
     ViewerScreen(const Demo& demo, std::string name, bool closing, std::FILE* out = stdout, std::FILE* err = stderr);
 
-    void key(const KeyPress& press) override;
+    unsigned contexts() const override { return Viewing; }
+    void press(const Press& press) override;
     void pass() override;
     bool draw(BITMAP* frame, bool redraw) override;
     void leave() override;
 
     // The passes played: the frame shown is that of this pass (0: the level
     // at its start, before the first).
-    std::size_t position() const { return at; }
-    std::size_t length() const { return demo.passes.size(); }
+    std::size_t position() const { return session.position(); }
+    std::size_t length() const { return session.length(); }
     bool paused() const { return pausedon; }
     // The speed, as a multiple of the game's: "1/4", "1/2", "1", "2", "4", "8".
     const char* speed() const;
 
 private:
     void forward();                     // plays the next pass
-    void back();                        // goes back to the state and frame of the pass before
     void differs(const std::string& error);
 
-    Demo demo;
-    std::string name;
+    std::unique_ptr<KeepGame> below;    // the game as the viewer found it
+    Session session;
     bool closingline;
     std::FILE* out;
     std::FILE* err;
-    std::unique_ptr<KeptGame> below;    // the game as the viewer found it
-    std::vector<GameState> kept;        // the state after every 100th pass played, from the level's start
-    std::size_t at = 0;
     int speedstep;                      // index into the speeds
     int waited = 0;                     // passes of the loop since the last pass played, below the game's speed
     bool pausedon = false;

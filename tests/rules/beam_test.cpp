@@ -4,7 +4,7 @@
 // Level 0 is one room: Walls at x = 2 and x = 17 and at y = 7 and y = 12,
 // a Grate column at x = 7 (y 8 to 11), the Exit at (10, 11), and the player
 // standing on the floor at (5, 11).
-#include "rig.h"
+#include "rulesrig.h"
 
 #include <vector>
 
@@ -29,16 +29,18 @@ int cellsdrawn(int code)
     return n;
 }
 
-// The colour drawn at the middle of a level cell.
-int cellcolour(int x, int y) { return rig::pixel(10 * x + 305, 10 * y + 205); }
+// What a level cell shows: its display code, which draws in its colour
+// (light red for BeamA, light blue for BeamB, red PortA, blue PortB, white
+// Wall, green Player, brown Boulder).
+int cellcolour(int x, int y) { return rig::cellcode(x, y); }
 
-int pink() { return rig::colour(255, 200, 200); }
-int lightblue() { return rig::colour(200, 200, 255); }
-int red() { return rig::colour(255, 0, 0); }
-int blue() { return rig::colour(0, 0, 255); }
-int white() { return rig::colour(255, 255, 255); }
-int green() { return rig::colour(0, 255, 0); }
-int brown() { return rig::colour(93, 40, 11); }
+int pink() { return BeamA; }
+int lightblue() { return BeamB; }
+int red() { return PortA; }
+int blue() { return PortB; }
+int white() { return Wall; }
+int green() { return Player; }
+int brown() { return Boulder; }
 
 // A beam in flight put down by hand.
 void flying(int x, int y, int dir, bool portb)
@@ -52,29 +54,29 @@ void flying(int x, int y, int dir, bool portb)
 // ---------------------------------------------------------------------------
 
 struct FireCase {
-    std::vector<int> keys;
+    std::vector<Action> keys;
     int dir, x, y;    // the player stands at (5, 11)
 };
 
 TEST_F(Beam, FirstHeldKeyInOrderWSADFires)
 {
     const FireCase cases[] = {
-        {{KEY_W, KEY_S, KEY_A, KEY_D}, Up, 5, 10},
-        {{KEY_S, KEY_A, KEY_D}, Down, 5, 12},
-        {{KEY_A, KEY_D}, Left, 4, 11},
-        {{KEY_D}, Right, 6, 11},
-        {{KEY_W, KEY_D}, Up, 5, 10},
-        {{KEY_S, KEY_A}, Down, 5, 12},
-        {{KEY_W, KEY_A}, Up, 5, 10},
-        {{KEY_S, KEY_D}, Down, 5, 12},
+        {{FireUp, FireDown, FireLeft, FireRight}, Up, 5, 10},
+        {{FireDown, FireLeft, FireRight}, Down, 5, 12},
+        {{FireLeft, FireRight}, Left, 4, 11},
+        {{FireRight}, Right, 6, 11},
+        {{FireUp, FireRight}, Up, 5, 10},
+        {{FireDown, FireLeft}, Down, 5, 12},
+        {{FireUp, FireLeft}, Up, 5, 10},
+        {{FireDown, FireRight}, Down, 5, 12},
     };
     for (bool shift : {false, true})
         for (const FireCase& c : cases) {
             SCOPED_TRACE(testing::Message() << "direction " << c.dir << ", keys " << c.keys.size()
                                             << (shift ? ", Left Shift" : ""));
-            std::vector<int> keys = c.keys;
+            std::vector<Action> keys = c.keys;
             if (shift)
-                keys.push_back(KEY_LSHIFT);
+                keys.push_back(OpenPortB);
             rig::hold(keys);
             canfire = true;
             shooting = false;
@@ -95,7 +97,7 @@ TEST_F(Beam, FirstHeldKeyInOrderWSADFires)
 TEST_F(Beam, OneShotPerPress)
 {
     // A level starts with the latch clear: a key already down fires nothing.
-    rig::hold({KEY_D});
+    rig::hold({FireRight});
     for (int i = 0; i < 3; ++i)
         trigger();
     EXPECT_FALSE(shooting);
@@ -106,7 +108,7 @@ TEST_F(Beam, OneShotPerPress)
     EXPECT_TRUE(canfire);
     EXPECT_FALSE(shooting);    // letting go only sets the latch
 
-    rig::hold({KEY_D});
+    rig::hold({FireRight});
     trigger();
     EXPECT_TRUE(shooting);
     EXPECT_EQ(rig::playcount(SoundShoot), 1);
@@ -115,21 +117,21 @@ TEST_F(Beam, OneShotPerPress)
     shooting = false;
     for (int i = 0; i < 10; ++i)
         trigger();
-    rig::hold({KEY_A});
+    rig::hold({FireLeft});
     trigger();
-    rig::hold({KEY_W, KEY_S});
+    rig::hold({FireUp, FireDown});
     trigger();
     EXPECT_FALSE(shooting);
     EXPECT_EQ(rig::playcount(SoundShoot), 1);
 
     // Shift, E and the arrows are no fire keys: holding them counts as all up.
-    rig::hold({KEY_LSHIFT, KEY_E, KEY_LEFT, KEY_RIGHT});
+    rig::hold({OpenPortB, ClosePorts, WalkLeft, WalkRight});
     trigger();
     EXPECT_TRUE(canfire);
     EXPECT_FALSE(shooting);
     EXPECT_EQ(rig::playcount(SoundShoot), 1);
 
-    rig::hold({KEY_A});
+    rig::hold({FireLeft});
     trigger();
     EXPECT_TRUE(shooting);
     EXPECT_EQ(sdir, Left);
@@ -155,7 +157,7 @@ TEST_F(Beam, LevelResetClearsTheLatch)
         arm();
         ASSERT_TRUE(canfire);
 
-        rig::hold({KEY_D});
+        rig::hold({FireRight});
         r.run();
         EXPECT_FALSE(canfire);
         rig::run(5);
@@ -163,7 +165,7 @@ TEST_F(Beam, LevelResetClearsTheLatch)
         EXPECT_FALSE(shooting);
 
         arm();
-        rig::hold({KEY_D});
+        rig::hold({FireRight});
         rig::run(1);
         EXPECT_EQ(rig::playcount(SoundShoot), 1);
     }
@@ -179,7 +181,7 @@ TEST_F(Beam, DeathInTheTickOfAPressFiresNothing)
     ASSERT_EQ(level[22][14][16], Hazard);
     px = 16, py = 14;
 
-    rig::hold({KEY_D});
+    rig::hold({FireRight});
     rig::run(1);
     EXPECT_EQ(rig::sounds(), std::vector<int>{SoundDead});
     EXPECT_EQ(px, 2);    // back on the Start cell
@@ -190,7 +192,7 @@ TEST_F(Beam, DeathInTheTickOfAPressFiresNothing)
     EXPECT_EQ(rig::playcount(SoundShoot), 0);
 
     arm();
-    rig::hold({KEY_D});
+    rig::hold({FireRight});
     rig::run(1);
     EXPECT_EQ(rig::playcount(SoundShoot), 1);
     EXPECT_TRUE(shooting);
@@ -203,14 +205,14 @@ TEST_F(Beam, LeftShiftCountsOnlyAtTheMomentOfFiring)
         SCOPED_TRACE(shiftatfire ? "Shift released after firing" : "Shift pressed after firing");
         rig::startlevel(0);
         arm();
-        rig::hold(shiftatfire ? std::initializer_list<int>{KEY_D, KEY_LSHIFT} : std::initializer_list<int>{KEY_D});
+        rig::hold(shiftatfire ? std::vector<Action>{FireRight, OpenPortB} : std::vector<Action>{FireRight});
         rig::run(1);
         ASSERT_TRUE(shooting);
         EXPECT_EQ(scol, shiftatfire);
         EXPECT_EQ(cellcolour(6, 11), shiftatfire ? lightblue() : pink());
 
         // Shift the other way for the rest of the flight, to the right Wall.
-        rig::hold(shiftatfire ? std::initializer_list<int>{KEY_D} : std::initializer_list<int>{KEY_D, KEY_LSHIFT});
+        rig::hold(shiftatfire ? std::vector<Action>{FireRight} : std::vector<Action>{FireRight, OpenPortB});
         rig::run(10);
         ASSERT_TRUE(shooting);
         EXPECT_EQ(sx, 16);
@@ -239,7 +241,7 @@ TEST_F(Beam, LeftShiftCountsOnlyAtTheMomentOfFiring)
 TEST_F(Beam, ShotAtAnAdjacentWallOpensThePortInTheSameTick)
 {
     arm();
-    rig::hold({KEY_S});
+    rig::hold({FireDown});
     rig::run(1);
     EXPECT_EQ(rig::sounds(), (std::vector<int>{SoundShoot, SoundPort}));
     EXPECT_FALSE(shooting);
@@ -257,22 +259,22 @@ TEST_F(Beam, AdjacentWallInEachDirection)
 {
     struct Case {
         int px, py;
-        int key;
+        Action key;
         bool shift;
         int wallx, wally, dir;
     };
     const Case cases[] = {
-        {5, 8, KEY_W, false, 5, 7, Up},       // the ceiling
-        {5, 11, KEY_S, true, 5, 12, Down},    // the floor
-        {3, 11, KEY_A, false, 2, 11, Left},
-        {16, 11, KEY_D, true, 17, 11, Right},
+        {5, 8, FireUp, false, 5, 7, Up},       // the ceiling
+        {5, 11, FireDown, true, 5, 12, Down},    // the floor
+        {3, 11, FireLeft, false, 2, 11, Left},
+        {16, 11, FireRight, true, 17, 11, Right},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "direction " << c.dir);
         rig::startlevel(0);
         px = c.px, py = c.py;
         canfire = true;
-        rig::hold(c.shift ? std::initializer_list<int>{c.key, KEY_LSHIFT} : std::initializer_list<int>{c.key});
+        rig::hold(c.shift ? std::vector<Action>{c.key, OpenPortB} : std::vector<Action>{c.key});
         trigger();
         portopening();
         EXPECT_FALSE(shooting);
@@ -291,7 +293,7 @@ TEST_F(Beam, AdjacentWallInEachDirection)
 TEST_F(Beam, SecondPortOpensOnTheFirstPortsCell)
 {
     arm();
-    rig::hold({KEY_D});
+    rig::hold({FireRight});
     rig::run(1);
     rig::releaseall();
     rig::run(11);
@@ -300,7 +302,7 @@ TEST_F(Beam, SecondPortOpensOnTheFirstPortsCell)
     ASSERT_EQ(pay, 11);
     ASSERT_EQ(pbon, 0);
 
-    rig::hold({KEY_D, KEY_LSHIFT});
+    rig::hold({FireRight, OpenPortB});
     rig::run(1);
     rig::releaseall();
     rig::run(10);
@@ -318,7 +320,7 @@ TEST_F(Beam, SecondPortOpensOnTheFirstPortsCell)
     EXPECT_EQ(cellcolour(17, 11), blue());
     EXPECT_EQ(rig::playcount(SoundPort), 2);
 
-    rig::hold({KEY_D});
+    rig::hold({FireRight});
     rig::run(1);
     rig::releaseall();
     rig::run(10);
@@ -352,7 +354,7 @@ TEST_F(Beam, ShotStartingOnAnOpenPortOpensTheOtherPortThere)
     rig::openportb(2, 11, Left);
     px = 16, py = 11;
     arm();
-    rig::hold({KEY_D, KEY_LSHIFT});
+    rig::hold({FireRight, OpenPortB});
     rig::run(1);
     EXPECT_FALSE(shooting);
     EXPECT_EQ(rig::sounds(), (std::vector<int>{SoundShoot, SoundPort}));
@@ -389,7 +391,7 @@ TEST_F(Beam, PortReopensOnItsOwnCellWithTheNewDirection)
 TEST_F(Beam, PortClosedByEInTheTickItOpens)
 {
     arm();
-    rig::hold({KEY_S, KEY_E});
+    rig::hold({FireDown, ClosePorts});
     rig::run(1);
     EXPECT_EQ(rig::sounds(), (std::vector<int>{SoundShoot, SoundPort}));
     EXPECT_FALSE(shooting);
@@ -408,7 +410,7 @@ TEST_F(Beam, BeamFliesOnAfterEClosesThePorts)
     rig::openporta(2, 11, Left);
     rig::openportb(17, 11, Right);
     flying(10, 11, Right, true);
-    rig::hold({KEY_E});
+    rig::hold({ClosePorts});
     rig::run(1);
     EXPECT_EQ(paon, 0);
     EXPECT_EQ(pbon, 0);
@@ -440,7 +442,7 @@ TEST_F(Beam, BeamPassesThroughAPortAndTurns)
     rig::openporta(17, 11, Right);
     rig::openportb(10, 7, Up);
     arm();
-    rig::hold({KEY_D});
+    rig::hold({FireRight});
     rig::run(1);
     rig::releaseall();
     rig::run(10);
@@ -483,7 +485,7 @@ TEST_F(Beam, BeamCirclesBetweenFacingPortsForEver)
     rig::openporta(2, 11, Left);
     rig::openportb(17, 11, Right);
     arm();
-    rig::hold({KEY_D});
+    rig::hold({FireRight});
     rig::run(1);
     rig::releaseall();
     ASSERT_TRUE(shooting);
@@ -557,13 +559,13 @@ TEST_F(Beam, BeamFliesThroughEveryTileButWall)
 TEST_F(Beam, NewShotReplacesTheBeamInFlight)
 {
     arm();
-    rig::hold({KEY_D});
+    rig::hold({FireRight});
     rig::run(1);
     rig::releaseall();
     rig::run(10);
     ASSERT_EQ(sx, 16);
 
-    rig::hold({KEY_A, KEY_LSHIFT});
+    rig::hold({FireLeft, OpenPortB});
     rig::run(1);
     EXPECT_TRUE(shooting);
     EXPECT_EQ(sx, 4);

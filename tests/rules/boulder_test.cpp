@@ -2,7 +2,7 @@
 // fall, then a roll in its fixed direction, then a port beside it on its
 // rolling side; a boulder that can do none of these goes back to its spawner
 // with the boulderdrop sound.
-#include "rig.h"
+#include "rulesrig.h"
 
 #include <string>
 #include <vector>
@@ -314,7 +314,7 @@ TEST_F(Headless, BoulderKeepsRollingLeftAndPingPongsBetweenTwoExitCells)
     // E closes the ports after the boulder's move of that tick (tick 31,
     // back to (4, 12)); the next tick finds it stuck there and it goes back
     // to the spawner.
-    rig::hold({KEY_E});
+    rig::hold({ClosePorts});
     rig::run(1);
     ASSERT_EQ(boulderat(), (Cell{4, 12}));
     rig::releaseall();
@@ -364,7 +364,7 @@ TEST_F(Headless, BoulderMovingOntoThePlayerKillsInTheFirstDeathCheck)
 
     // The death comes before the player move: the reset player, back on the
     // Start (2, 17), already walks one cell right in that tick.
-    rig::hold({KEY_RIGHT});
+    rig::hold({WalkRight});
     rig::run(1);
     EXPECT_EQ(rig::sounds(), (std::vector<int>{SoundBoulderDrop, SoundDead}));
     EXPECT_EQ((Cell{px, py}), (Cell{3, 17}));
@@ -377,7 +377,7 @@ TEST_F(Headless, BoulderMovingOntoThePlayerKillsInTheFirstDeathCheck)
     rig::run(7);
     ASSERT_EQ(boulderat(), (Cell{17, 12}));
     ASSERT_TRUE(rig::sounds().empty());
-    rig::hold({KEY_LEFT});
+    rig::hold({WalkLeft});
     rig::run(1);
     EXPECT_EQ(rig::sounds(), std::vector<int>{SoundDead});
     EXPECT_EQ((Cell{px, py}), (Cell{15, 12})) << "reset, then walked left in the same tick";

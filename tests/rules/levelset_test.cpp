@@ -1,7 +1,8 @@
 // Level set files: the text format, the checks that keep the rules inside
 // the grid, loading a file and playing a loaded set.
 #include "builtinlevels.h"
-#include "rig.h"
+#include "rulesrig.h"
+#include "files/levelfile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -457,7 +458,7 @@ TEST_F(LevelSetFile, LastLevelOfASetIsAClosingScreenWhoseExitEndsNothing)
     ASSERT_EQ(readtext(text).count, 0);
 
     rig::startlevel(0);
-    rig::hold({KEY_RIGHT});
+    rig::hold({WalkRight});
     rig::run(3);
     ASSERT_EQ(px, 7);
     ASSERT_EQ(levelendtimer, 20);
@@ -467,7 +468,7 @@ TEST_F(LevelSetFile, LastLevelOfASetIsAClosingScreenWhoseExitEndsNothing)
     ASSERT_EQ(curlevel, 1);
     ASSERT_EQ(px, 4);
 
-    rig::hold({KEY_RIGHT});
+    rig::hold({WalkRight});
     rig::run(3);
     ASSERT_EQ(px, 7);
     ASSERT_EQ(level[1][10][7], Exit);

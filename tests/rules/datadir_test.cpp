@@ -1,7 +1,8 @@
 // Where the game finds its data files: beside the program (a build tree),
 // then in the data directory of an installed tree (PREFIX/games/ports reads
 // PREFIX/share/games/ports), whatever the current directory.
-#include "rig.h"
+#include "rulesrig.h"
+#include "files/datadir.h"
 
 #include <filesystem>
 #include <string>

@@ -2,7 +2,7 @@
 // portview_reference.cpp and against pictures worked out by hand from the
 // level maps.
 #include "portview_reference.h"
-#include "rig.h"
+#include "rulesrig.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -222,17 +222,16 @@ TEST_F(PortView, GridEdgesAsSources)
 TEST_F(PortView, RunsInTheTickOnlyWithBothPortsOpen)
 {
     // The player's copy beyond port A of the quarter-turn pair, display
-    // (71, 66), is drawn at pixel (510, 360).
-    const int green = rig::colour(0, 255, 0), background = rig::colour(50, 50, 50);
+    // (71, 66): the player, or the background where nothing is seen.
     struct Case {
         const char* what;
         int aon, bon;
-        int pixel;
+        int code;
     };
     const Case cases[] = {
-        {"both open", 1, 1, green},
-        {"only A open", 1, 0, background},
-        {"only B open", 0, 1, background},
+        {"both open", 1, 1, Player},
+        {"only A open", 1, 0, Empty},
+        {"only B open", 0, 1, Empty},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -242,7 +241,7 @@ TEST_F(PortView, RunsInTheTickOnlyWithBothPortsOpen)
         paon = c.aon;
         pbon = c.bon;
         rig::run(1);
-        EXPECT_EQ(rig::pixel(515, 365), c.pixel);
+        EXPECT_EQ(display[71][66], c.code);
         if (!(c.aon && c.bon)) {
             int filled = 0;
             for (int x = 0; x < displaysize; ++x)

@@ -1,6 +1,7 @@
 // The files the game writes: what the start-up check of a record file lets
 // through is what the save at the end can write, and nothing else.
-#include "rig.h"
+#include "rulesrig.h"
+#include "files/files.h"
 
 #include <pwd.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // Port exits: where an object comes out of a port and which way it faces,
 // and the entry test every mover makes (port A first, both ports open).
-#include "rig.h"
+#include "rulesrig.h"
 
 #include <climits>
 #include <vector>

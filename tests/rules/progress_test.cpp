@@ -1,6 +1,8 @@
 // The saved progress: where it lives, how it is read, and that nothing the
 // player has is lost, whatever the file or its directory holds.
-#include "rig.h"
+#include "rulesrig.h"
+#include "files/progress.h"
+#include "files/files.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>

@@ -1,7 +1,7 @@
 // The player's movement: falling and momentum, walking, ports, deaths and the
 // exit. Situations are built on the built-in levels by placing the player and
 // the ports directly; the cells each test relies on are named beside it.
-#include "rig.h"
+#include "rulesrig.h"
 
 #include <vector>
 
@@ -21,11 +21,8 @@ void place(int x, int y)
     py = y;
 }
 
-// The drawn frame shows the player's green square on level cell (x, y).
-bool playerdrawnat(int x, int y)
-{
-    return rig::pixel(10 * x + 305, 10 * y + 205) == rig::colour(0, 255, 0);
-}
+// The frame shows the player (its green square) on level cell (x, y).
+bool playerdrawnat(int x, int y) { return rig::cellcode(x, y) == Player; }
 
 } // namespace
 
@@ -80,7 +77,7 @@ TEST_F(PlayerMove, BothArrowsMoveRightThenLeft)
             rig::openporta(c.a.x, c.a.y, c.a.dir);
             rig::openportb(c.b.x, c.b.y, c.b.dir);
         }
-        rig::hold({KEY_RIGHT, KEY_LEFT});
+        rig::hold({WalkRight, WalkLeft});
         rig::run(1);
         EXPECT_EQ(px, c.end.x);
         EXPECT_EQ(py, c.end.y);
@@ -97,26 +94,26 @@ TEST_F(PlayerMove, WalkingIntoAPort)
         const char* what;
         int lvl;
         Cell from;
-        int arrow;
+        Action arrow;
         Port a, b;
         bool aopen, bopen;
         Cell end;
     };
     const Case cases[] = {
         // Level 0: right wall x 17, left wall x 2, floor row 12.
-        {"into A, B in the left wall", 0, {16, 11}, KEY_RIGHT, {17, 11, Right}, {2, 9, Left}, true, true, {3, 9}},
-        {"into A, B a floor port", 0, {16, 11}, KEY_RIGHT, {17, 11, Right}, {10, 12, Down}, true, true, {16, 11}},
-        {"into B, A in the left wall", 0, {16, 11}, KEY_RIGHT, {2, 9, Left}, {17, 11, Right}, true, true, {3, 9}},
-        {"into B, A a floor port", 0, {16, 11}, KEY_RIGHT, {10, 12, Down}, {17, 11, Right}, true, true, {16, 11}},
-        {"left into A, B in the right wall", 0, {3, 11}, KEY_LEFT, {2, 11, Left}, {17, 10, Right}, true, true, {16, 10}},
-        {"into A while B is closed", 0, {16, 11}, KEY_RIGHT, {17, 11, Right}, {2, 9, Left}, true, false, {16, 11}},
-        {"into B while A is closed", 0, {16, 11}, KEY_RIGHT, {2, 9, Left}, {17, 11, Right}, false, true, {16, 11}},
+        {"into A, B in the left wall", 0, {16, 11}, WalkRight, {17, 11, Right}, {2, 9, Left}, true, true, {3, 9}},
+        {"into A, B a floor port", 0, {16, 11}, WalkRight, {17, 11, Right}, {10, 12, Down}, true, true, {16, 11}},
+        {"into B, A in the left wall", 0, {16, 11}, WalkRight, {2, 9, Left}, {17, 11, Right}, true, true, {3, 9}},
+        {"into B, A a floor port", 0, {16, 11}, WalkRight, {10, 12, Down}, {17, 11, Right}, true, true, {16, 11}},
+        {"left into A, B in the right wall", 0, {3, 11}, WalkLeft, {2, 11, Left}, {17, 10, Right}, true, true, {16, 10}},
+        {"into A while B is closed", 0, {16, 11}, WalkRight, {17, 11, Right}, {2, 9, Left}, true, false, {16, 11}},
+        {"into B while A is closed", 0, {16, 11}, WalkRight, {2, 9, Left}, {17, 11, Right}, false, true, {16, 11}},
         // Level 13: the Wall (10, 8) has Open cells left, right and above it;
         // (11, 8) stands on the Wall (11, 9). Port A was opened from the left
         // (exit (9, 8)), port B from above (a floor port, exit (10, 7)). The
         // port A test refuses, and the port B test lets the player through to
         // port A's exit.
-        {"both on one cell, B a floor port", 13, {11, 8}, KEY_LEFT, {10, 8, Right}, {10, 8, Down}, true, true, {9, 8}},
+        {"both on one cell, B a floor port", 13, {11, 8}, WalkLeft, {10, 8, Right}, {10, 8, Down}, true, true, {9, 8}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -218,7 +215,7 @@ TEST_F(PlayerMove, AFlightCarriesOneCellPerCellFallenUpToALimit)
         rig::openporta(c.a.x, c.a.y, c.a.dir);
         rig::openportb(2, 13, Left);
         const bool wall = c.a.dir == Left;
-        rig::hold(wall ? std::vector<int>{KEY_LEFT} : std::vector<int>{});
+        rig::hold(wall ? std::vector<Action>{WalkLeft} : std::vector<Action>{});
         int passes = 0;
         while (px != 3 && passes < 20) {
             rig::run(1);
@@ -302,7 +299,7 @@ TEST_F(PlayerMove, PortsClosedUnderAPlayerJustOutOfAFloorPort)
     rig::openporta(10, 17, Down);
     rig::openportb(5, 17, Down);
     rig::run(7);
-    rig::hold({KEY_E});
+    rig::hold({ClosePorts});
     rig::run(1);
     rig::releaseall();
     ASSERT_EQ(paon, 0);
@@ -334,7 +331,7 @@ TEST_F(PlayerMove, TwoFloorPortsPassAStillPlayerBackAndForth)
         EXPECT_EQ(pm, 0);
         EXPECT_EQ(pmdir, Down);
     }
-    rig::hold({KEY_RIGHT});    // passed to (10, 16), then walks to (11, 16)
+    rig::hold({WalkRight});    // passed to (10, 16), then walks to (11, 16)
     rig::run(1);
     EXPECT_EQ(px, 11);
     rig::releaseall();
@@ -350,13 +347,13 @@ TEST_F(PlayerMove, CarriedFlightStopsAtAGrateAndIgnoresTheArrows)
 {
     struct Case {
         const char* what;
-        std::initializer_list<int> keys;
+        std::vector<Action> keys;
     };
     const Case cases[] = {
         {"no arrow", {}},
-        {"Right held", {KEY_RIGHT}},
-        {"Left held", {KEY_LEFT}},
-        {"both held", {KEY_RIGHT, KEY_LEFT}},
+        {"Right held", {WalkRight}},
+        {"Left held", {WalkLeft}},
+        {"both held", {WalkRight, WalkLeft}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -393,7 +390,7 @@ TEST_F(PlayerMove, WalkingInTheAirIntoAPortGivesMomentumOutOfTheOther)
     place(16, 8);
     rig::openporta(17, 10, Right);
     rig::openportb(2, 9, Left);
-    rig::hold({KEY_RIGHT});
+    rig::hold({WalkRight});
     rig::run(1);    // falls to (16, 9); the Wall (17, 9) holds no port
     EXPECT_EQ(px, 16);
     EXPECT_EQ(py, 9);
@@ -436,7 +433,7 @@ TEST_F(PlayerMove, HazardKillsAtTheStartOfTheNextTickWhichGoesOnFromTheStart)
     shooting = true, sx = 10, sy = 7, sdir = Right, scol = false;
     rig::openporta(0, 7, Left);
     rig::openportb(19, 7, Right);
-    rig::hold({KEY_RIGHT});
+    rig::hold({WalkRight});
     rig::run(1);
     EXPECT_EQ(rig::sounds(), std::vector<int>{SoundDead});
     EXPECT_EQ(curlevel, 3);
@@ -445,12 +442,11 @@ TEST_F(PlayerMove, HazardKillsAtTheStartOfTheNextTickWhichGoesOnFromTheStart)
     EXPECT_EQ(pm, 0);
     EXPECT_EQ(pmdir, Down);
     EXPECT_TRUE(playerdrawnat(3, 8));
-    const auto cellcolour = [](int x, int y) { return rig::pixel(10 * x + 305, 10 * y + 205); };
-    EXPECT_EQ(cellcolour(4, 13), rig::colour(255, 0, 255));    // the Hazard, bare
-    EXPECT_EQ(cellcolour(11, 7), rig::colour(0, 0, 0));        // no beam
-    EXPECT_EQ(cellcolour(0, 7), rig::colour(255, 255, 255));   // no ports
-    EXPECT_EQ(cellcolour(19, 7), rig::colour(255, 255, 255));
-    EXPECT_EQ(cellcolour(-1, 7), rig::colour(50, 50, 50));     // and no port view
+    EXPECT_EQ(rig::cellcode(4, 13), Hazard);   // the Hazard, bare
+    EXPECT_EQ(rig::cellcode(11, 7), Open);     // no beam
+    EXPECT_EQ(rig::cellcode(0, 7), Wall);      // no ports
+    EXPECT_EQ(rig::cellcode(19, 7), Wall);
+    EXPECT_EQ(rig::cellcode(-1, 7), Empty);    // and no port view
 }
 
 // A level without a boulder keeps the last boulder's cell, and that cell
@@ -491,7 +487,7 @@ TEST_F(PlayerMove, CrushOnTheExitRestartsTheLevelInsteadOfEndingIt)
     place(16, 12);
     bx = 18;
     by = 12;
-    rig::hold({KEY_RIGHT});
+    rig::hold({WalkRight});
     rig::run(1);
     EXPECT_EQ(px, 2);
     EXPECT_EQ(py, 11);
@@ -551,7 +547,7 @@ TEST_F(PlayerMove, ReachingTheExitStartsThePauseInTheSameTick)
             rig::openportb(c.b.x, c.b.y, c.b.dir);
         }
         if (c.right)
-            rig::hold({KEY_RIGHT});
+            rig::hold({WalkRight});
         rig::run(c.ticks - 1);
         EXPECT_EQ(levelendtimer, 0);
         rig::run(1);

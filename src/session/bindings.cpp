@@ -1,0 +1,252 @@
+// The actions, their default keys and buttons, and the keys file.
+#include "session/bindings.h"
+
+#include "session/text.h"
+
+#include <sstream>
+
+// The gamepad's defaults name the buttons of an Xbox-style pad: A, B, X, Y
+// the four face buttons, LB and RB the shoulders, BACK and START the two in
+// the middle, LSTICK and RSTICK the sticks pressed; PAD-LEFT and the other
+// directions are the d-pad or the left stick.
+const ActionInfo actioninfo[actioncount] = {
+    {"walk-left", Playing, "LEFT PAD-LEFT", "walk left"},
+    {"walk-right", Playing, "RIGHT PAD-RIGHT", "walk right"},
+    {"fire-up", Playing, "W PAD-Y", "fire the beam up"},
+    {"fire-down", Playing, "S PAD-A", "fire the beam down"},
+    {"fire-left", Playing, "A PAD-X", "fire the beam left"},
+    {"fire-right", Playing, "D PAD-B", "fire the beam right"},
+    {"port-b", Playing, "LSHIFT PAD-LB", "held while firing: the beam opens port B"},
+    {"close-ports", Playing, "E PAD-RB", "close both ports"},
+    {"restart", Playing, "R PAD-RSTICK", "restart the level"},
+    {"step-back", Playing, "BACKSPACE PAD-LSTICK", "step back in time (held: keep going back)"},
+    {"pause", Playing, "P PAD-START", "pause, and go on"},
+    {"mute", Playing | Viewing, "M", "sound off or on"},
+    {"back", everycontext, "ESC PAD-BACK", "back: to the level select, out of the viewer or the editor, or quit"},
+    {"choose-left", Choosing, "LEFT PAD-LEFT", "choose the level before"},
+    {"choose-right", Choosing, "RIGHT PAD-RIGHT", "choose the level after"},
+    {"choose-up", Choosing, "UP PAD-UP", "choose the level above"},
+    {"choose-down", Choosing, "DOWN PAD-DOWN", "choose the level below"},
+    {"choose-first", Choosing, "HOME", "choose the first level"},
+    {"choose-last", Choosing, "END", "choose the last level"},
+    {"confirm", Choosing | Titling, "ENTER KP-ENTER PAD-A PAD-START", "play the chosen level; keep a title typed"},
+    {"watch", Choosing, "W PAD-Y", "watch the level's shortest walkthrough"},
+    {"watch-best", Choosing, "B PAD-X", "watch your best run of the level"},
+    {"viewer-pause", Viewing, "SPACE PAD-A PAD-START", "pause the replay, and go on"},
+    {"viewer-forward", Viewing, "RIGHT PAD-RIGHT", "one step forward (held: repeats)"},
+    {"viewer-back", Viewing, "LEFT PAD-LEFT", "one step back (held: repeats)"},
+    {"faster", Viewing, "UP KP-PLUS '+' PAD-UP", "replay faster"},
+    {"slower", Viewing, "DOWN KP-MINUS '-' PAD-DOWN", "replay slower"},
+    {"cursor-left", Editing, "LEFT", "move the cursor left"},
+    {"cursor-right", Editing, "RIGHT", "move the cursor right"},
+    {"cursor-up", Editing, "UP", "move the cursor up"},
+    {"cursor-down", Editing, "DOWN", "move the cursor down"},
+    {"next-row", Editing, "ENTER KP-ENTER", "the cursor to column 0 of the next row"},
+    {"previous-level", Editing, "PGUP", "the previous level"},
+    {"next-level", Editing, "PGDN", "the next level"},
+    {"new-level", Editing, "CTRL+N", "a new empty level after this one"},
+    {"delete-level", Editing, "CTRL+D", "delete this level (asks first)"},
+    {"edit-title", Editing, "CTRL+T", "edit the level's title"},
+    {"undo", Editing, "CTRL+Z", "undo"},
+    {"redo", Editing, "CTRL+Y", "redo"},
+    {"save", Editing, "CTRL+S", "save the set"},
+    {"play-level", Editing, "F5", "play the level"},
+    {"play-walkthrough", Editing, "F6", "play the shortest walkthrough found"},
+    {"erase", Titling, "BACKSPACE", "erase the last character of the title"},
+    {"yes", Asking, "'y' 'Y'", "yes, to a question"},
+};
+
+namespace {
+
+// Every input's name, by input: the keyboard's keys, then the gamepad's.
+const char* const inputnames[] = {
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V",
+    "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "F1", "F2", "F3", "F4", "F5", "F6", "F7",
+    "F8", "F9", "F10", "F11", "F12", "ESC", "TILDE", "MINUS", "EQUALS", "BACKSPACE", "TAB", "OPENBRACE",
+    "CLOSEBRACE", "ENTER", "SEMICOLON", "QUOTE", "BACKSLASH", "COMMA", "STOP", "SLASH", "SPACE", "INSERT", "DEL",
+    "HOME", "END", "PGUP", "PGDN", "LEFT", "RIGHT", "UP", "DOWN", "KP-0", "KP-1", "KP-2", "KP-3", "KP-4", "KP-5",
+    "KP-6", "KP-7", "KP-8", "KP-9", "KP-SLASH", "KP-ASTERISK", "KP-MINUS", "KP-PLUS", "KP-DEL", "KP-ENTER",
+    "PRTSCR", "PAUSE", "LSHIFT", "RSHIFT", "LCTRL", "RCTRL", "ALT", "ALTGR", "LWIN", "RWIN", "MENU", "SCRLOCK",
+    "NUMLOCK", "CAPSLOCK",
+    // The gamepad's, from here on.
+    "PAD-UP", "PAD-DOWN", "PAD-LEFT", "PAD-RIGHT", "PAD-A", "PAD-B", "PAD-X", "PAD-Y", "PAD-LB", "PAD-RB",
+    "PAD-BACK", "PAD-START", "PAD-GUIDE", "PAD-LSTICK", "PAD-RSTICK",
+};
+constexpr int firstpadinput = 104;
+
+// The words of a line, split at blanks; a '#' outside quotes ends it.
+std::vector<std::string> words(const std::string& line)
+{
+    std::vector<std::string> found;
+    std::string word;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '\'' && word.empty() && i + 2 < line.size() && line[i + 2] == '\'') {
+            found.push_back(line.substr(i, 3));      // a quoted character, blank or '#' included
+            i += 2;
+        } else if (c == '#' && word.empty()) {
+            break;
+        } else if (c == ' ' || c == '\t' || c == '\r') {
+            if (!word.empty())
+                found.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty())
+        found.push_back(word);
+    return found;
+}
+
+std::vector<Binding> defaults(Action a)
+{
+    std::vector<Binding> bindings;
+    for (const std::string& word : words(actioninfo[a].keys)) {
+        Binding b;
+        parsebinding(word, b);
+        bindings.push_back(b);
+    }
+    return bindings;
+}
+
+} // namespace
+
+const int inputcount = int(sizeof inputnames / sizeof inputnames[0]);
+static_assert(sizeof inputnames / sizeof inputnames[0] == firstpadinput + 15, "the gamepad's inputs come last");
+
+int inputnamed(const std::string& name)
+{
+    for (int i = 0; i < inputcount; ++i)
+        if (name == inputnames[i])
+            return i;
+    return -1;
+}
+
+const char* inputname(int input) { return input >= 0 && input < inputcount ? inputnames[input] : "?"; }
+
+bool padinput(int input) { return input >= firstpadinput && input < inputcount; }
+
+bool Binding::operator==(const Binding& o) const
+{
+    return input == o.input && control == o.control && shift == o.shift && character == o.character;
+}
+
+std::string bindingname(const Binding& b)
+{
+    if (b.input < 0)
+        return std::string("'") + char(b.character) + "'";
+    return std::string(b.control ? "CTRL+" : "") + (b.shift ? "SHIFT+" : "") + inputname(b.input);
+}
+
+bool parsebinding(const std::string& word, Binding& b)
+{
+    b = Binding{};
+    if (word.size() == 3 && word.front() == '\'' && word.back() == '\'') {
+        const unsigned char c = static_cast<unsigned char>(word[1]);
+        if (c < 0x20 || c >= 0x7f)
+            return false;
+        b.character = c;
+        return true;
+    }
+    std::string rest = word;
+    for (;;) {
+        if (rest.compare(0, 5, "CTRL+") == 0 && rest.size() > 5) {
+            b.control = true;
+            rest.erase(0, 5);
+        } else if (rest.compare(0, 6, "SHIFT+") == 0 && rest.size() > 6) {
+            b.shift = true;
+            rest.erase(0, 6);
+        } else {
+            break;
+        }
+    }
+    b.input = inputnamed(rest);
+    // A gamepad's button knows no Ctrl or Shift.
+    return b.input >= 0 && !(padinput(b.input) && (b.control || b.shift));
+}
+
+Bindings::Bindings()
+{
+    for (int a = 0; a < actioncount; ++a)
+        of[a] = defaults(Action(a));
+}
+
+Actions Bindings::actionsof(const InputPress& press, unsigned contexts) const
+{
+    Actions exact = 0, unshifted = 0, typed = 0;
+    for (int a = 0; a < actioncount; ++a) {
+        if (!(actioninfo[a].contexts & contexts))
+            continue;
+        for (const Binding& b : of[a]) {
+            if (b.input < 0) {
+                if (press.character != 0 && b.character == press.character)
+                    typed |= bit(Action(a));
+            } else if (b.input == press.input && b.control == press.control) {
+                if (b.shift == press.shift)
+                    exact |= bit(Action(a));
+                else if (!b.shift)
+                    unshifted |= bit(Action(a));
+            }
+        }
+    }
+    return (exact ? exact : unshifted) | typed;
+}
+
+void Bindings::read(const std::string& text, const std::string& name, std::vector<std::string>& errors)
+{
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    int given[actioncount] = {};             // the line that bound each action
+    while (std::getline(lines, line)) {
+        ++number;
+        const auto fail = [&](const std::string& what) {
+            errors.push_back(name + ":" + std::to_string(number) + ": " + what);
+        };
+        const std::vector<std::string> w = words(line);
+        if (w.empty())
+            continue;
+        int a = 0;
+        while (a < actioncount && w[0] != actioninfo[a].name)
+            ++a;
+        if (a == actioncount) {
+            fail("'" + escaped(w[0]) + "' is no action (the actions are in README, under Keys)");
+            continue;
+        }
+        if (given[a]) {
+            fail(w[0] + " was bound already on line " + std::to_string(given[a]));
+            continue;
+        }
+        if (w.size() == 1) {
+            fail(w[0] + " is given no key or button");
+            continue;
+        }
+        std::vector<Binding> bindings;
+        std::string bad;
+        for (std::size_t i = 1; i < w.size() && bad.empty(); ++i) {
+            Binding b;
+            if (!parsebinding(w[i], b))
+                bad = w[i];
+            bindings.push_back(b);
+        }
+        if (!bad.empty()) {
+            fail("'" + escaped(bad) + "' is not a key or button name (" + w[0] + " keeps its defaults)");
+            continue;
+        }
+        given[a] = number;
+        of[a] = bindings;
+    }
+}
+
+std::string Bindings::text() const
+{
+    std::string text = "# The keys and gamepad buttons of each action: ACTION BINDING...\n";
+    for (int a = 0; a < actioncount; ++a) {
+        text += actioninfo[a].name;
+        for (const Binding& b : of[a])
+            text += " " + bindingname(b);
+        text += "\n";
+    }
+    return text;
+}

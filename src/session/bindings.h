@@ -1,0 +1,130 @@
+// Actions and bindings: what a player can ask of the game, and the keys and
+// gamepad buttons that ask it. Screens take actions, never keys; this table
+// is the one place that says which key is which action, with the game's own
+// keys as its defaults, and a player's keys file changes it.
+//
+// A key or button is an input, known by its name ("LEFT", "W", "KP-ENTER",
+// "PAD-A"): the platform turns its own key codes into inputs, and so does a
+// browser. A binding is an input with the modifiers it needs ("CTRL+S"), or
+// a character typed ('+'), whatever key types it.
+#pragma once
+
+#include "rules/game.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Where an action is taken: the screens' contexts. A screen takes the
+// actions of its contexts; a key may be bound to actions of different
+// contexts (Left walks in play and chooses on the level select).
+enum Context : unsigned {
+    Playing = 1u << 0,                       // playing a level
+    Choosing = 1u << 1,                      // the level select
+    Viewing = 1u << 2,                       // the demo viewer
+    Editing = 1u << 3,                       // drawing in the level editor
+    Titling = 1u << 4,                       // typing a title in the editor
+    Asking = 1u << 5,                        // a question that Y answers
+};
+constexpr unsigned everycontext = (1u << 6) - 1;
+
+enum Action : int {
+    // The game's own: their bits in a pass's input are those of the rules
+    // (In* in rules/game.h), in the order of the key names in demos.
+    WalkLeft, WalkRight, FireUp, FireDown, FireLeft, FireRight, OpenPortB, ClosePorts, Restart,
+    // Playing
+    StepBack, Pause, Mute,
+    // Everywhere
+    Back,
+    // The level select
+    ChooseLeft, ChooseRight, ChooseUp, ChooseDown, ChooseFirst, ChooseLast, Confirm, Watch, WatchBest,
+    // The demo viewer
+    ViewerPause, ViewerForward, ViewerBack, Faster, Slower,
+    // The level editor
+    CursorLeft, CursorRight, CursorUp, CursorDown, NextRow, PreviousLevel, NextLevel, NewLevel, DeleteLevel,
+    EditTitle, Undo, Redo, Save, PlayLevel, PlayWalkthrough, Erase, Yes,
+    actioncount
+};
+constexpr int gameactions = inputkeys;       // WalkLeft to Restart
+static_assert(1u << WalkLeft == InLeft && 1u << WalkRight == InRight && 1u << FireUp == InW &&
+                  1u << FireDown == InS && 1u << FireLeft == InA && 1u << FireRight == InD &&
+                  1u << OpenPortB == InShift && 1u << ClosePorts == InE && 1u << Restart == InR,
+              "the game's actions are the rules' input bits");
+
+// A set of actions, one bit each.
+using Actions = std::uint64_t;
+static_assert(actioncount <= 64, "every action has its bit");
+constexpr Actions bit(Action a) { return Actions(1) << a; }
+
+struct ActionInfo {
+    const char* name;                        // in the keys file: "fire-up"
+    unsigned contexts;
+    const char* keys;                        // the default bindings, as the keys file writes them
+    const char* what;                        // for README and the settings screen
+};
+extern const ActionInfo actioninfo[actioncount];
+
+// The inputs: every key and gamepad button known by name.
+int inputnamed(const std::string& name);     // the input, or -1
+const char* inputname(int input);
+extern const int inputcount;
+bool padinput(int input);                    // a gamepad's button or direction
+
+// One binding of an action.
+struct Binding {
+    int input = -1;                          // an input, or -1 for a character
+    bool control = false, shift = false;     // the modifiers held with it
+    int character = 0;                       // the character typed, when input is -1
+
+    bool operator==(const Binding& o) const;
+};
+
+// A press of a key or button as the platform reports it.
+struct InputPress {
+    int input;
+    bool control, shift;                     // a Ctrl key, a Shift key held
+    int character = 0;                       // what it types (0: nothing)
+};
+
+class Bindings {
+public:
+    Bindings();                              // the defaults
+
+    // The actions of the given contexts that the press asks for. Shift
+    // held is a modifier only to a binding that asks for it: D with Shift
+    // held fires right as D does, unless Shift+D is bound itself.
+    Actions actionsof(const InputPress& press, unsigned contexts) const;
+
+    // Whether the action is held, given which inputs are down and the
+    // modifiers held. Characters are never held.
+    template <class Down>
+    bool held(Action a, const Down& down, bool control) const
+    {
+        for (const Binding& b : of[a])
+            if (b.input >= 0 && down(b.input) && (!b.control || control))
+                return true;
+        return false;
+    }
+
+    const std::vector<Binding>& bindingsof(Action a) const { return of[a]; }
+    void bind(Action a, std::vector<Binding> bindings) { of[a] = std::move(bindings); }
+
+    // Reads a keys file: each line "ACTION BINDING..." gives the action
+    // those bindings instead of its defaults; '#' starts a comment. A bad
+    // line is one "NAME:LINE: what is wrong" in errors and changes nothing.
+    void read(const std::string& text, const std::string& name, std::vector<std::string>& errors);
+
+    // A keys file that gives these bindings: a line for every action.
+    std::string text() const;
+
+private:
+    std::vector<Binding> of[actioncount];
+};
+
+// A binding as the keys file writes it ("CTRL+S", "'+'", "PAD-A"), and back;
+// false for a word that names none.
+std::string bindingname(const Binding& b);
+bool parsebinding(const std::string& word, Binding& b);
+
+// The keys of a pass from the game's actions held and pressed (In* bits).
+constexpr unsigned gameinput(Actions actions) { return unsigned(actions & ((Actions(1) << gameactions) - 1)); }

@@ -1,0 +1,301 @@
+// The game of one player.
+#include "session/session.h"
+
+#include "par.h"
+#include "rules/pass.h"
+#include "session/checks.h"
+#include "session/savedgame.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int deathcuepasses = 15;      // how long "back to the start" shows
+long sessions;                          // the last session's number
+
+} // namespace
+
+int levelpar(int n) { return builtinlevelsinplay() && n < builtinlevelcount ? builtinpar[n] : 0; }
+
+bool reachesexit(const Demo& demo)
+{
+    const KeepGame kept;
+    return replays(demo.level, demo.passes);
+}
+
+Session::Session() : set(setinplay()), serial(++sessions), states{gamestate}, firstlevel(curlevel) {}
+
+Session::Session(int level) : set(setinplay()), serial(++sessions), firstlevel(level)
+{
+    startfromlevel(level);
+    states.push_back(gamestate);
+}
+
+Session::Session(const Demo& demo, std::string n) : Session(demo.level)
+{
+    replay = true;
+    script = demo;
+    name = std::move(n);
+    keys = demo.passes;
+}
+
+void Session::putinplay() const
+{
+    putsetinplay(set);
+    gamestate = states[at];
+}
+
+// A pass of the pause after an exit draws nothing: the grid must already
+// show this session's frame for the pass to leave it right.
+void Session::run(unsigned k)
+{
+    if (states[at].levelendtimer > 0)
+        showgrid();
+    putinplay();
+    const bool ticks = levelendtimer == 0;
+    gamepass(k);
+    lastevents = passevents;
+    ++at;
+    if (states.size() > at)
+        states[at] = gamestate;
+    else
+        states.push_back(gamestate);
+    unsigned char f = ticks ? Ticked : 0;
+    if (passevents.died || passevents.restarted)
+        f |= Reset;
+    if (passevents.newlevel)
+        f |= Began;
+    if (flags.size() >= at)
+        flags[at - 1] = f;
+    else
+        flags.push_back(f);
+    if (f & Reset)
+        resets.push_back(at);
+    if (f & Began)
+        begins.push_back(at);
+    displayowner = serial;
+    gridat = at;
+    note();
+}
+
+void Session::play(unsigned k)
+{
+    keys.resize(at);
+    states.resize(at + 1);
+    flags.resize(at);
+    keys.push_back(k);
+    run(k);
+}
+
+bool Session::forward()
+{
+    if (at >= keys.size() || !differs.empty())
+        return false;
+    const bool firsttime = states.size() == at + 1;
+    run(keys[at]);
+    if (replay && firsttime) {
+        differs = comparecheck(script, at, name);
+        if (checkafter(script, at) && differs.empty())
+            ++matched;
+    }
+    return true;
+}
+
+std::size_t Session::floor() const { return replay || begins.empty() ? 0 : begins.back(); }
+
+void Session::moved()
+{
+    while (!resets.empty() && resets.back() > at)
+        resets.pop_back();
+    while (!begins.empty() && begins.back() > at)
+        begins.pop_back();
+    lastevents = PassEvents{};
+    putinplay();
+    showgrid();
+    deathcue = 0;
+    if (levelendtimer == 0)
+        completedin = 0;
+}
+
+bool Session::back()
+{
+    if (at <= floor())
+        return false;
+    --at;
+    moved();
+    return true;
+}
+
+std::size_t Session::backmove()
+{
+    const std::size_t from = at, lowest = floor();
+    std::size_t to = at;
+    while (to > lowest && keys[to - 1] == 0)
+        --to;                           // the passes since the move, where no key was held
+    if (to > lowest) {
+        const unsigned move = keys[to - 1];
+        while (to > lowest && keys[to - 1] == move)
+            --to;
+    }
+    if (to == from)
+        return 0;
+    at = to;
+    moved();
+    return from - to;
+}
+
+void Session::seek(std::size_t pass)
+{
+    pass = std::min(pass, keys.size());
+    if (pass < at) {
+        at = std::max(pass, floor());
+        moved();
+    }
+    while (at < pass && forward()) {
+    }
+}
+
+void Session::showgrid()
+{
+    if (displayowner == serial && gridat == at)
+        return;
+    std::size_t drawn = at;             // the last pass up to the position that ran a tick
+    while (drawn > 0 && !(flags[drawn - 1] & Ticked))
+        --drawn;
+    putsetinplay(set);
+    gamestate = states[drawn];
+    tick<StageDisplay>();
+    gamestate = states[at];
+    displayowner = serial;
+    gridat = at;
+}
+
+std::size_t Session::levelpasses() const { return at - (begins.empty() ? 0 : begins.back()); }
+
+std::size_t Session::attemptpasses() const
+{
+    const std::size_t began = begins.empty() ? 0 : begins.back();
+    const std::size_t reset = resets.empty() ? 0 : resets.back();
+    return reset > began ? at - (reset - 1) : at - began;
+}
+
+std::vector<unsigned> Session::levelkeys() const
+{
+    return std::vector<unsigned>(keys.begin() + std::ptrdiff_t(at - levelpasses()), keys.begin() + std::ptrdiff_t(at));
+}
+
+std::vector<unsigned> Session::attemptkeys() const
+{
+    std::vector<unsigned> k(keys.begin() + std::ptrdiff_t(at - attemptpasses()), keys.begin() + std::ptrdiff_t(at));
+    // A restart is a reset before anything moves: from the level's start the
+    // same pass without R does the same.
+    if (!k.empty() && attemptpasses() < levelpasses())
+        k.front() &= ~unsigned(InR);
+    return k;
+}
+
+int Session::attempts() const
+{
+    const std::size_t began = begins.empty() ? 0 : begins.back();
+    return 1 + int(resets.end() - std::upper_bound(resets.begin(), resets.end(), began));
+}
+
+Demo Session::recording() const
+{
+    Demo demo;
+    demo.level = firstlevel;
+    demo.passes.assign(keys.begin(), keys.begin() + std::ptrdiff_t(at));
+    return demo;
+}
+
+std::size_t Session::historybytes() const
+{
+    return keys.capacity() * sizeof(unsigned) + states.capacity() * sizeof(GameState) + flags.capacity() +
+           (resets.capacity() + begins.capacity()) * sizeof(std::size_t);
+}
+
+void Session::keeprecords(Records records)
+{
+    kept = std::move(records);
+    keeping = true;
+}
+
+std::optional<RecordRun> Session::takerecord()
+{
+    std::optional<RecordRun> run;
+    run.swap(beaten);
+    return run;
+}
+
+// What the pass just played tells the player; a level completed is held
+// against its record.
+void Session::note()
+{
+    if (deathcue > 0)
+        --deathcue;
+    if (lastevents.died)
+        deathcue = deathcuepasses;
+    if (lastevents.newlevel)
+        completedin = 0;
+    if (!lastevents.completed || replay || !keeping)
+        return;
+    // A run that began with a death on a level with a boulder cannot be
+    // replayed from the level's start alone (the boulder had already rolled
+    // on when the player was put back): the whole level kept since it began
+    // is the run then.
+    const unsigned long long level = levelhash(curlevel);
+    completedin = int(attemptpasses());
+    const auto record = kept.find(level);
+    bestbefore = record == kept.end() ? 0 : record->second;
+    if (bestbefore != 0 && bestbefore <= completedin)
+        return;
+    Demo run;
+    run.level = curlevel;
+    run.passes = attemptkeys();
+    if (!reachesexit(run))
+        run.passes = levelkeys();
+    if (!reachesexit(run))
+        return;
+    run.comment = "the best run of level " + std::to_string(curlevel) + ": " + std::to_string(completedin) + " passes";
+    beaten = RecordRun{level, completedin, run};
+}
+
+std::string Session::statusline() const
+{
+    const int n = state().curlevel;
+    const SetInPlay& s = set;
+    std::string line = "Level " + std::to_string(n);
+    if (s.titles[n][0])
+        line += ": " + std::string(s.titles[n]);
+    line += "   passes " + std::to_string(attemptpasses());
+    const auto record = kept.find(levelhash(n));
+    if (record != kept.end())
+        line += "   best " + std::to_string(record->second);
+    if (const int par = levelpar(n))
+        line += "   par " + std::to_string(par);
+    return line;
+}
+
+std::string Session::cueline(bool paused, bool muted) const
+{
+    std::string cue;
+    const int n = state().curlevel;
+    if (state().levelendtimer > 0 && completedin > 0) {
+        cue = "Level complete in " + std::to_string(completedin) + " passes";
+        if (const int par = levelpar(n))
+            cue += ", par " + std::to_string(par);
+        if (bestbefore == 0 || completedin < bestbefore)
+            cue += bestbefore == 0 ? ": your first" : ": a new best (was " + std::to_string(bestbefore) + ")";
+        else
+            cue += ", best " + std::to_string(bestbefore);
+    } else if (deathcue > 0) {
+        cue = "Ouch! Back to the start";
+    }
+    if (paused)
+        cue += std::string(cue.empty() ? "" : "   ") + "Paused: P to go on";
+    if (muted)
+        cue += std::string(cue.empty() ? "" : "   ") + "Sound off: M";
+    if (cue.empty() && !replay)
+        cue = "Backspace: step back   R: restart   Esc: levels";
+    return cue;
+}

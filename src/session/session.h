@@ -1,0 +1,152 @@
+// The game of one player: a level set, the passes played on it and the state
+// after each, as one value that the screens drive. Play, the demo viewer and
+// the editor's test play are each a session; recording, rewind and the
+// viewer's steps are all this one history.
+//
+// The rules run over their global state; a session puts its own game in
+// before every pass and takes it back after, so that a viewer opened on top
+// of a game leaves that game as it was. After any call the globals hold the
+// session's game at its position.
+#pragma once
+
+#include "rules/game.h"
+#include "session/demo.h"
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Records: for each level, known by its cells (levelhash), the fewest passes
+// in which the player completed it.
+using Records = std::map<unsigned long long, int>;
+
+// The par of level n of the set in play: the length of its proven shortest
+// walkthrough, for the built-in levels; 0 when there is none.
+int levelpar(int n);
+
+// A run that beat its level's record (or the first run of it), for the
+// shell to keep: the level, the passes of the attempt, and a demo that
+// replays the run from the level's start to its exit.
+struct RecordRun {
+    unsigned long long level;
+    int passes;
+    Demo run;
+};
+
+// Whether the demo, replayed from its level's start, reaches the exit on its
+// last pass and not before. The game is left as it was.
+bool reachesexit(const Demo& demo);
+
+class Session {
+public:
+    // The game as the globals hold it now, on the set in play: the game
+    // started without options begins so.
+    Session();
+    // Level n of the set in play from its start, as a replay starts: the
+    // whole state zero, then the level's reset.
+    explicit Session(int level);
+    // A replay of the demo from its level's start: forward() plays its
+    // passes, and compares each check line when its pass is first played
+    // (name is the demo's in messages).
+    Session(const Demo& demo, std::string name);
+
+    // ---- Passes
+    // A new pass from these keys (In* bits) after the position; the passes
+    // stepped back over are gone.
+    void play(unsigned keys);
+    // The next pass already known: a replay's next, or one stepped back
+    // over. False at the end of what is known.
+    bool forward();
+    // One pass back; false, and nothing changes, at the floor: the
+    // beginning of the level being played, or a replay's start.
+    bool back();
+    // Back to just before the player's last move: over the passes at the
+    // end that changed nothing, then over every pass of the last run of
+    // passes with the same keys (a key held down is one move), no further
+    // than the floor. The passes stepped back over, how many.
+    std::size_t backmove();
+    // To the given pass of what is known (0: the start), by steps back or
+    // forward; a replay may go below the level's floor.
+    void seek(std::size_t pass);
+
+    std::size_t position() const { return at; }           // passes kept
+    std::size_t length() const { return keys.size(); }    // passes known, kept or ahead
+    std::size_t floor() const;
+    bool isreplay() const { return replay; }
+
+    // ---- The game
+    const GameState& state() const { return states[at]; }
+    // The events of the pass just played; none after a step back.
+    const PassEvents& events() const { return lastevents; }
+    // Makes the display grid this session's frame at its position: the
+    // frame of the last pass that ran a tick (the pause after an exit draws
+    // nothing new). Does nothing when the grid holds it already.
+    void showgrid();
+
+    // ---- The level being played
+    std::size_t levelpasses() const;        // kept since the level began
+    std::size_t attemptpasses() const;      // kept since its last reset: its beginning, a restart or a death
+    std::vector<unsigned> levelkeys() const;
+    std::vector<unsigned> attemptkeys() const;   // as a demo from the level's start would give them
+    int attempts() const;                   // 1, and one more for every reset since the level began
+
+    // ---- The passes kept, as a demo from the session's first level.
+    Demo recording() const;
+    // The memory the history holds.
+    std::size_t historybytes() const;
+
+    // ---- Replays
+    const Demo& demo() const { return script; }
+    // "NAME:LINE: the game differs from the recording after pass P" once a
+    // check line did not match (the replay goes no further), else "".
+    const std::string& mismatch() const { return differs; }
+    std::size_t checksmatched() const { return matched; }
+
+    // ---- Records and what the player is told
+    // Compares every level completed from now on with these records; a
+    // run that beats one waits in takerecord().
+    void keeprecords(Records records);
+    const Records& records() const { return kept; }
+    std::optional<RecordRun> takerecord();
+    void recordkept(unsigned long long level, int passes) { kept[level] = passes; }
+    // The line above the level: its number and title, the passes of this
+    // attempt, the best and the par.
+    std::string statusline() const;
+    // The line below it: what just happened (an exit reached, against the
+    // par and the best; a death), the pause, the sound off, or the keys.
+    std::string cueline(bool paused, bool muted) const;
+
+private:
+    enum Flag : unsigned char { Ticked = 1, Reset = 2, Began = 4 };
+    void run(unsigned k);                   // one pass from the position, kept
+    void note();                            // what the pass just run tells the player
+    void putinplay() const;
+    void moved();                           // after a step back: marks and cues follow the position
+
+    SetInPlay set;
+    long serial;                            // the grid's owner while it shows this session's frame
+    std::size_t gridat = 0;                 // the position whose frame the grid holds, while owned
+    std::vector<unsigned> keys;             // of each pass known, from 1
+    std::vector<GameState> states;          // the start, then after each pass played
+    std::vector<unsigned char> flags;       // of each pass played, from 1 (Flag bits)
+    std::vector<std::size_t> resets;        // passes up to the position that reset the level
+    std::vector<std::size_t> begins;        // passes up to the position that began a level
+    std::size_t at = 0;
+    PassEvents lastevents{};
+    int firstlevel;
+
+    bool replay = false;
+    Demo script;
+    std::string name;
+    std::size_t matched = 0;
+    std::string differs;
+
+    Records kept;
+    bool keeping = false;
+    std::optional<RecordRun> beaten;
+    int completedin = 0;                    // passes of the run that reached the exit shown now
+    int bestbefore = 0;                     // the record before it (0: none)
+    int deathcue = 0;                       // passes left of the cue after a death
+};

@@ -1,0 +1,210 @@
+#include "rulesrig.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace rig {
+
+namespace {
+
+// The sounds of passes already over.
+std::vector<int> heard;
+
+// The game's actions held, as input bits.
+unsigned held;
+
+// Moves what the rules noted so far into heard.
+void takesounds()
+{
+    for (int i = 0; i < passevents.soundcount; ++i)
+        heard.push_back(passevents.sounds[i].sample);
+    passevents.soundcount = 0;
+}
+
+} // namespace
+
+std::vector<int> sounds()
+{
+    takesounds();
+    return heard;
+}
+
+void forgetsounds()
+{
+    clearpassevents();
+    heard.clear();
+}
+
+void startlevel(int n)
+{
+    releaseall();
+    forgetsounds();
+    std::memset(display, 0, sizeof display);
+    startfromlevel(n);
+}
+
+void hold(std::initializer_list<Action> actions) { hold(std::vector<Action>(actions)); }
+
+void hold(const std::vector<Action>& actions)
+{
+    Actions a = 0;
+    for (Action action : actions)
+        a |= bit(action);
+    held = gameinput(a);
+    input = held;
+}
+
+void releaseall() { hold({}); }
+
+void openporta(int x, int y, int dir)
+{
+    pax = x, pay = y, padir = dir, paon = 1;
+}
+
+void openportb(int x, int y, int dir)
+{
+    pbx = x, pby = y, pbdir = dir, pbon = 1;
+}
+
+void run(int n)
+{
+    for (int i = 0; i < n; ++i) {
+        takesounds();
+        input = held;
+        tick();
+    }
+}
+
+int cellcode(int x, int y) { return display[x + displayorigin][y + displayorigin]; }
+
+int playcount(int sample)
+{
+    const std::vector<int> all = sounds();
+    return int(std::count(all.begin(), all.end(), sample));
+}
+
+std::string contents(FILE* f)
+{
+    std::string text;
+    std::rewind(f);
+    char chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        text.append(chunk, n);
+    return text;
+}
+
+std::string readfile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writefile(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+Env::Env(const char* n, const char* value) : name(n)
+{
+    const char* o = std::getenv(n);
+    had = o != nullptr;
+    old = o ? o : "";
+    if (value)
+        setenv(n, value, 1);
+    else
+        unsetenv(n);
+}
+
+Env::~Env()
+{
+    if (had)
+        setenv(name.c_str(), old.c_str(), 1);
+    else
+        unsetenv(name.c_str());
+}
+
+std::set<std::string> entries(const std::string& dir)
+{
+    std::set<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, error))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+FifoWriter::FifoWriter(const std::string& path, const std::string& text)
+{
+    if (mkfifo(path.c_str(), 0644) != 0) {
+        ADD_FAILURE() << path << ": " << std::strerror(errno);
+        return;
+    }
+    pid = fork();
+    if (pid == 0) {
+        const int fd = open(path.c_str(), O_WRONLY);
+        size_t done = 0;
+        while (fd >= 0 && done < text.size()) {
+            const ssize_t n = write(fd, text.data() + done, text.size() - done);
+            if (n <= 0)
+                break;
+            done += size_t(n);
+        }
+        _exit(0);
+    }
+    EXPECT_GT(pid, 0) << std::strerror(errno);
+}
+
+FifoWriter::~FifoWriter()
+{
+    if (pid <= 0)
+        return;
+    kill(pid, SIGKILL);
+    int status;
+    waitpid(pid, &status, 0);
+}
+
+} // namespace rig
+
+void TempDirectory::SetUp()
+{
+    const std::string suite = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+    std::string pattern = ::testing::TempDir() + suite + ".XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern << ": " << std::strerror(errno);
+    root = pattern;
+}
+
+void TempDirectory::TearDown()
+{
+    namespace fs = std::filesystem;
+    if (root.empty())
+        return;
+    // The owner's rights back on everything first, from the top down, so
+    // that every directory can be walked into and emptied. Links are not
+    // followed out of the tree.
+    std::error_code walk, ignored;
+    fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::recursive_directory_iterator it(root, walk), end;
+    while (!walk && it != end) {
+        if (!it->is_symlink(ignored))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        it.increment(walk);
+    }
+    std::error_code removed;
+    fs::remove_all(root, removed);
+    EXPECT_FALSE(removed) << root << ": " << removed.message();
+    EXPECT_FALSE(fs::exists(root, ignored)) << root;
+}

@@ -1,0 +1,114 @@
+// The test rig of the libraries below the platform: the rules, the session,
+// the solver and the files, with no library, screen or keyboard. Actions are
+// held by giving them to the pass, and every sample a pass notes is kept.
+#pragma once
+
+#include "rules/display.h"
+#include "rules/game.h"
+#include "rules/pass.h"
+#include "session/bindings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <initializer_list>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace rig {
+
+// Every sample the rules noted since the last reset (or forgetsounds()), by
+// sample index, in order: those of the passes run, then those of phases
+// called on their own.
+std::vector<int> sounds();
+void forgetsounds();
+
+// Zeroes the whole game state and the display grid, lets go of every
+// action, forgets the sounds noted, then resets the given level as the game
+// does after setting curlevel.
+void startlevel(int n);
+
+// Holds exactly the given game actions (walk, fire, port B, close, restart)
+// from now on; the input is set at once, so that a phase called on its own
+// sees them too.
+void hold(std::initializer_list<Action> actions);
+void hold(const std::vector<Action>& actions);
+void releaseall();
+
+// Opens a port directly, as the port opening phase would.
+void openporta(int x, int y, int dir);
+void openportb(int x, int y, int dir);
+
+// Runs n game ticks (every stage), each with the actions held.
+void run(int n);
+
+// The display code of level cell (x, y), as the last tick composed it.
+int cellcode(int x, int y);
+
+// Number of times one sample was noted since the last reset.
+int playcount(int sample);
+
+// Everything written so far to a file opened for reading and writing (a
+// tmpfile() that the game was given to say things on).
+std::string contents(FILE* f);
+
+// The whole file, byte for byte; empty if it cannot be read.
+std::string readfile(const std::string& path);
+
+// Makes text the whole content of the file, byte for byte.
+void writefile(const std::string& path, const std::string& text);
+
+// Sets an environment variable (or unsets it, for a null value) for the
+// life of the object, then puts back what was there.
+class Env {
+public:
+    Env(const char* name, const char* value);
+    ~Env();
+    Env(const Env&) = delete;
+    Env& operator=(const Env&) = delete;
+
+private:
+    std::string name;
+    bool had;
+    std::string old;
+};
+
+// The names in a directory (without "." and ".."); none if it cannot be read.
+std::set<std::string> entries(const std::string& dir);
+
+// A FIFO made at path, and a child process that opens it for writing (which
+// waits until something opens it for reading), writes text and closes it. A
+// program that reads it gets text, then the end of the file, rather than
+// hanging for ever; one that refuses it never opens it. The child is stopped
+// when the object goes.
+class FifoWriter {
+public:
+    FifoWriter(const std::string& path, const std::string& text);
+    ~FifoWriter();
+    FifoWriter(const FifoWriter&) = delete;
+    FifoWriter& operator=(const FifoWriter&) = delete;
+
+private:
+    int pid = -1;
+};
+
+} // namespace rig
+
+// Fixture that gives each test a fresh directory, root, under the test
+// temporary directory, and removes it afterwards with all it holds, whatever
+// permissions the test left on what it made.
+class TempDirectory : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string root;
+};
+
+// Fixture that starts each test on a freshly reset level 0.
+class Headless : public ::testing::Test {
+protected:
+    void SetUp() override { rig::startlevel(0); }
+    void TearDown() override { rig::releaseall(); }
+};
