@@ -838,7 +838,7 @@ SearchResult search(const SearchLimits& limits, const ProgressCallback& progress
     Child children[2 * maxchildren];
 
     try {
-        seen.clear(size_t(1) << 20, Memory{limits.bytes, 0});
+        seen.clear(size_t(1) << 16, Memory{limits.bytes, 0});
         seen.reserve(1);
         const State first = canonical(start);
         seen.add(first, mix(first), 0);
