@@ -66,7 +66,7 @@ SearchResult searchfrom(const GameState& start, const SearchLimits& limits, cons
 // the level's start, as startfromlevel(n) makes it.
 SearchResult breadthfirst(int n, const SearchLimits& limits, const ProgressCallback& progress = {});
 
-// Some walkthrough of level n, for a level too big to search breadth-first:
+// Some walkthrough of level n, for a level too big to search for the shortest:
 // states in order of passes so far plus twice a distance to the exit. Not
 // necessarily the shortest; depth is not set.
 SearchResult bestfirst(int n, const SearchLimits& limits, const ProgressCallback& progress = {});
