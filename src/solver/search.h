@@ -58,8 +58,10 @@ struct SearchError : std::runtime_error {
 // anywhere): solvable (and the shortest), not solvable, unknown, or no exit
 // at once. A state in the pause after an exit is solvable at once, by a
 // walkthrough of no passes. On the set's closing screen the Exit ends
-// nothing, and no walkthrough is found. The game is left exactly as it was:
-// its state, the events of the last pass and the display grid.
+// nothing, and no walkthrough is found. A state the game cannot be in (its
+// momentum out of range, a boulder that is not the level's) is refused with
+// a SearchError. The game is left exactly as it was: its state, the events
+// of the last pass and the display grid.
 SearchResult searchfrom(const GameState& start, const SearchLimits& limits, const ProgressCallback& progress = {});
 
 // The shortest walkthrough of level n of the set in play: the search from
