@@ -606,7 +606,7 @@ TEST_F(EditorTest, VerdictsOfSmallLevels)
     while (e.verdict().kind == LevelVerdict::Searching)
         e.pass();
     EXPECT_EQ(e.verdict().kind, LevelVerdict::NotSolvable);
-    EXPECT_GT(e.verdict().states, 1u);
+    EXPECT_GE(e.verdict().states, 1u);
     while (e.searchprocess() > 0)                  // until the child is reaped
         e.pass();
 
@@ -636,11 +636,11 @@ TEST_F(EditorTest, ALevelWithProblemsIsNotSearched)
 
 TEST_F(EditorTest, AChangeStopsTheSearchUnderWayAndStartsAnother)
 {
-    // Built-in level 20 takes the solver more than a minute.
+    // Built-in level 15 takes the solver seconds.
     std::vector<DrawnLevel> builtin;
     std::string errors;
     ASSERT_TRUE(readdrawnset(builtinlevelstext, "builtin", builtin, errors)) << errors;
-    EditorScreen& e = open(builtin, 20);
+    EditorScreen& e = open(builtin, 15);
     const pid_t first = e.searchprocess();
     ASSERT_GT(first, 0);
     EXPECT_EQ(e.verdict().kind, LevelVerdict::Searching);

@@ -1,15 +1,15 @@
-// solve: finds the shortest walkthrough of each level by a breadth-first
-// search over the game's exact states, stepping them with the game's own tick
-// phases (src/solver), and writes each walkthrough as a demo.
-#include "session/checks.h"
-#include "session/demo.h"
+// solve: finds the shortest walkthrough of each level by a search over the
+// game's exact states (A*, src/solver), stepping them with the game's own
+// tick phases, and writes each walkthrough as a demo.
+#include "files/demofile.h"
 #include "files/files.h"
+#include "files/levelfile.h"
 #include "rules/game.h"
 #include "rules/pass.h"
-#include "solver/search.h"
+#include "session/checks.h"
+#include "session/demo.h"
 #include "session/text.h"
-#include "files/demofile.h"
-#include "files/levelfile.h"
+#include "solver/search.h"
 
 #include <getopt.h>
 #include <sys/resource.h>
@@ -41,17 +41,18 @@ void usage(FILE* to)
         "  --levels FILE     search the level set in FILE instead of the built-in levels\n"
         "  --level N         search level N only (the closing screen too: without an\n"
         "                    exit, it has the verdict no exit at once)\n"
-        "  --budget SECONDS  processor seconds for a level's breadth-first search, and as\n"
-        "                    many again for the best-first search after it; without it\n"
-        "                    the breadth-first search runs to its end, so that every\n"
-        "                    walkthrough written is proven the shortest on any machine\n"
+        "  --budget SECONDS  processor seconds for a level's search for the shortest,\n"
+        "                    and as many again for the best-first search after it;\n"
+        "                    without it the search for the shortest runs to its end, so\n"
+        "                    that every walkthrough written is proven the shortest on\n"
+        "                    any machine\n"
         "  --out DIR         where the demos go (default: the current directory)\n"
         "  --help            show this text\n"
         "\n"
         "Per level it prints: solvable (with the walkthrough's length in passes),\n"
-        "not solvable (every reachable state examined), no exit (the level has no\n"
-        "Exit cell: nothing to search) or unknown (budget spent), the states examined\n"
-        "and the seconds taken.\n");
+        "not solvable (no state the level can reach leads to the exit), no exit (the\n"
+        "level has no Exit cell: nothing to search) or unknown (budget spent), the\n"
+        "states found and the seconds taken.\n");
 }
 
 } // namespace
@@ -141,16 +142,16 @@ int main(int argc, char** argv)
         SearchLimits limits;
         limits.seconds = budget;
         SearchResult r;
-        bool bybreadth = false, proven = false;
+        bool exact = false, proven = false;
         int bound = 0;
         try {
             r = breadthfirst(n, limits);
-            bybreadth = r.verdict == Verdict::Solvable;
-            proven = bybreadth;
+            exact = r.verdict == Verdict::Solvable;
+            proven = exact;
             bound = r.depth + 1;
             if (r.verdict == Verdict::Unknown) {
                 // Out of time: rank the states instead, for some walkthrough. It is
-                // the shortest after all if the breadth-first search ruled out
+                // the shortest after all if the search for the shortest ruled out
                 // every shorter one.
                 const SearchResult b = bestfirst(n, limits);
                 r.verdict = b.verdict;
@@ -185,7 +186,7 @@ int main(int argc, char** argv)
         }
         const std::string comment = std::to_string(r.walkthrough.size()) + " passes, " +
             (proven ? "the shortest" : "maybe not the shortest") + ", found by " +
-            (bybreadth ? "breadth-first search"
+            (exact ? "A* search"
                        : "best-first search; none is shorter than " + std::to_string(bound) + " passes");
         Demo demo;
         demo.level = n;

@@ -3,7 +3,7 @@
 #include "platform/draw.h"
 
 #include "rules/pass.h"
-#include "session/savedgame.h"
+#include "rules/savedgame.h"
 
 
 int colorkey[displaycodes];

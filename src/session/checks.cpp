@@ -2,7 +2,7 @@
 #include "session/checks.h"
 
 #include "rules/pass.h"
-#include "session/savedgame.h"
+#include "rules/savedgame.h"
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 #include "par.h"
 #include "rules/pass.h"
 #include "session/checks.h"
-#include "session/savedgame.h"
+#include "rules/savedgame.h"
 
 #include <algorithm>
 

@@ -4,10 +4,17 @@
 // variables read only behind a flag that is off are stored as 0, so states
 // with equal futures are one state. The display is not state. A death goes
 // back to the level's start inside the tick, as in the game.
+//
+// States are examined in order of passes so far plus a bound on the passes
+// still needed that is never too high (A*): every state that could lie on a
+// walkthrough shorter than the one found is examined, and no other state
+// needs to be.
 #include "solver/search.h"
 
+#include "rules/display.h"
 #include "rules/game.h"
 #include "rules/pass.h"
+#include "rules/savedgame.h"
 
 #include <sys/mman.h>
 
@@ -15,6 +22,7 @@
 #include <cstdint>
 #include <ctime>
 #include <new>
+#include <queue>
 #include <string>
 
 namespace {
@@ -36,14 +44,16 @@ namespace {
 using State = uint64_t;
 constexpr State none = ~State(0);   // never a state: bits 62 and 63 are always 0
 
+constexpr int cellcount = levelsize * levelsize;
+
 // The column and row of each packed cell.
 struct CellTable {
-    int x[levelsize * levelsize], y[levelsize * levelsize];
+    int x[cellcount], y[cellcount];
 };
 constexpr CellTable makecells()
 {
     CellTable t{};
-    for (int c = 0; c < levelsize * levelsize; ++c) {
+    for (int c = 0; c < cellcount; ++c) {
         t.x[c] = c % levelsize;
         t.y[c] = c / levelsize;
     }
@@ -113,19 +123,288 @@ void decode(State k)
 // gives a state with the same future, up to that swap. Only ports on one
 // cell tell them apart (port A's cell is tested first), so those stay as
 // they are. The search keeps one of each pair: the one whose port A field is
-// the smaller.
+// the smaller. When the two fields are equal (both ports closed, most
+// often) the swap changes the beam's colour alone, and the beam kept is A's.
 constexpr State portafield = State(0xfff) << 29, portbfield = State(0xfff) << 41;
+constexpr State shootingbit = State(1) << 16, scolbit = State(1) << 28;
 
 inline State canonical(State k)
 {
     const State a = (k >> 29) & 0xfff, b = (k >> 41) & 0xfff;
-    if (a <= b || (a & b & 1 && ((a ^ b) & 0x3fe) == 0))
+    if (a == b)
+        return k & ~scolbit;
+    if (a < b || (a & b & 1 && ((a ^ b) & 0x3fe) == 0))
         return k;
     k = (k & ~(portafield | portbfield)) | b << 29 | a << 41;
-    if (k & State(1) << 16)
-        k ^= State(1) << 28;
+    if (k & shootingbit)
+        k ^= scolbit;
     return k;
 }
+
+// ---------------------------------------------------------------------------
+// A bound on the passes still needed
+// ---------------------------------------------------------------------------
+//
+// The passes a state needs to reach the exit in an easier game, worked out
+// once per search from the level's cells. In the easier game:
+//
+// - Without a port, the player goes at most one cell a pass: it walks, falls
+//   (and walks in the same pass), or is carried. It never goes up unless a
+//   floor port flung it up with its momentum, at most 8 cells.
+// - A beam runs straight along a line of cells that are not Wall until the
+//   wall at its end, or through a port and on along the far port's line.
+//   So a port can only ever open at an end of a line the player has fired
+//   along, of a line the ports already open lie on, or of the beam's; and a
+//   beam fired k cells from its wall opens its port k - 1 passes later.
+// - A port that is open can be jumped through from anywhere, at once: the
+//   other port, and being next to it, are forgotten. The player comes out
+//   in the port's exit cell, or walks one cell from it in the same pass.
+// - A death (on a Hazard, or by the boulder) puts the player at the start.
+//
+// Every move of the real game is a move of the easier one, so the easier
+// game's answer is never more than the real one.
+
+constexpr int flingcells = 8;                  // the most a floor port flings the player up
+constexpr uint16_t unreachable = 0x7fff;       // the exit cannot be reached at all
+
+struct Bound {
+    uint16_t player[1 << 15];                  // by bits 0-14 of a state: cell, pm, pmdir
+    uint16_t port[1 << 12];                    // by an open port's field: jumping through it
+    uint16_t through[1 << 12];                 // by an open port's field: the far end of its line
+    uint16_t beam[cellcount * 4];              // by the beam's cell and direction: where it opens a port
+
+    // Never more than the passes the state needs to reach the exit.
+    int operator()(State k) const
+    {
+        int h = player[k & 0x7fff];
+        const State a = (k >> 29) & 0xfff, b = (k >> 41) & 0xfff;
+        if (a & 1)
+            h = std::min<int>(h, port[a]);
+        if (b & 1)
+            h = std::min<int>(h, port[b]);
+        if (a & b & 1)
+            h = std::min<int>(h, std::min(through[a], through[b]));
+        if (k & shootingbit)
+            h = std::min<int>(h, beam[((k >> 17) & 511) * 4 + ((k >> 26) & 3)]);
+        return std::max(h, 1);
+    }
+};
+
+// The player's place in the easier game: its cell, and how many cells up a
+// fling may still carry it.
+constexpr int flingstates = flingcells + 1;
+constexpr int nodecount = cellcount * flingstates;
+inline int node(int c, int fling) { return c * flingstates + fling; }
+
+inline bool inside(int x, int y) { return static_cast<unsigned>(x) < levelsize && static_cast<unsigned>(y) < levelsize; }
+inline bool wallat(int x, int y) { return level[curlevel][y][x] == Wall; }
+
+// The wall that ends the line from (x, y) in direction d, and how many
+// cells away it is; false when the line runs off the grid.
+bool lineend(int x, int y, int d, int& wx, int& wy, int& cellsaway)
+{
+    cellsaway = 0;
+    do {
+        x += stepx[d];
+        y += stepy[d];
+        ++cellsaway;
+        if (!inside(x, y))
+            return false;
+    } while (!wallat(x, y));
+    wx = x;
+    wy = y;
+    return true;
+}
+
+constexpr int opposite[4] = {Down, Up, Right, Left};
+
+class BoundMaker {
+public:
+    explicit BoundMaker(Bound& b) : bound(b) {}
+
+    void make()
+    {
+        links();
+        passes();
+        tables();
+    }
+
+private:
+    struct Link {
+        int to;
+        int cost;
+    };
+
+    Bound& bound;
+    std::vector<std::vector<Link>> back = std::vector<std::vector<Link>>(nodecount);  // the moves into each place
+    std::vector<int> toexit, tohazard;        // passes from each place, without a death
+    std::vector<int> total;                   // passes from each place, deaths counted
+
+    void link(int from, int to, int cost) { back[to].push_back(Link{from, cost}); }
+
+    // The places a jump through the port on Wall (wx, wy), opened by a beam
+    // going d, comes out in, each with passes to the exit.
+    template <class Each>
+    void landings(int wx, int wy, int d, Each each) const
+    {
+        const int ex = wx - stepx[d], ey = wy - stepy[d];
+        if (!inside(ex, ey))
+            return;
+        const int fling = d == Down ? flingcells : 0;
+        each(node(ey * levelsize + ex, fling));
+        for (int dx : {-1, +1})
+            if (inside(ex + dx, ey) && canmove(ex + dx, ey))
+                each(node(ey * levelsize + ex + dx, fling));
+    }
+
+    // Every move of the easier game, kept backwards for the search from
+    // the exit.
+    void links()
+    {
+        for (int c = 0; c < cellcount; ++c) {
+            const int x = cellx[c], y = celly[c];
+            if (wallat(x, y))
+                continue;
+            for (int fling = 0; fling < flingstates; ++fling) {
+                const int from = node(c, fling);
+                // Stay, walk, fall, fall and walk.
+                link(from, node(c, 0), 1);
+                for (int dy : {0, 1})
+                    for (int dx : {-1, 0, 1})
+                        if ((dx || dy) && inside(x + dx, y + dy) && canmove(x + dx, y + dy))
+                            link(from, node((y + dy) * levelsize + x + dx, 0), 1);
+                // Flung up.
+                if (fling > 0 && inside(x, y - 1) && canmove(x, y - 1))
+                    link(from, node(c - levelsize, fling - 1), 1);
+                // Fire along each line, and jump as soon as the port opens.
+                for (int d = 0; d < 4; ++d) {
+                    int wx, wy, away;
+                    if (lineend(x, y, d, wx, wy, away))
+                        landings(wx, wy, d, [&](int to) { link(from, to, away); });
+                }
+            }
+        }
+    }
+
+    // Passes from every place to the places in targets (0 there), backwards
+    // over the moves.
+    std::vector<int> passesto(const std::vector<int>& targets) const
+    {
+        std::vector<int> d(nodecount, unreachable);
+        using Item = std::pair<int, int>;
+        std::priority_queue<Item, std::vector<Item>, std::greater<Item>> queue;
+        for (int t : targets) {
+            d[t] = 0;
+            queue.push({0, t});
+        }
+        while (!queue.empty()) {
+            const auto [dist, at] = queue.top();
+            queue.pop();
+            if (dist != d[at])
+                continue;
+            for (const Link& l : back[at])
+                if (dist + l.cost < d[l.to]) {
+                    d[l.to] = dist + l.cost;
+                    queue.push({d[l.to], l.to});
+                }
+        }
+        return d;
+    }
+
+    void passes()
+    {
+        std::vector<int> exits, hazards;
+        int startx = -1, starty = -1;
+        for (int c = 0; c < cellcount; ++c) {
+            const int tile = level[curlevel][celly[c]][cellx[c]];
+            for (int fling = 0; fling < flingstates; ++fling) {
+                // On the closing screen the Exit ends nothing.
+                if (tile == Exit && curlevel < lastlevel)
+                    exits.push_back(node(c, fling));
+                if (tile == Hazard)
+                    hazards.push_back(node(c, fling));
+            }
+        }
+        // Scanned as the level reset scans: x outer, y inner, the last kept.
+        bool hasboulder = false;
+        for (int x = 0; x < levelsize; ++x)
+            for (int y = 0; y < levelsize; ++y) {
+                const int tile = level[curlevel][y][x];
+                if (tile == Start) {
+                    startx = x;
+                    starty = y;
+                }
+                hasboulder |= tile == SpawnerLeft || tile == SpawnerRight;
+            }
+        toexit = passesto(exits);
+        tohazard = passesto(hazards);
+        // After a death the player is at the start, or one move from it,
+        // when the pass ends.
+        int afterdeath = unreachable;
+        if (startx >= 0) {
+            const int start = starty * levelsize + startx;
+            afterdeath = toexit[node(start, 0)];
+            for (int dy : {0, 1})
+                for (int dx : {-1, 0, 1})
+                    if (inside(startx + dx, starty + dy) && canmove(startx + dx, starty + dy))
+                        afterdeath = std::min(afterdeath, toexit[node((starty + dy) * levelsize + startx + dx, 0)]);
+        }
+        // One death at most: after a second the player is where the first
+        // left it, later. The boulder may kill the player anywhere, in the
+        // next pass.
+        total.assign(nodecount, unreachable);
+        for (int n = 0; n < nodecount; ++n) {
+            const int dying = hasboulder ? 0 : tohazard[n];
+            total[n] = std::min<int>(toexit[n], std::min<int>(unreachable, dying + 1 + afterdeath));
+        }
+    }
+
+    // The least passes through a port on Wall (wx, wy) opened by a beam
+    // going d: the jump, then the rest.
+    int jump(int wx, int wy, int d) const
+    {
+        int best = unreachable;
+        landings(wx, wy, d, [&](int to) { best = std::min(best, total[to]); });
+        return std::min<int>(unreachable, 1 + best);
+    }
+
+    void tables()
+    {
+        for (int k = 0; k < (1 << 15); ++k) {
+            const int c = k & 511, m = (k >> 9) & 15, dir = (k >> 13) & 3;
+            if (c >= cellcount) {
+                bound.player[k] = unreachable;
+                continue;
+            }
+            // Momentum up carries the player up to m cells.
+            const int fling = dir == Up ? std::min(m, flingcells) : 0;
+            bound.player[k] = static_cast<uint16_t>(total[node(c, fling)]);
+        }
+        for (int field = 0; field < (1 << 12); ++field) {
+            const int c = (field >> 1) & 511, d = (field >> 10) & 3;
+            bound.port[field] = bound.through[field] = 1;   // a port off the walls: nothing known
+            if (!(field & 1) || c >= cellcount || !wallat(cellx[c], celly[c]))
+                continue;
+            bound.port[field] = static_cast<uint16_t>(jump(cellx[c], celly[c], d));
+            // A beam into the other port comes out of this one going back
+            // along its line, and may open a port at the line's far end.
+            int wx, wy, away;
+            const int ex = cellx[c] - stepx[d], ey = celly[c] - stepy[d];
+            bound.through[field] = inside(ex, ey) && lineend(ex, ey, opposite[d], wx, wy, away)
+                ? static_cast<uint16_t>(jump(wx, wy, opposite[d]))
+                : unreachable;
+        }
+        for (int c = 0; c < cellcount; ++c)
+            for (int d = 0; d < 4; ++d) {
+                // The beam reaches its wall in `away` passes and opens a port
+                // there; the jump comes a pass later at the earliest.
+                int wx, wy, away;
+                bound.beam[c * 4 + d] = lineend(cellx[c], celly[c], d, wx, wy, away)
+                    ? static_cast<uint16_t>(std::min<int>(unreachable, away + jump(wx, wy, d)))
+                    : unreachable;
+            }
+    }
+};
 
 // ---------------------------------------------------------------------------
 // Memory: the cap on the visited set and the lists of states
@@ -149,6 +428,7 @@ struct Memory {
 
 // ---------------------------------------------------------------------------
 // The visited set: open addressing on the packed states, linear probing.
+// Each state keeps the fewest passes it was found in.
 // ---------------------------------------------------------------------------
 
 inline uint64_t mix(uint64_t k)
@@ -161,23 +441,32 @@ inline uint64_t mix(uint64_t k)
     return k;
 }
 
-// A big array of words that start as `none`, from mmap so that the kernel
-// can back it with huge pages: the set is read at random, and with small
-// pages the address translation costs as much as the read.
+#pragma pack(push, 1)
+struct Slot {
+    State state;
+    uint16_t passes;
+};
+#pragma pack(pop)
+
+constexpr uint16_t nopasses = 0xffff;   // a state not in the set, or one that leads nowhere
+
+// A big array of slots that start empty, from mmap so that the kernel can
+// back it with huge pages: the set is read at random, and with small pages
+// the address translation costs as much as the read.
 struct Slots {
-    State* p = nullptr;
+    Slot* p = nullptr;
     size_t n = 0;
 
     explicit Slots(size_t count = 0) : n(count)
     {
         if (n == 0)
             return;
-        void* m = mmap(nullptr, n * sizeof(State), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* m = mmap(nullptr, n * sizeof(Slot), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (m == MAP_FAILED)
             throw std::bad_alloc();
-        madvise(m, n * sizeof(State), MADV_HUGEPAGE);
-        p = static_cast<State*>(m);
-        std::fill(p, p + n, none);
+        madvise(m, n * sizeof(Slot), MADV_HUGEPAGE);
+        p = static_cast<Slot*>(m);
+        std::fill(p, p + n, Slot{none, nopasses});
     }
     Slots(const Slots&) = delete;
     Slots& operator=(const Slots&) = delete;
@@ -185,7 +474,7 @@ struct Slots {
     void release()
     {
         if (p)
-            munmap(p, n * sizeof(State));
+            munmap(p, n * sizeof(Slot));
         p = nullptr;
         n = 0;
     }
@@ -197,8 +486,7 @@ struct Slots {
 };
 
 // The set grows by half, not by doubling: while it grows the old slots and
-// the new are both held, and on the biggest levels a doubling would take the
-// solver past 2 GB. A slot is picked from the hash by a multiply, which
+// the new are both held. A slot is picked from the hash by a multiply, which
 // spreads it over any number of slots.
 struct StateSet {
     Slots slots;
@@ -209,19 +497,13 @@ struct StateSet {
     {
         slots.release();
         memory = cap;
-        memory.need(memory.lists, capacity * sizeof(State));
+        memory.need(memory.lists, capacity * sizeof(Slot));
         Slots fresh(capacity);
         slots.swap(fresh);
         count = 0;
     }
 
-    std::size_t bytes() const { return slots.n * sizeof(State) + memory.lists; }
-
-    bool insert(State k)
-    {
-        reserve(1);
-        return insert(k, mix(k));
-    }
+    std::size_t bytes() const { return slots.n * sizeof(Slot) + memory.lists; }
 
     // Room for n more without growing in between, so that slots fetched
     // ahead stay valid.
@@ -235,32 +517,50 @@ struct StateSet {
 
     void prefetch(uint64_t hash) const { __builtin_prefetch(&slots.p[home(hash)]); }
 
-    // True if k was not there before. Call reserve() first.
-    bool insert(State k, uint64_t hash)
+    Slot* find(State k, uint64_t hash) const
     {
-        for (size_t i = home(hash);; i = i + 1 == slots.n ? 0 : i + 1) {
-            if (slots.p[i] == k)
-                return false;
-            if (slots.p[i] == none) {
-                slots.p[i] = k;
-                ++count;
-                return true;
-            }
-        }
+        for (size_t i = home(hash);; i = i + 1 == slots.n ? 0 : i + 1)
+            if (slots.p[i].state == k || slots.p[i].state == none)
+                return &slots.p[i];
     }
+
+    // The passes k was found in, or nopasses.
+    unsigned passesof(State k) const { return slots.n ? find(k, mix(k))->passes : nopasses; }
+
+    // Notes k as found in `passes`: true if it is new, or was found only in
+    // more passes before. Call reserve() first.
+    bool add(State k, uint64_t hash, unsigned passes)
+    {
+        Slot* s = find(k, hash);
+        if (s->state == none) {
+            s->state = k;
+            s->passes = static_cast<uint16_t>(passes);
+            ++count;
+            return true;
+        }
+        if (s->passes <= passes)
+            return false;
+        s->passes = static_cast<uint16_t>(passes);
+        return true;
+    }
+
+    // Notes that k, which is in the set, leads nowhere.
+    void forget(State k) { find(k, mix(k))->passes = nopasses; }
 
     // Half as many slots again, every state put in again; the old slots and
     // the new are held together meanwhile.
     void grow()
     {
         const size_t more = slots.n + slots.n / 2;
-        memory.need(bytes(), more * sizeof(State));
+        memory.need(bytes(), more * sizeof(Slot));
         Slots old(more);
         old.swap(slots);
         count = 0;
         for (size_t j = 0; j < old.n; ++j)
-            if (old.p[j] != none)
-                insert(old.p[j], mix(old.p[j]));
+            if (old.p[j].state != none) {
+                *find(old.p[j].state, mix(old.p[j].state)) = old.p[j];
+                ++count;
+            }
     }
 };
 
@@ -302,28 +602,10 @@ struct Child {
 };
 constexpr int maxchildren = 4 * 9 * 2;
 
-// Puts the children of one state, each in its canonical form, into the
-// visited set, and hands each one not seen before to onnew. The set's slots
-// are far apart in memory: all are asked for before any is used.
-template <class OnNew>
-void insertnew(Child* children, int nchildren, OnNew onnew)
-{
-    uint64_t hashes[maxchildren];
-    seen.reserve(nchildren);
-    for (int c = 0; c < nchildren; ++c) {
-        children[c].state = canonical(children[c].state);
-        hashes[c] = mix(children[c].state);
-        seen.prefetch(hashes[c]);
-    }
-    for (int c = 0; c < nchildren; ++c)
-        if (seen.insert(children[c].state, hashes[c]))
-            onnew(children[c].state);
-}
-
 // Runs the tick's stages from s once per input class and hands each
 // resulting state to emit. Returns the keys of a pass that reaches the exit
-// from s, or -1. R is never tried: it only leads back to the start state,
-// which is nearer the start than anything.
+// from s, or -1. R is not tried here: it leads to the level's start, the
+// same from every state (see restartchildren).
 //
 // With goalonly, only the exit is looked for: no state is handed on.
 template <bool goalonly = false, class Emit>
@@ -378,6 +660,88 @@ int expand(State s, Emit&& emit)
     return -1;
 }
 
+// R at the first pass: the level starts again, and the rest of the pass
+// runs from its start, so the children are the start's with R held. Held
+// at any later pass it gives the same states later, so only the first pass
+// tries it. Returns the keys of a pass that reaches the exit, or -1.
+template <class Emit>
+int restartchildren(State levelstart, Emit&& emit)
+{
+    const int exitkeys = expand(levelstart, [&](const Child& c) { emit(Child{c.state, c.keys | InR}); });
+    return exitkeys < 0 ? -1 : exitkeys | InR;
+}
+
+// The most passes a walkthrough may have: the passes of a state are kept in
+// 16 bits.
+constexpr int maxpasses = nopasses - 1;
+
+// ---------------------------------------------------------------------------
+// The lists of states waiting to be examined
+// ---------------------------------------------------------------------------
+
+// By bound (passes so far plus the bound on the passes still needed), then
+// by passes so far: the least bound first, and among equal bounds the most
+// passes first, which reaches the exit soonest once the bound is the
+// walkthrough's length. A list emptied gives its memory back.
+class Waiting {
+public:
+    void push(State k, int f, int g)
+    {
+        if (lists.size() <= size_t(f))
+            lists.resize(f + 1);
+        auto& byg = lists[f];
+        if (byg.size() <= size_t(g))
+            byg.resize(g + 1);
+        std::vector<State>& list = byg[g];
+        if (list.size() == list.capacity()) {
+            const size_t more = std::max<size_t>(list.capacity(), 256);
+            seen.memory.need(seen.bytes(), more * sizeof(State));
+            list.reserve(list.capacity() + more);
+            seen.memory.lists += more * sizeof(State);
+        }
+        list.push_back(k);
+        if (f < atf || (f == atf && g > atg)) {
+            atf = f;
+            atg = g;
+        }
+    }
+
+    // The next state, with its bound and passes; false when none is left.
+    bool pop(State& k, int& f, int& g)
+    {
+        for (; atf < int(lists.size()); ++atf, atg = maxpasses) {
+            auto& byg = lists[atf];
+            for (atg = std::min(atg, int(byg.size()) - 1); atg >= 0; --atg) {
+                std::vector<State>& list = byg[atg];
+                if (list.empty())
+                    continue;
+                k = list.back();
+                list.pop_back();
+                if (list.empty()) {
+                    seen.memory.lists -= list.capacity() * sizeof(State);
+                    std::vector<State>().swap(list);
+                }
+                f = atf;
+                g = atg;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void release()
+    {
+        for (auto& byg : lists)
+            for (auto& list : byg)
+                seen.memory.lists -= list.capacity() * sizeof(State);
+        lists.clear();
+    }
+
+private:
+    std::vector<std::vector<std::vector<State>>> lists;   // [f][g]
+    int atf = 0, atg = 0;
+};
+
 // ---------------------------------------------------------------------------
 // The search
 // ---------------------------------------------------------------------------
@@ -390,6 +754,224 @@ double now()
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec + t.tv_nsec * 1e-9;
 }
+
+// How often the clock is read and progress reported: every this many states
+// examined.
+constexpr size_t checkevery = 4096;
+
+// The keys of a walkthrough of `length` passes from start, found again among
+// the states the search kept: depth first down the states whose passes are
+// one more at each step and whose bound leaves room for the rest; a state
+// that leads nowhere is forgotten, so that none is tried twice.
+std::vector<unsigned> walkthroughfrom(State start, State levelstart, int length, const Bound& bound)
+{
+    struct Step {
+        State at;                       // as in the game, not the mirror image
+        std::vector<Child> children;
+        size_t next = 0;
+    };
+    std::vector<Step> path;
+    std::vector<unsigned> keys;
+    const auto enter = [&](State s) {
+        Step step;
+        step.at = s;
+        const int g = int(path.size());
+        if (g + 1 < length) {
+            const auto keep = [&](const Child& c) {
+                const State k = canonical(c.state);
+                if (seen.passesof(k) == unsigned(g + 1) && g + 1 + bound(k) <= length)
+                    step.children.push_back(c);
+            };
+            expand(s, keep);
+            if (g == 0 && levelstart != start)
+                restartchildren(levelstart, keep);
+        }
+        path.push_back(std::move(step));
+    };
+
+    enter(start);
+    while (!path.empty()) {
+        Step& step = path.back();
+        if (int(path.size()) == length) {
+            int last = expand<true>(step.at, [](const Child&) {});
+            if (last < 0 && length == 1 && levelstart != start)
+                last = restartchildren(levelstart, [](const Child&) {});
+            if (last >= 0) {
+                keys.push_back(unsigned(last));
+                return keys;
+            }
+        } else if (step.next < step.children.size()) {
+            const Child c = step.children[step.next++];
+            keys.push_back(c.keys);
+            enter(c.state);
+            continue;
+        }
+        if (path.size() > 1)
+            seen.forget(canonical(step.at));
+        path.pop_back();
+        if (!keys.empty())
+            keys.pop_back();
+    }
+    throw SearchError("level " + std::to_string(curlevel) + ": lost the walkthrough of " + std::to_string(length) +
+                      " passes");
+}
+
+// The shortest walkthrough from the state in play, which is left as it is
+// only if the search ends normally; the caller keeps the game.
+SearchResult search(const SearchLimits& limits, const ProgressCallback& progress)
+{
+    SearchResult r;
+    const double t0 = now();
+    const GameState from = savestate();
+    const State start = encode();
+    startfromlevel(from.curlevel);
+    const State levelstart = encode();
+    restorestate(from);
+
+    static Bound bound;
+    BoundMaker(bound).make();
+
+    Waiting waiting;
+    int ruledout = 0;       // no walkthrough of this many passes or fewer
+    int length = 0;         // of the walkthrough found
+    bool outofbudget = false;
+    size_t sincecheck = 0;
+    Child children[2 * maxchildren];
+
+    try {
+        seen.clear(size_t(1) << 16, Memory{limits.bytes, 0});
+        seen.reserve(1);
+        const State first = canonical(start);
+        seen.add(first, mix(first), 0);
+        const int h0 = bound(first);
+        if (h0 < unreachable)
+            waiting.push(start, h0, 0);
+
+        State s;
+        int f, g;
+        while (waiting.pop(s, f, g)) {
+            if (seen.passesof(canonical(s)) != unsigned(g))
+                continue;   // found again in fewer passes since
+            ruledout = std::max(ruledout, f - 1);
+            int nchildren = 0;
+            const auto keep = [&](const Child& c) { children[nchildren++] = c; };
+            int exitkeys = expand(s, keep);
+            if (exitkeys < 0 && g == 0 && levelstart != start)
+                exitkeys = restartchildren(levelstart, keep);
+            if (exitkeys >= 0) {
+                length = g + 1;
+                break;
+            }
+            if (g + 1 > maxpasses)
+                throw OutOfMemory{};
+            // The set's slots are far apart in memory: all are asked for
+            // before any is used.
+            uint64_t hashes[2 * maxchildren];
+            int bounds[2 * maxchildren];
+            seen.reserve(nchildren);
+            for (int c = 0; c < nchildren; ++c) {
+                children[c].state = canonical(children[c].state);
+                bounds[c] = bound(children[c].state);
+                hashes[c] = mix(children[c].state);
+                if (bounds[c] < unreachable)
+                    seen.prefetch(hashes[c]);
+            }
+            for (int c = 0; c < nchildren; ++c)
+                if (bounds[c] < unreachable && seen.add(children[c].state, hashes[c], g + 1))
+                    waiting.push(children[c].state, g + 1 + bounds[c], g + 1);
+            if (++sincecheck == checkevery) {
+                sincecheck = 0;
+                if (progress)
+                    progress(SearchProgress{seen.count, ruledout, seen.bytes()});
+                if (now() - t0 > limits.seconds) {
+                    outofbudget = true;
+                    break;
+                }
+            }
+        }
+    } catch (const OutOfMemory&) {
+        outofbudget = true;
+        r.outofmemory = true;
+    } catch (const std::bad_alloc&) {
+        outofbudget = true;
+        r.outofmemory = true;
+    }
+    waiting.release();
+
+    r.states = seen.count;
+    if (length > 0) {
+        r.verdict = Verdict::Solvable;
+        r.depth = length;
+        r.walkthrough = walkthroughfrom(start, levelstart, length, bound);
+    } else if (!outofbudget) {
+        r.verdict = Verdict::NotSolvable;
+        r.depth = ruledout;
+    } else {
+        r.depth = ruledout;
+    }
+    r.seconds = now() - t0;
+    return r;
+}
+
+// Whether a state could be one of the game's on its level: its objects in
+// the grid, its codes in range, and the level's own boulder.
+void checkstate(const GameState& s)
+{
+    const auto bad = [&](const std::string& what) {
+        throw SearchError("not a state of level " + std::to_string(s.curlevel) + ": " + what);
+    };
+    if (s.pm < 0 || s.pm > 8 || s.pmdir < Up || s.pmdir > Right || (s.pm == 0 && s.pmdir != Down))
+        bad("momentum " + std::to_string(s.pm) + " in direction " + std::to_string(s.pmdir));
+    if (s.shooting && (s.sdir < Up || s.sdir > Right))
+        bad("beam direction " + std::to_string(s.sdir));
+    if ((s.paon != 0 && s.paon != 1) || (s.pbon != 0 && s.pbon != 1) || (s.paon && (s.padir < Up || s.padir > Right)) ||
+        (s.pbon && (s.pbdir < Up || s.pbdir > Right)))
+        bad("a port's flag or direction");
+    const GameState kept = savestate();
+    startfromlevel(s.curlevel);
+    const GameState reset = savestate();
+    restorestate(kept);
+    if (s.boulder != reset.boulder ||
+        (s.boulder && (s.bdir != reset.bdir || s.bsx != reset.bsx || s.bsy != reset.bsy)))
+        bad("the boulder is not the level's");
+}
+
+} // namespace
+
+SearchResult searchfrom(const GameState& start, const SearchLimits& limits, const ProgressCallback& progress)
+{
+    SearchResult r;
+    if (start.curlevel < 0 || start.curlevel >= levelcount)
+        throw SearchError("no level " + std::to_string(start.curlevel) + " in the set");
+    if (start.levelendtimer > 0) {
+        // The exit is reached: the walkthrough is no pass at all.
+        r.verdict = Verdict::Solvable;
+        return r;
+    }
+    if (!hasexit(level[start.curlevel])) {
+        r.verdict = Verdict::NoExit;
+        return r;
+    }
+    const KeepGame kept;
+    checkstate(start);
+    restorestate(start);
+    return search(limits, progress);
+}
+
+SearchResult breadthfirst(int n, const SearchLimits& limits, const ProgressCallback& progress)
+{
+    const GameState kept = savestate();
+    startfromlevel(n);
+    const GameState start = savestate();
+    restorestate(kept);
+    return searchfrom(start, limits, progress);
+}
+
+// ---------------------------------------------------------------------------
+// Best-first, when the search for the shortest runs out of time
+// ---------------------------------------------------------------------------
+
+namespace {
 
 // The keys of each pass of a walkthrough along a chain of stored states
 // (each the canonical form of a successor of the one before), found again by
@@ -431,116 +1013,15 @@ std::vector<State> chainto(size_t goal, const std::vector<State>& states, const 
     return chain;
 }
 
-// How often the clock is read and progress reported: every this many states
-// examined.
-constexpr size_t checkevery = 4096;
-
-} // namespace
-
-// Breadth-first, layer by layer. Every state keeps the index of the state it
-// came from, so the walkthrough is read backwards.
-SearchResult breadthfirst(int n, const SearchLimits& limits, const ProgressCallback& progress)
-{
-    SearchResult r;
-    if (!hasexit(level[n])) {
-        r.verdict = Verdict::NoExit;
-        return r;
-    }
-    const double t0 = now();
-    startfromlevel(n);
-    const State start = canonical(encode());
-
-    std::vector<State> states;
-    std::vector<uint32_t> parent;
-    size_t layerbegin = 0, layerend = 1;
-    int depth = 0;
-    int ruledout = 0;       // no walkthrough of this many passes or fewer
-    bool found = false;
-    size_t goal = 0;
-    size_t sincecheck = 0;
-    bool outoftime = false;
-    Child children[maxchildren];
-
-    try {
-        seen.clear(size_t(1) << 20, Memory{limits.bytes, 0});
-        roomforone(0, states, parent);
-        states.push_back(start);
-        parent.push_back(0);
-        seen.insert(start);
-
-        while (layerbegin < layerend) {
-            // Whether a state of this layer reaches the exit in one pass is
-            // found with a fraction of the work of handing on all its
-            // successors: ask that of the whole layer first, and the layer
-            // before the exit is never expanded.
-            for (size_t i = layerbegin; i < layerend && !found; ++i)
-                if (expand<true>(states[i], [](const Child&) {}) >= 0) {
-                    found = true;
-                    goal = i;
-                }
-            if (found)
-                break;
-            ruledout = depth + 1;
-            for (size_t i = layerbegin; i < layerend; ++i) {
-                const uint32_t from = static_cast<uint32_t>(i);
-                int nchildren = 0;
-                expand(states[i], [&](const Child& c) { children[nchildren++] = c; });
-                insertnew(children, nchildren, [&](State child) {
-                    roomforone(0, states, parent);
-                    states.push_back(child);
-                    parent.push_back(from);
-                });
-                if (++sincecheck == checkevery) {
-                    sincecheck = 0;
-                    if (progress)
-                        progress(SearchProgress{states.size(), depth, seen.bytes()});
-                    if (now() - t0 > limits.seconds) {
-                        outoftime = true;
-                        break;
-                    }
-                }
-            }
-            if (outoftime)
-                break;
-            layerbegin = layerend;
-            layerend = states.size();
-            ++depth;
-        }
-    } catch (const OutOfMemory&) {
-        outoftime = true;
-        r.outofmemory = true;
-    } catch (const std::bad_alloc&) {
-        outoftime = true;
-        r.outofmemory = true;
-    }
-
-    r.states = states.size();
-    r.depth = found ? depth + 1 : ruledout;   // the walkthrough's passes when found
-    if (found) {
-        r.verdict = Verdict::Solvable;
-        r.walkthrough = keysalong(chainto(goal, states, parent), n);
-    } else if (!outoftime) {
-        r.verdict = Verdict::NotSolvable;
-    }
-    r.seconds = now() - t0;
-    return r;
-}
-
-// ---------------------------------------------------------------------------
-// Best-first, when the breadth-first search runs out of time
-// ---------------------------------------------------------------------------
-
-namespace {
-
 // Passes from each cell to the exit if the player could step to any of the
 // eight neighbouring cells it can stand in, one per pass. Far more than the
 // true distance is possible, so this only ranks states; it proves nothing.
 std::vector<int> exitdistance()
 {
     constexpr int far = 60;
-    std::vector<int> d(levelsize * levelsize, far);
+    std::vector<int> d(cellcount, far);
     std::vector<int> queue;
-    for (int c = 0; c < levelsize * levelsize; ++c)
+    for (int c = 0; c < cellcount; ++c)
         if (level[curlevel][celly[c]][cellx[c]] == Exit) {
             d[c] = 0;
             queue.push_back(c);
@@ -594,6 +1075,7 @@ SearchResult bestfirst(int n, const SearchLimits& limits, const ProgressCallback
         r.verdict = Verdict::NoExit;
         return r;
     }
+    const KeepGame kept;
     const double t0 = now();
     startfromlevel(n);
     const std::vector<int> d = exitdistance();
@@ -624,7 +1106,8 @@ SearchResult bestfirst(int n, const SearchLimits& limits, const ProgressCallback
         states.push_back(start);
         parent.push_back(0);
         passes.push_back(0);
-        seen.insert(start);
+        seen.reserve(1);
+        seen.add(start, mix(start), 0);
         push(0);
         for (;;) {
             while (f < open.size() && open[f].empty())
@@ -639,13 +1122,22 @@ SearchResult bestfirst(int n, const SearchLimits& limits, const ProgressCallback
                 goal = i;
                 break;
             }
-            insertnew(children, nchildren, [&](State child) {
-                roomforone(openbytes, states, parent, passes);
-                states.push_back(child);
-                parent.push_back(i);
-                passes.push_back(static_cast<uint16_t>(passes[i] + 1));
-                push(static_cast<uint32_t>(states.size() - 1));
-            });
+            uint64_t hashes[maxchildren];
+            seen.reserve(nchildren);
+            for (int c = 0; c < nchildren; ++c) {
+                children[c].state = canonical(children[c].state);
+                hashes[c] = mix(children[c].state);
+                seen.prefetch(hashes[c]);
+            }
+            for (int c = 0; c < nchildren; ++c)
+                if (seen.passesof(children[c].state) == nopasses &&
+                    seen.add(children[c].state, hashes[c], passes[i] + 1u)) {
+                    roomforone(openbytes, states, parent, passes);
+                    states.push_back(children[c].state);
+                    parent.push_back(i);
+                    passes.push_back(static_cast<uint16_t>(passes[i] + 1));
+                    push(static_cast<uint32_t>(states.size() - 1));
+                }
             if (++sincecheck == checkevery) {
                 sincecheck = 0;
                 if (progress)

@@ -1,9 +1,13 @@
-// The search for a level's shortest walkthrough: breadth-first over the
-// game's exact states, stepped by the game's own tick stages. It searches a
-// level of the set in play, and knows nothing of files, screens or the
-// platform: `solve` runs it on every level, the level editor in a child
-// process on the level being drawn.
+// The search for the shortest walkthrough from a state of the game: over the
+// game's exact states, stepped by the game's own tick stages, the states
+// that could lie on a shorter walkthrough first (A*, with a bound on the
+// passes still needed that is never too high). It searches a level of the
+// set in play, and knows nothing of files, screens or the platform: `solve`
+// runs it on every level, the level editor in a child process on the level
+// being drawn.
 #pragma once
+
+#include "rules/game.h"
 
 #include <cstddef>
 #include <functional>
@@ -29,7 +33,7 @@ struct SearchLimits {
 // thousand states.
 struct SearchProgress {
     std::size_t states;                 // states found so far
-    int depth;                          // passes from the start of the states being examined
+    int depth;                          // no walkthrough is this short (rises as the search goes on)
     std::size_t bytes;                  // memory held by the visited set and the lists
 };
 using ProgressCallback = std::function<void(const SearchProgress&)>;
@@ -37,9 +41,9 @@ using ProgressCallback = std::function<void(const SearchProgress&)>;
 struct SearchResult {
     Verdict verdict = Verdict::Unknown;
     std::vector<unsigned> walkthrough;  // keys (In* bits) per pass; the last pass reaches the exit
-    std::size_t states = 0;             // states examined
+    std::size_t states = 0;             // states found
     double seconds = 0;                 // processor seconds taken
-    int depth = 0;                      // when not solvable: no walkthrough is this short
+    int depth = 0;                      // when solvable: the walkthrough's passes; else no walkthrough is this short
     bool outofmemory = false;           // unknown because the memory cap was reached
 };
 
@@ -49,12 +53,22 @@ struct SearchError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The shortest walkthrough of level n of the set in play: solvable (and the
-// shortest), not solvable, unknown, or no exit at once. On the set's closing
-// screen the Exit ends nothing, and no walkthrough is found.
+// The shortest walkthrough from `start`, a state of the level set in play
+// (anywhere in a level: falling, a beam in flight, ports open, the boulder
+// anywhere): solvable (and the shortest), not solvable, unknown, or no exit
+// at once. A state in the pause after an exit is solvable at once, by a
+// walkthrough of no passes. On the set's closing screen the Exit ends
+// nothing, and no walkthrough is found. A state the game cannot be in (its
+// momentum out of range, a boulder that is not the level's) is refused with
+// a SearchError. The game is left exactly as it was: its state, the events
+// of the last pass and the display grid.
+SearchResult searchfrom(const GameState& start, const SearchLimits& limits, const ProgressCallback& progress = {});
+
+// The shortest walkthrough of level n of the set in play: the search from
+// the level's start, as startfromlevel(n) makes it.
 SearchResult breadthfirst(int n, const SearchLimits& limits, const ProgressCallback& progress = {});
 
-// Some walkthrough of level n, for a level too big to search breadth-first:
+// Some walkthrough of level n, for a level too big to search for the shortest:
 // states in order of passes so far plus twice a distance to the exit. Not
 // necessarily the shortest; depth is not set.
 SearchResult bestfirst(int n, const SearchLimits& limits, const ProgressCallback& progress = {});

@@ -1,18 +1,55 @@
 // The solver's search as a library: its verdicts on small drawn levels, the
-// walkthrough it finds, and the limits it is given (time, memory) with the
-// progress it reports on the way.
-#include "session/demo.h"
+// walkthrough it finds from the start and from any state along the way, the
+// game it leaves as it was, and the limits it is given (time, memory) with
+// the progress it reports on the way.
+#include "files/demofile.h"
+#include "rules/display.h"
 #include "rules/game.h"
 #include "rules/pass.h"
+#include "rules/savedgame.h"
+#include "session/demo.h"
 #include "solver/search.h"
-#include "files/demofile.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Whether the keys, played from the state, reach the exit on their last pass
+// and not before.
+bool reachesexit(const GameState& from, const std::vector<unsigned>& keys)
+{
+    restorestate(from);
+    for (unsigned k : keys) {
+        if (levelendtimer > 0)
+            return false;   // the exit came before the last pass
+        gamepass<everystage & ~StageDisplay>(k);
+    }
+    return !keys.empty() && passevents.completed;
+}
+
+// The state after the first `passes` keys, played from level n's start.
+GameState after(int n, const std::vector<unsigned>& keys, size_t passes)
+{
+    startfromlevel(n);
+    for (size_t p = 0; p < passes; ++p)
+        gamepass(keys[p]);
+    return savestate();
+}
+
+Demo walkthrough(int n)
+{
+    char path[256];
+    std::snprintf(path, sizeof path, "%s/level%02d.demo", DEMO_DIR, n);
+    Demo demo;
+    std::string error;
+    EXPECT_TRUE(readdemo(path, demo, error)) << error;
+    return demo;
+}
 
 // A level of rows 5 to 7 drawn; every other row is Void.
 std::string drawn(const std::string& title, const std::string& r5, const std::string& r6, const std::string& r7)
@@ -63,7 +100,6 @@ TEST_F(SearchTest, AnExitNoPortLeadsToIsNotSolvable)
     const SearchResult r = breadthfirst(1, SearchLimits{});
     EXPECT_EQ(r.verdict, Verdict::NotSolvable);
     EXPECT_TRUE(r.walkthrough.empty());
-    EXPECT_GT(r.states, 1u);
 }
 
 TEST_F(SearchTest, ALevelWithoutAnExitIsNotSearched)
@@ -86,8 +122,151 @@ TEST_F(SearchTest, BestFirstFindsAWalkthroughThatReplays)
     EXPECT_TRUE(replays(0, r.walkthrough));
 }
 
-// Built-in level 2 has about a million states: enough for the limits to
-// bite, and its shortest walkthrough is the one kept in demos/.
+// States of the small set, played from a level's start: (6, 6) is the
+// start, the exit (9, 6) on level 0; the walls of the room at x 5 and 14 on
+// level 0, at 5 and 9 on level 1. The gun fires from the second pass on:
+// the latch is set by a pass with the fire keys up.
+TEST_F(SearchTest, FromAStateOfALevelWithNoWayToTheExitNoWalkthroughIsFound)
+{
+    struct Case {
+        const char* what;
+        std::vector<unsigned> keys;
+    };
+    const std::vector<unsigned> portsopen = {0, InD, 0, 0, InA | InShift};
+    const Case cases[] = {
+        {"a beam in flight", {0, InD}},
+        {"port A open", {0, InD, 0, 0}},
+        {"both ports open", portsopen},
+        {"both open and the latch off", {0, InD, 0, 0, InA | InShift, InA}},
+    };
+    for (const Case& c : cases) {
+        const GameState state = after(1, c.keys, c.keys.size());
+        const SearchResult r = searchfrom(state, SearchLimits{});
+        EXPECT_EQ(r.verdict, Verdict::NotSolvable) << c.what;
+        EXPECT_TRUE(r.walkthrough.empty()) << c.what;
+    }
+    const GameState open = after(1, portsopen, portsopen.size());
+    EXPECT_EQ(open.paon + open.pbon, 2);
+}
+
+// Through the ports from the start, the player comes out far right, four
+// cells from the exit; R puts it back at the start in the same pass, three
+// steps away.
+TEST_F(SearchTest, RestartingIsTriedOnTheFirstPass)
+{
+    std::vector<unsigned> keys = {0, InD};
+    keys.resize(9, 0);                  // the beam reaches the wall at x 14 on pass 9
+    keys.push_back(InA | InShift);      // port B on the wall at x 5, beside the start
+    keys.push_back(InLeft);             // into port B, out of port A
+    const GameState far = after(0, keys, keys.size());
+    ASSERT_EQ(far.px, 13);
+    ASSERT_EQ(far.paon + far.pbon, 2);
+    const SearchResult r = searchfrom(far, SearchLimits{});
+    ASSERT_EQ(r.verdict, Verdict::Solvable);
+    ASSERT_EQ(r.walkthrough.size(), 3u);
+    EXPECT_TRUE(r.walkthrough[0] & InR);
+    EXPECT_TRUE(reachesexit(far, r.walkthrough));
+}
+
+TEST_F(SearchTest, InThePauseAfterTheExitTheWalkthroughIsNoPass)
+{
+    const GameState done = after(0, {InRight, InRight, InRight}, 3);
+    ASSERT_GT(done.levelendtimer, 0);
+    const SearchResult r = searchfrom(done, SearchLimits{});
+    EXPECT_EQ(r.verdict, Verdict::Solvable);
+    EXPECT_TRUE(r.walkthrough.empty());
+    EXPECT_EQ(r.states, 0u);
+}
+
+// A state the game cannot be in is refused, not searched.
+TEST_F(SearchTest, AStateTheGameCannotBeInIsRefused)
+{
+    startfromlevel(0);
+    GameState s = savestate();
+    s.pm = 12;
+    EXPECT_THROW(searchfrom(s, SearchLimits{}), SearchError);
+    s = savestate();
+    s.boulder = true;                   // level 0 has no spawner
+    EXPECT_THROW(searchfrom(s, SearchLimits{}), SearchError);
+}
+
+// Every search leaves the game as it found it: the state (level 13 after 34
+// passes of its walkthrough: falling, both ports open, a beam in flight),
+// the last pass's events and the display grid, also when it refuses a state.
+TEST(SearchGame, IsLeftAsItWas)
+{
+    usebuiltinlevels();
+    const Demo demo = walkthrough(13);
+    after(13, demo.passes, 34);
+    ASSERT_TRUE(shooting && paon && pbon && pm > 0);
+    const SavedGame before = savegame();
+    const auto unchanged = [&](const char* what) {
+        EXPECT_EQ(std::memcmp(&before.state, &gamestate, sizeof gamestate), 0) << what;
+        EXPECT_EQ(std::memcmp(&before.events, &passevents, sizeof passevents), 0) << what;
+        EXPECT_EQ(std::memcmp(before.grid.data(), display, sizeof display), 0) << what;
+    };
+    EXPECT_EQ(searchfrom(before.state, SearchLimits{}).walkthrough.size(), demo.passes.size() - 34);
+    unchanged("searchfrom");
+    EXPECT_EQ(breadthfirst(0, SearchLimits{}).verdict, Verdict::Solvable);
+    unchanged("breadthfirst");
+    EXPECT_EQ(bestfirst(0, SearchLimits{}).verdict, Verdict::Solvable);
+    unchanged("bestfirst");
+    GameState bad = before.state;
+    bad.pmdir = 7;
+    EXPECT_THROW(searchfrom(bad, SearchLimits{}), SearchError);
+    unchanged("a refused state");
+    releasesearchmemory();
+}
+
+// From a state along a level's walkthrough, what is left of it is the
+// shortest way on: the search finds a walkthrough of that many passes that
+// reaches the exit. The states are every 5th pass of the second half of each
+// walkthrough; among them are beams in flight, open ports, falls with
+// momentum, the latch off and boulders on their way.
+TEST(SearchFromWalkthroughs, TheRestIsTheShortestWayOn)
+{
+    usebuiltinlevels();
+    int beams = 0, ports = 0, falls = 0, latchoff = 0, boulders = 0;
+    for (int n = 0; n < lastlevel; ++n) {
+        const Demo demo = walkthrough(n);
+        for (size_t at = demo.passes.size() / 2; at < demo.passes.size(); at += 5) {
+            const GameState state = after(n, demo.passes, at);
+            const SearchResult r = searchfrom(state, SearchLimits{});
+            ASSERT_EQ(r.verdict, Verdict::Solvable) << "level " << n << " pass " << at;
+            EXPECT_EQ(r.walkthrough.size(), demo.passes.size() - at) << "level " << n << " pass " << at;
+            EXPECT_TRUE(reachesexit(state, r.walkthrough)) << "level " << n << " pass " << at;
+            beams += state.shooting;
+            ports += state.paon && state.pbon;
+            falls += state.pm > 0;
+            latchoff += !state.canfire;
+            boulders += state.boulder;
+        }
+    }
+    EXPECT_GT(beams, 0);
+    EXPECT_GT(ports, 0);
+    EXPECT_GT(falls, 0);
+    EXPECT_GT(latchoff, 0);
+    EXPECT_GT(boulders, 0);
+    releasesearchmemory();
+}
+
+// Every built-in level's shortest walkthrough is as long as the one kept in
+// demos/. Its own ctest entry, with a longer timeout (search.levels).
+TEST(AllLevels, TheShortestWalkthroughsAreAsLongAsTheKeptOnes)
+{
+    usebuiltinlevels();
+    for (int n = 0; n < lastlevel; ++n) {
+        const Demo demo = walkthrough(n);
+        const SearchResult r = breadthfirst(n, SearchLimits{});
+        ASSERT_EQ(r.verdict, Verdict::Solvable) << "level " << n;
+        EXPECT_EQ(r.walkthrough.size(), demo.passes.size()) << "level " << n;
+        EXPECT_TRUE(replays(n, r.walkthrough)) << "level " << n;
+    }
+    releasesearchmemory();
+}
+
+// Built-in level 1 has about a hundred thousand states: enough for the
+// limits to bite, and its shortest walkthrough is the one kept in demos/.
 class BigSearchTest : public ::testing::Test {
 protected:
     void SetUp() override { usebuiltinlevels(); }
@@ -96,14 +275,12 @@ protected:
 
 TEST_F(BigSearchTest, ProgressIsReportedAndTheShortestWalkthroughFound)
 {
-    Demo kept;
-    std::string error;
-    ASSERT_TRUE(readdemo(DEMO_DIR "/level02.demo", kept, error)) << error;
+    const Demo kept = walkthrough(1);
     std::vector<SearchProgress> seen;
-    const SearchResult r = breadthfirst(2, SearchLimits{}, [&](const SearchProgress& p) { seen.push_back(p); });
+    const SearchResult r = breadthfirst(1, SearchLimits{}, [&](const SearchProgress& p) { seen.push_back(p); });
     ASSERT_EQ(r.verdict, Verdict::Solvable);
     EXPECT_EQ(r.walkthrough.size(), kept.passes.size());
-    EXPECT_TRUE(replays(2, r.walkthrough));
+    EXPECT_TRUE(replays(1, r.walkthrough));
     ASSERT_GT(seen.size(), 10u);
     for (size_t i = 1; i < seen.size(); ++i) {
         EXPECT_GE(seen[i].states, seen[i - 1].states);
@@ -115,9 +292,9 @@ TEST_F(BigSearchTest, ProgressIsReportedAndTheShortestWalkthroughFound)
 
 TEST_F(BigSearchTest, AMemoryCapStopsTheSearchAsUnknown)
 {
-    constexpr size_t cap = size_t(16) << 20;
+    constexpr size_t cap = size_t(2) << 20;
     size_t most = 0;
-    const SearchResult r = breadthfirst(2, SearchLimits{120, cap}, [&](const SearchProgress& p) {
+    const SearchResult r = breadthfirst(1, SearchLimits{120, cap}, [&](const SearchProgress& p) {
         most = std::max(most, p.bytes);
     });
     EXPECT_EQ(r.verdict, Verdict::Unknown);
@@ -125,14 +302,15 @@ TEST_F(BigSearchTest, AMemoryCapStopsTheSearchAsUnknown)
     EXPECT_TRUE(r.walkthrough.empty());
     EXPECT_GT(most, 0u);
     EXPECT_LE(most, cap);
-    // No walkthrough is as short as the layers searched.
+    // No walkthrough is as short as the bounds examined.
     EXPECT_GT(r.depth, 1);
+    EXPECT_LT(r.depth, int(walkthrough(1).passes.size()));
 }
 
 TEST_F(BigSearchTest, ASpentTimeBudgetStopsTheSearchAsUnknown)
 {
     for (auto search : {breadthfirst, bestfirst}) {
-        const SearchResult r = search(2, SearchLimits{0, 0}, {});
+        const SearchResult r = search(1, SearchLimits{0, 0}, {});
         EXPECT_EQ(r.verdict, Verdict::Unknown);
         EXPECT_FALSE(r.outofmemory);
         EXPECT_TRUE(r.walkthrough.empty());

@@ -21,8 +21,8 @@
 SearchLimits editorsearchlimits()
 {
     SearchLimits limits;
-    limits.seconds = 120;
-    limits.bytes = std::size_t(1) << 30;
+    limits.seconds = 10;
+    limits.bytes = std::size_t(512) << 20;
     return limits;
 }
 

@@ -33,7 +33,7 @@ struct LevelVerdict {
     std::string failure;                     // when failed: what went wrong
 };
 
-// What the editor's searches may spend: 120 processor seconds and 1 GB.
+// What the editor's searches may spend: 10 processor seconds and 512 MB.
 SearchLimits editorsearchlimits();
 
 // The text searched for a level: a set of the level and a copy of it after

@@ -1,7 +1,7 @@
 // The level editor's screen.
 #include "screens/editor/editor.h"
 
-#include "session/savedgame.h"
+#include "rules/savedgame.h"
 
 #include "rules/display.h"
 #include "platform/draw.h"

@@ -5,7 +5,7 @@
 #include "platform/draw.h"
 #include "platform/loop.h"
 #include "session/demo.h"
-#include "session/savedgame.h"
+#include "rules/savedgame.h"
 #include "session/session.h"
 
 #include <algorithm>

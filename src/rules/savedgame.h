@@ -1,7 +1,7 @@
 // The whole game in one value: what the rules' globals hold between two
-// passes. Everything that plays the game on the side (drawing a level's
-// picture, writing a demo's check lines, trying a run, searching) saves it
-// first and puts it back after, here and nowhere else.
+// passes. Everything that plays the game on the side (a session, drawing a
+// level's picture, writing a demo's check lines, trying a run, searching)
+// saves it first and puts it back after, here and nowhere else.
 #pragma once
 
 #include "rules/display.h"

@@ -1,5 +1,5 @@
 // The whole game, saved and put back.
-#include "session/savedgame.h"
+#include "rules/savedgame.h"
 
 #include <cstring>
 
