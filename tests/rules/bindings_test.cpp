@@ -1,0 +1,175 @@
+// Actions and bindings: the default table gives every action its keys and
+// never one key two actions of one screen; a press asks for the actions of
+// the screen's contexts, Shift and Ctrl as the bindings ask; the keys file
+// rebinds an action, and each bad line is named and changes nothing.
+#include "rulesrig.h"
+
+#include "files/keysfile.h"
+
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <sys/stat.h>
+
+namespace {
+
+InputPress pressof(const char* name, bool control = false, bool shift = false, int character = 0)
+{
+    return InputPress{inputnamed(name), control, shift, character};
+}
+
+std::vector<Binding> parsed(std::initializer_list<const char*> words)
+{
+    std::vector<Binding> bindings;
+    for (const char* w : words) {
+        Binding b;
+        EXPECT_TRUE(parsebinding(w, b)) << w;
+        bindings.push_back(b);
+    }
+    return bindings;
+}
+
+} // namespace
+
+// Every action has a name of its own and at least one binding; in each
+// context, no binding asks for two actions; the game's actions keep the
+// game's own keys.
+TEST(Bindings, TheDefaultsAreTheGamesKeysWithoutClashes)
+{
+    const Bindings defaults;
+    std::set<std::string> names;
+    for (int a = 0; a < actioncount; ++a) {
+        EXPECT_TRUE(names.insert(actioninfo[a].name).second) << actioninfo[a].name;
+        EXPECT_FALSE(defaults.bindingsof(Action(a)).empty()) << actioninfo[a].name;
+    }
+    for (unsigned context = 1; context <= everycontext; context <<= 1) {
+        std::map<std::string, int> taken;
+        for (int a = 0; a < actioncount; ++a) {
+            if (!(actioninfo[a].contexts & context))
+                continue;
+            for (const Binding& b : defaults.bindingsof(Action(a))) {
+                const auto [at, fresh] = taken.emplace(bindingname(b), a);
+                EXPECT_TRUE(fresh) << bindingname(b) << " asks for " << actioninfo[at->second].name << " and "
+                                   << actioninfo[a].name << " in context " << context;
+            }
+        }
+    }
+    const struct {
+        Action action;
+        const char* key;
+    } game[] = {{WalkLeft, "LEFT"}, {WalkRight, "RIGHT"}, {FireUp, "W"},        {FireDown, "S"},
+                {FireLeft, "A"},    {FireRight, "D"},     {OpenPortB, "LSHIFT"}, {ClosePorts, "E"},
+                {Restart, "R"},     {StepBack, "BACKSPACE"}, {Pause, "P"},      {Mute, "M"}, {Back, "ESC"}};
+    for (const auto& g : game)
+        EXPECT_EQ(defaults.actionsof(pressof(g.key), Playing), bit(g.action)) << g.key;
+}
+
+// A press asks for the actions of the screen's contexts only; Shift held
+// leaves D firing right unless Shift+D is bound itself; Ctrl+S is not S;
+// a character typed asks for the action bound to it by whatever key.
+TEST(Bindings, APressAsksForTheActionsOfItsContextAsTheModifiersSay)
+{
+    Bindings b;
+    EXPECT_EQ(b.actionsof(pressof("LEFT"), Playing), bit(WalkLeft));
+    EXPECT_EQ(b.actionsof(pressof("LEFT"), Choosing), bit(ChooseLeft));
+    EXPECT_EQ(b.actionsof(pressof("LEFT"), Viewing), bit(ViewerBack));
+    EXPECT_EQ(b.actionsof(pressof("LEFT"), Editing), bit(CursorLeft));
+    EXPECT_EQ(b.actionsof(pressof("W"), Playing | Choosing), bit(FireUp) | bit(Watch));
+    EXPECT_EQ(b.actionsof(pressof("D", false, true), Playing), bit(FireRight));
+    EXPECT_EQ(b.actionsof(pressof("LSHIFT", false, true), Playing), bit(OpenPortB));
+    EXPECT_EQ(b.actionsof(pressof("S", true), Editing), bit(Save));
+    EXPECT_EQ(b.actionsof(pressof("S"), Editing), 0u);
+    EXPECT_EQ(b.actionsof(pressof("S", true), Playing), 0u) << "Ctrl+S is no shot";
+    EXPECT_EQ(b.actionsof(pressof("EQUALS", false, true, '+'), Viewing), bit(Faster));
+    EXPECT_EQ(b.actionsof(pressof("KP-PLUS", false, false, '+'), Viewing), bit(Faster));
+    EXPECT_EQ(b.actionsof(pressof("Y", false, false, 'y'), Asking), bit(Yes));
+    EXPECT_EQ(b.actionsof(pressof("PAD-A"), Playing), bit(FireDown));
+    EXPECT_EQ(b.actionsof(pressof("PAD-A"), Choosing), bit(Confirm));
+
+    b.bind(StepBack, parsed({"SHIFT+D"}));
+    EXPECT_EQ(b.actionsof(pressof("D", false, true), Playing), bit(StepBack));
+    EXPECT_EQ(b.actionsof(pressof("D"), Playing), bit(FireRight));
+}
+
+// A keys file: each good line gives its action the bindings it names
+// instead of the defaults; a bad line is named with its file and line,
+// and its action keeps the defaults.
+TEST(Bindings, TheKeysFileRebindsAndNamesEachBadLine)
+{
+    Bindings b;
+    std::vector<std::string> errors;
+    b.read("# my keys\n"
+           "fire-up I PAD-Y   # with a comment\n"
+           "walk-left J LEFT\r\n"
+           "\n"
+           "jump SPACE\n"
+           "fire-down K NOPE\n"
+           "restart\n"
+           "fire-up U\n"
+           "faster '+' '#'\n"
+           "mute CTRL+PAD-A\n"
+           "pause \x01\n",
+           "keys", errors);
+    const std::vector<std::string> expected = {
+        "keys:5: 'jump' is no action (the actions are in README, under Keys)",
+        "keys:6: 'NOPE' is not a key or button name (fire-down keeps its defaults)",
+        "keys:7: restart is given no key or button",
+        "keys:8: fire-up was bound already on line 2",
+        "keys:10: 'CTRL+PAD-A' is not a key or button name (mute keeps its defaults)",
+        "keys:11: '\\x01' is not a key or button name (pause keeps its defaults)",
+    };
+    EXPECT_EQ(errors, expected);
+    const Bindings defaults;
+    EXPECT_EQ(b.bindingsof(FireUp), parsed({"I", "PAD-Y"}));
+    EXPECT_EQ(b.bindingsof(WalkLeft), parsed({"J", "LEFT"}));
+    EXPECT_EQ(b.bindingsof(Faster), parsed({"'+'", "'#'"}));
+    for (Action kept : {FireDown, Restart, Mute, Pause, WalkRight})
+        EXPECT_EQ(b.bindingsof(kept), defaults.bindingsof(kept)) << actioninfo[kept].name;
+
+    // The text of a table reads back as the same table.
+    Bindings back;
+    errors.clear();
+    back.read(b.text(), "text", errors);
+    EXPECT_TRUE(errors.empty());
+    for (int a = 0; a < actioncount; ++a)
+        EXPECT_EQ(back.bindingsof(Action(a)), b.bindingsof(Action(a))) << actioninfo[a].name;
+}
+
+// The keys file is $XDG_CONFIG_HOME/ports/keys, or ~/.config/ports/keys when
+// that is unset or not an absolute path; none is silence, a bad line is one
+// line on standard error, and a file that cannot be read is named.
+class KeysFile : public TempDirectory {};
+
+TEST_F(KeysFile, IsFoundReadAndItsFaultsNamed)
+{
+    {
+        const rig::Env config("XDG_CONFIG_HOME", "relative");
+        const rig::Env home("HOME", root.c_str());
+        EXPECT_EQ(keyspath(), root + "/.config/ports/keys");
+    }
+    const rig::Env config("XDG_CONFIG_HOME", root.c_str());
+    EXPECT_EQ(keyspath(), root + "/ports/keys");
+
+    std::FILE* err = std::tmpfile();
+    Bindings b;
+    loadkeys(keyspath(), b, err);
+    EXPECT_EQ(rig::contents(err), "");
+
+    mkdir((root + "/ports").c_str(), 0755);
+    rig::writefile(keyspath(), "pause F9\nfire-up ??\n");
+    loadkeys(keyspath(), b, err);
+    EXPECT_EQ(rig::contents(err),
+              keyspath() + ":2: '?\?' is not a key or button name (fire-up keeps its defaults)\n");
+    EXPECT_EQ(b.bindingsof(Pause), parsed({"F9"}));
+    EXPECT_EQ(b.bindingsof(FireUp), Bindings().bindingsof(FireUp));
+    std::fclose(err);
+
+    err = std::tmpfile();
+    const std::string dir = root + "/dir";
+    mkdir(dir.c_str(), 0755);
+    loadkeys(dir, b, err);
+    const std::string said = rig::contents(err);
+    EXPECT_EQ(said.rfind(dir + ": ", 0), 0u) << said;
+    EXPECT_NE(said.find("the default keys are used"), std::string::npos) << said;
+    std::fclose(err);
+}

@@ -1,0 +1,290 @@
+// The session, the game of one player, without a screen: stepping back and
+// playing on is as if the passes stepped back over had never been played;
+// a run kept as a record after steps back replays to the exit; a replay's
+// step back is the replay to that pass, frame included; a step back by move
+// goes to just before the player's last move; and everything played on the
+// side leaves the game, the grid and the set in play as they were.
+#include "rulesrig.h"
+
+#include "files/demofile.h"
+#include "rules/savedgame.h"
+#include "session/checks.h"
+#include "session/session.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool samestate(const GameState& a, const GameState& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+std::vector<int> grid()
+{
+    return std::vector<int>(&display[0][0], &display[0][0] + displaysize * displaysize);
+}
+
+Demo walkthrough(int n)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "%s/level%02d.demo", DEMO_DIR, n);
+    Demo demo;
+    std::string error;
+    EXPECT_TRUE(readdemo(name, demo, error)) << error;
+    return demo;
+}
+
+// Level 9's boulder rolls every pass; the player walks, fires and opens
+// ports.
+const std::vector<unsigned> someplay = {
+    0, InRight, InRight, InS, 0, 0, InLeft | InD | InShift, 0, InW, InLeft,
+    InLeft, 0, InE, InA, 0, InRight, 0, 0, InS | InShift, 0,
+};
+
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override { usebuiltinlevels(); }
+};
+
+} // namespace
+
+// Steps back then the same passes again give the game, hash for hash, that
+// never stepping back gives; other passes after a step back give the game
+// those passes give from there.
+TEST_F(SessionTest, SteppingBackThenPlayingOnIsAsIfNeverSteppedBack)
+{
+    Session straight(9);
+    std::vector<unsigned long long> hashes;
+    for (unsigned k : someplay) {
+        straight.play(k);
+        hashes.push_back(statehash());
+    }
+
+    for (std::size_t back : {1u, 5u, 19u}) {
+        SCOPED_TRACE(back);
+        Session s(9);
+        for (unsigned k : someplay)
+            s.play(k);
+        for (std::size_t i = 0; i < back; ++i)
+            ASSERT_TRUE(s.back());
+        EXPECT_EQ(s.position(), someplay.size() - back);
+        EXPECT_EQ(statehash(), hashes[someplay.size() - back - 1]);
+        for (std::size_t i = someplay.size() - back; i < someplay.size(); ++i)
+            s.play(someplay[i]);
+        EXPECT_EQ(statehash(), hashes.back());
+        EXPECT_EQ(s.recording().passes, someplay);
+    }
+
+    // The passes stepped back over come again with forward(), until a new
+    // pass is played.
+    Session redo(9);
+    for (unsigned k : someplay)
+        redo.play(k);
+    redo.seek(8);
+    EXPECT_EQ(statehash(), hashes[7]);
+    ASSERT_TRUE(redo.forward());
+    EXPECT_EQ(statehash(), hashes[8]);
+    redo.play(InE);
+    EXPECT_EQ(redo.length(), 10u);
+    EXPECT_FALSE(redo.forward());
+}
+
+// A run completed after steps back, with a detour stepped back over, is
+// kept as its level's record: the passes kept, which replay from the
+// level's start to its exit on the last one.
+TEST_F(SessionTest, ARecordKeptAfterStepsBackReplaysToTheExit)
+{
+    const Demo w = walkthrough(5);
+    Session s(5);
+    s.keeprecords({});
+    const std::size_t half = w.passes.size() / 2;
+    for (std::size_t i = 0; i < half; ++i)
+        s.play(w.passes[i]);
+    for (int i = 0; i < 7; ++i)
+        s.play(InLeft | InW);            // a detour, taken back
+    for (int i = 0; i < 7; ++i)
+        ASSERT_TRUE(s.back());
+    for (std::size_t i = half; i < w.passes.size(); ++i) {
+        ASSERT_FALSE(s.takerecord()) << "before the exit, at pass " << i;
+        s.play(w.passes[i]);
+    }
+    ASSERT_TRUE(s.events().completed);
+    const auto record = s.takerecord();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->level, levelhash(5));
+    EXPECT_EQ(record->passes, int(w.passes.size()));
+    EXPECT_EQ(record->run.passes, w.passes);
+    EXPECT_TRUE(reachesexit(record->run));
+    EXPECT_FALSE(s.takerecord()) << "taken once";
+
+    // No better than the record kept: nothing to keep.
+    Session again(5);
+    again.keeprecords({{levelhash(5), int(w.passes.size())}});
+    for (unsigned k : w.passes)
+        again.play(k);
+    EXPECT_FALSE(again.takerecord());
+}
+
+// A replay stepped back to any pass is the replay played to that pass: the
+// state, and the frame, also inside the pause after an exit, whose passes
+// draw nothing new.
+TEST_F(SessionTest, AReplaysStepBackIsTheReplayToThatPass)
+{
+    Demo joined = walkthrough(0);
+    const Demo next = walkthrough(1);
+    joined.passes.insert(joined.passes.end(), levelendpause, 0u);
+    joined.passes.insert(joined.passes.end(), next.passes.begin(), next.passes.begin() + 12);
+    const std::size_t exit = walkthrough(0).passes.size();
+
+    Session stepped(joined, "joined");
+    stepped.seek(joined.passes.size());
+    ASSERT_EQ(stepped.position(), joined.passes.size());
+    for (std::size_t to : {joined.passes.size() - 1, exit + levelendpause, exit + levelendpause - 1, exit + 3,
+                           exit, exit - 1, std::size_t(1), std::size_t(0)}) {
+        SCOPED_TRACE(to);
+        while (stepped.position() > to)
+            ASSERT_TRUE(stepped.back());
+        stepped.showgrid();
+        const GameState state = gamestate;
+        const std::vector<int> frame = grid();
+
+        Session played(joined, "joined");
+        for (std::size_t i = 0; i < to; ++i)
+            ASSERT_TRUE(played.forward());
+        played.showgrid();
+        EXPECT_TRUE(samestate(state, gamestate));
+        EXPECT_TRUE(frame == grid());
+    }
+    // The pass that began level 1 still shows level 0's exit, as the game
+    // showed it.
+    Session atexit(joined, "joined");
+    atexit.seek(exit);
+    atexit.showgrid();
+    const std::vector<int> exitframe = grid();
+    atexit.seek(exit + levelendpause);
+    EXPECT_EQ(curlevel, 1);
+    atexit.showgrid();
+    EXPECT_TRUE(grid() == exitframe);
+}
+
+// A step back by move goes over the passes at the end where no key was
+// held, then over the last run of passes with the same keys: to just before
+// the player's last move, and no further.
+TEST_F(SessionTest, AStepBackByMoveGoesToJustBeforeTheLastMove)
+{
+    struct Case {
+        const char* what;
+        int level;
+        std::vector<unsigned> keys;
+        std::size_t after;               // the passes kept after one step back by move
+    };
+    const std::vector<unsigned> walkandwait = {InLeft, InLeft, InLeft, 0, 0, 0, 0, 0};
+    const Case cases[] = {
+        {"a walk, then waiting", 0, walkandwait, 0},
+        {"a shot after a walk", 0, {InRight, InRight, 0, InS, 0, 0}, 3},
+        {"a key held down is one move", 0, {0, InW, InW, InW, InW}, 1},
+        {"two presses of one key are two moves", 0, {InA, 0, InA, 0}, 2},
+        {"keys changing while held", 0, {InRight, InRight | InD, InRight}, 2},
+        {"nothing but waiting", 0, {0, 0, 0}, 0},
+        // Level 3: Right from the Start drops the player onto a Hazard; the
+        // death is part of the move that led to it.
+        {"a death at the end of a move", 3, std::vector<unsigned>(12, InRight), 0},
+        {"a move after a death", 3, [] {
+             std::vector<unsigned> k(12, InRight);
+             k.insert(k.end(), {0, 0, InLeft, 0});
+             return k;
+         }(), 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session s(c.level);
+        std::vector<GameState> states{gamestate};
+        for (unsigned k : c.keys) {
+            s.play(k);
+            states.push_back(gamestate);
+        }
+        EXPECT_EQ(s.backmove(), c.keys.size() - c.after);
+        EXPECT_EQ(s.position(), c.after);
+        EXPECT_TRUE(samestate(gamestate, states[c.after]));
+        // And forward again, pass by pass, to where it was.
+        while (s.forward()) {
+        }
+        EXPECT_TRUE(samestate(gamestate, states.back()));
+    }
+
+    // Not across the level's beginning: after an exit the floor is the pass
+    // that began the next level.
+    const Demo w = walkthrough(0);
+    Session s(0);
+    for (unsigned k : w.passes)
+        s.play(k);
+    for (int i = 0; i < levelendpause; ++i)
+        s.play(InLeft);
+    const std::size_t began = s.position();
+    ASSERT_EQ(curlevel, 1);
+    s.play(InRight);
+    s.play(InRight);
+    EXPECT_EQ(s.backmove(), 2u);
+    EXPECT_EQ(s.backmove(), 0u);
+    EXPECT_EQ(s.position(), began);
+    EXPECT_EQ(curlevel, 1);
+}
+
+// A session puts its own game in before every pass: another session played
+// in between (a viewer over a game) changes nothing of it.
+TEST_F(SessionTest, EachSessionPlaysItsOwnGame)
+{
+    Session one(9), two(4);
+    Session alone(9);
+    for (unsigned k : someplay) {
+        one.play(k);
+        two.play(InRight);
+        alone.play(k);
+        ASSERT_TRUE(samestate(one.state(), alone.state()));
+    }
+    EXPECT_TRUE(samestate(gamestate, alone.state()));
+    EXPECT_EQ(two.state().curlevel, 4);
+}
+
+// Writing a demo's check lines, trying whether a run reaches the exit and
+// searching leave the game as they found it: the state, the last pass's
+// events, the display grid, and the set in play.
+TEST_F(SessionTest, WhatIsPlayedOnTheSideLeavesTheGameAsItWas)
+{
+    std::string room = "level Room\n";
+    for (int y = 0; y < 20; ++y)
+        room += y == 9 ? "|  #.S..E.#          |\n" : y == 8 || y == 10 ? "|  ########          |\n"
+                                                                       : "|                    |\n";
+    const std::string text = "ports-levels 1\n" + room + room;
+    LevelProblem problems[maxlevelproblems];
+    ASSERT_EQ(readlevelset(text.data(), text.size(), problems), 0);
+    Session game(0);
+    game.play(InRight);
+    game.play(InS);
+    const SavedGame before = savegame();
+
+    const auto unchanged = [&](const char* what) {
+        const SavedGame now = savegame();
+        EXPECT_TRUE(samestate(now.state, before.state)) << what;
+        EXPECT_EQ(std::memcmp(&now.events, &before.events, sizeof now.events), 0) << what;
+        EXPECT_TRUE(now.grid == before.grid) << what;
+        EXPECT_EQ(now.set.cells, before.set.cells) << what;
+        EXPECT_EQ(now.set.count, 2) << what;
+    };
+    Demo run;
+    run.level = 0;
+    run.passes = {InRight, InRight, InRight};
+    addchecks(run);
+    unchanged("check lines written");
+    EXPECT_TRUE(reachesexit(run));
+    unchanged("a run tried");
+    {
+        const KeepGame kept;
+        Session replay(run, "run");
+        while (replay.forward()) {
+        }
+        EXPECT_EQ(levelendtimer, levelendpause);
+    }
+    unchanged("a replay");
+    usebuiltinlevels();
+}
