@@ -5,7 +5,6 @@
 
 namespace {
 
-struct Rgb { int r, g, b; };
 
 constexpr Rgb background{50, 50, 50};
 constexpr Rgb black{0, 0, 0};

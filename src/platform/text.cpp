@@ -246,10 +246,8 @@ int layout(const TextStyle& style, const std::string& text, Place place)
     unsigned previous = 0;
     for (std::size_t i = 0; i < text.size();) {
         const unsigned character = nextcharacter(text, i);
-        if (control(character)) {
-            previous = 0;
+        if (control(character))
             continue;
-        }
         const Glyph& g = glyph(bold, size, character);
         if (kerning && previous && g.index) {
             FT_Vector delta;
@@ -424,6 +422,8 @@ std::vector<std::string> wraptext(const TextStyle& style, const std::string& tex
             // A word wider than a whole line is cut into pieces that fit.
             while (!fits(style, word, width)) {
                 const std::size_t cut = fittingcharacters(style, word, "", width, true);
+                if (cut >= word.size())
+                    break;    // one character wider than the line: it stands alone
                 lines.push_back(word.substr(0, cut));
                 word.erase(0, cut);
             }
