@@ -112,7 +112,7 @@ std::vector<std::vector<Shape>> makesymbols()
                           {0.8, 0.3},
                           {0.96, 0.92}})};
     s[WallSeen] = bricks();
-    s[WallSeen].push_back(line(0, 1, 1, 0, 0.08));
+    s[WallSeen].push_back(line(0, 1, 1, 0, 0.1));
     s[Boulder] = {
         polygon({{0.2, 0.64},
                  {0.16, 0.42},
