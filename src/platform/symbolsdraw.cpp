@@ -25,7 +25,8 @@ constexpr std::size_t mostcells = 512;
 
 using CellKey = std::tuple<int, int, int, int, int, int, int, int, int>;  // code, size, depth, fill, ink
 
-std::map<CellKey, BITMAP*> cells;
+// Kept for the whole run, like the frame's buffer.
+std::map<CellKey, BITMAP*>& cells = *new std::map<CellKey, BITMAP*>;
 
 int scaled(double unit, int pixels) { return int(std::lround(unit * pixels)); }
 
