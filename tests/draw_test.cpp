@@ -1,11 +1,13 @@
 // The display grid, the palette and the frame's pixels.
+#include "platform/symbolsdraw.h"
 #include "rig.h"
+#include "session/seenports.h"
 
+#include <algorithm>
 #include <cstring>
+#include <set>
 
 namespace {
-
-struct Rgb { int r, g, b; };
 
 constexpr Rgb background{50, 50, 50};
 constexpr Rgb black{0, 0, 0};
@@ -251,4 +253,79 @@ TEST_F(Headless, FrameDrawsAtAnyPlaceAndCellSize)
     for (const Pixel& p : pixels)
         EXPECT_EQ(getpixel(target, p.x, p.y), p.colour) << "(" << p.x << ", " << p.y << ")";
     destroy_bitmap(target);
+}
+
+// The game's look is the game's picture, pixel for pixel, from the display
+// grid or from a copy of it whose ports seen are marked port A and port B.
+TEST_F(Headless, TheGamesLookDrawsTheGamesPicture)
+{
+    rig::openporta(17, 11, Right);
+    rig::openportb(10, 7, Up);
+    draw();
+    const std::vector<std::uint32_t> game = rig::frame();
+
+    static int marked[displaysize][displaysize];
+    std::memcpy(marked, display, sizeof marked);
+    markportaseen(marked);
+    int seena = 0;
+    for (const auto& column : marked)
+        seena += int(std::count(column, column + displaysize, PortASeen));
+    ASSERT_GT(seena, 0) << "the view shows port A somewhere";
+
+    using Grid = const int (*)[displaysize];
+    for (Grid grid : {Grid(display), Grid(marked)}) {
+        clear_to_color(buffer, rig::colour(9, 9, 9));
+        rectfill(buffer, 0, 0, screenwidth - 1, screenheight - 1, backgroundcolour);
+        drawcells(buffer, 0, 0, cellpixels, framefirstcolumn, framefirstrow, framecolumns, framerows, gamelook, grid);
+        EXPECT_TRUE(rig::frame() == game);
+    }
+}
+
+// In the symbols look each cell the camera shows is its code's cell as the
+// symbols' painter paints it, cells off the grid and Empty ones the look's
+// background; ports seen through the ports in their own port's colour. The
+// ports face each other across level 0's room, so the room repeats to
+// either side, 15 cells a copy; the screen is wide enough for a copy on each
+// side.
+TEST_F(Headless, TheSymbolsLookPaintsEachCellsSymbol)
+{
+    rig::openporta(17, 11, Right);
+    rig::openportb(2, 11, Left);
+    draw();
+    static int marked[displaysize][displaysize];
+    std::memcpy(marked, display, sizeof marked);
+    markportaseen(marked);
+
+    BITMAP* screen = create_bitmap(2400, 400);
+    BITMAP* cell = create_bitmap(40, 40);
+    ASSERT_TRUE(screen && cell);
+    const Camera camera = placecamera(level[0], screen->w, screen->h, 0, 0);
+    drawcamera(screen, camera, symbolslook, marked);
+    const Rgb bg = symbolspalette.background;
+    const int background = makecol(bg.r, bg.g, bg.b);
+    std::set<int> codes;
+    for (int i = 0; i < camera.columns; ++i)
+        for (int j = 0; j < camera.rows; ++j) {
+            const int x = camera.column + i, y = camera.row + j;
+            const bool ongrid = x >= 0 && x < displaysize && y >= 0 && y < displaysize;
+            const int code = ongrid ? marked[x][y] : Empty;
+            codes.insert(code);
+            clear_to_color(cell, background);
+            if (code != Empty)
+                drawsymbolcell(cell, 0, 0, camera.cell, code, symbolspalette);
+            const int left = camera.left + i * camera.cell, top = camera.top + j * camera.cell;
+            for (int v = 0; v < camera.cell; ++v)
+                for (int u = 0; u < camera.cell; ++u) {
+                    if (left + u >= 0 && left + u < screen->w && top + v >= 0 && top + v < screen->h) {
+                        ASSERT_EQ(getpixel(screen, left + u, top + v), getpixel(cell, u, v))
+                            << "display cell (" << x << ", " << y << "), code " << code;
+                    }
+                }
+        }
+    const int inview[] = {Wall, Open, Player, PortA, PortB, Exit, Grate, PortSeen, PortASeen, WallSeen, Empty};
+    ASSERT_EQ(camera.cell, 40);
+    for (int code : inview)
+        EXPECT_EQ(codes.count(code), 1u) << "code " << code << " is in view";
+    destroy_bitmap(cell);
+    destroy_bitmap(screen);
 }

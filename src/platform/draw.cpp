@@ -1,43 +1,26 @@
-// Painting the display grid: each cell a square of one colour, on the dark
-// grey background.
+// Painting the display grid: each cell a square of one colour, or of its
+// colour and its symbol, on the background.
 #include "platform/draw.h"
 
+#include "platform/symbolsdraw.h"
 #include "rules/pass.h"
 #include "rules/savedgame.h"
 
+#include <algorithm>
 
-int colorkey[displaycodes];
-int dimcolorkey[displaycodes];
+int colorkey[lookcodes];
+int dimcolorkey[lookcodes];
 int backgroundcolour;
 
 void makepalette()
 {
-    struct Rgb { int r, g, b; };
-    static constexpr Rgb colours[displaycodes] = {
-        {0, 0, 0},          // Empty: never drawn, the background shows
-        {255, 255, 255},    // Wall
-        {0, 0, 0},          // Open
-        {0, 255, 0},        // Player
-        {255, 0, 0},        // PortA
-        {0, 0, 255},        // PortB
-        {255, 200, 200},    // BeamA
-        {200, 200, 255},    // BeamB
-        {255, 255, 0},      // Exit
-        {128, 128, 128},    // Grate
-        {0, 0, 255},        // PortSeen
-        {255, 0, 255},      // Hazard
-        {192, 192, 192},    // WallSeen
-        {93, 40, 11},       // Boulder
-        {128, 128, 0},      // Start
-        {0, 0, 0},          // SpawnerLeft
-        {0, 0, 0},          // SpawnerRight
-    };
-    for (int code = 0; code < displaycodes; ++code) {
-        const Rgb& c = colours[code];
+    for (int code = 0; code < lookcodes; ++code) {
+        const Rgb& c = gamepalette.fill[code];
         colorkey[code] = makecol(c.r, c.g, c.b);
         dimcolorkey[code] = makecol(c.r / 3, c.g / 3, c.b / 3);
     }
-    backgroundcolour = makecol(50, 50, 50);
+    const Rgb& b = gamepalette.background;
+    backgroundcolour = makecol(b.r, b.g, b.b);
 }
 
 void drawcells(BITMAP* target, int left, int top, int cellsize, int x0, int y0, int columns, int rows,
@@ -53,6 +36,36 @@ void drawcells(BITMAP* target, int left, int top, int cellsize, int x0, int y0, 
         }
 }
 
+void drawcells(BITMAP* target, int left, int top, int cellsize, int x0, int y0, int columns, int rows,
+               const DrawLook& look, const int (*grid)[displaysize])
+{
+    const int depth = bitmap_color_depth(target);
+    int colours[lookcodes];
+    for (int code = 0; code < lookcodes; ++code) {
+        const Rgb& c = look.palette->fill[code];
+        colours[code] = makecol_depth(depth, c.r, c.g, c.b);
+    }
+    for (int x = std::max(0, -x0); x < columns && x0 + x < displaysize; ++x)
+        for (int y = std::max(0, -y0); y < rows && y0 + y < displaysize; ++y) {
+            const int code = grid[x0 + x][y0 + y];
+            if (code <= 0 || code >= lookcodes)
+                continue;
+            const int l = left + cellsize * x, t = top + cellsize * y;
+            if (look.symbols)
+                drawsymbolcell(target, l, t, cellsize, code, *look.palette);
+            else
+                rectfill(target, l, t, l + cellsize - 1, t + cellsize - 1, colours[code]);
+        }
+}
+
+void drawcamera(BITMAP* target, const Camera& camera, const DrawLook& look, const int (*grid)[displaysize])
+{
+    const Rgb& b = look.palette->background;
+    rectfill(target, 0, 0, target->w - 1, target->h - 1, makecol_depth(bitmap_color_depth(target), b.r, b.g, b.b));
+    drawcells(target, camera.left, camera.top, camera.cell, camera.column, camera.row, camera.columns, camera.rows,
+              look, grid);
+}
+
 void drawframe(BITMAP* target, int left, int top, int cellsize)
 {
     rectfill(target, left, top, left + framecolumns * cellsize - 1, top + framerows * cellsize - 1,
@@ -60,13 +73,34 @@ void drawframe(BITMAP* target, int left, int top, int cellsize)
     drawcells(target, left, top, cellsize, framefirstcolumn, framefirstrow, framecolumns, framerows);
 }
 
-void drawlevel(BITMAP* target, int n, int left, int top, int cellsize, const int* colours)
+namespace {
+
+// Level n's first frame in the display grid while paint runs; then the game
+// and the grid as they were.
+template <class Paint>
+void paintlevel(int n, Paint paint)
 {
     const KeepGame kept;
     curlevel = n;
     initlevel();
     tick<StageDisplay>();
-    drawcells(target, left, top, cellsize, displayorigin, displayorigin, levelsize, levelsize, colours);
+    paint();
+}
+
+} // namespace
+
+void drawlevel(BITMAP* target, int n, int left, int top, int cellsize, const int* colours)
+{
+    paintlevel(n, [&] {
+        drawcells(target, left, top, cellsize, displayorigin, displayorigin, levelsize, levelsize, colours);
+    });
+}
+
+void drawlevel(BITMAP* target, int n, int left, int top, int cellsize, const DrawLook& look)
+{
+    paintlevel(n, [&] {
+        drawcells(target, left, top, cellsize, displayorigin, displayorigin, levelsize, levelsize, look);
+    });
 }
 
 void drawtext(BITMAP* target, int left, int top, int scale, int colour, const char* text)
