@@ -138,6 +138,29 @@ TEST(Bindings, TheKeysFileRebindsAndNamesEachBadLine)
 // The keys file is $XDG_CONFIG_HOME/ports/keys, or ~/.config/ports/keys when
 // that is unset or not an absolute path; none is silence, a bad line is one
 // line on standard error, and a file that cannot be read is named.
+// README lists every action, where it is taken and its default keys and
+// buttons, as the table in force has them.
+TEST(Bindings, ReadmeListsEveryActionAndItsDefaults)
+{
+    const std::string readme = rig::readfile(std::string(SOURCE_DIR) + "/README.md");
+    ASSERT_FALSE(readme.empty());
+    const Bindings defaults;
+    for (int a = 0; a < actioncount; ++a) {
+        std::string keys;
+        for (const Binding& b : defaults.bindingsof(Action(a)))
+            keys += (keys.empty() ? "" : " ") + bindingname(b);
+        // A row of the table of every action: "| `NAME` | WHERE | `KEYS` |".
+        const std::string row = std::string("\n| `") + actioninfo[a].name + "` | ";
+        bool listed = false;
+        for (std::size_t at = readme.find(row); at != std::string::npos && !listed; at = readme.find(row, at + 1)) {
+            const std::string line = readme.substr(at + 1, readme.find('\n', at + 1) - at - 1);
+            listed = line.size() > keys.size() + 4 && line.compare(line.size() - keys.size() - 4, std::string::npos,
+                                                                    "`" + keys + "` |") == 0;
+        }
+        EXPECT_TRUE(listed) << actioninfo[a].name << " with " << keys;
+    }
+}
+
 class KeysFile : public TempDirectory {};
 
 TEST_F(KeysFile, IsFoundReadAndItsFaultsNamed)
