@@ -55,16 +55,16 @@ int main(int argc, char** argv)
         const double cpu0 = childseconds();
         const auto t0 = std::chrono::steady_clock::now();
         EditorScreen editor(argv[1], levels, n);
-        while (editor.verdict().kind == LevelVerdict::Searching) {
+        while (editor.verdict().kind == SearchVerdict::Searching) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             editor.pass();
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        const LevelVerdict& v = editor.verdict();
+        const SearchVerdict& v = editor.verdict();
         std::string verdict = names[v.kind];
-        if (v.kind == LevelVerdict::Unknown)
+        if (v.kind == SearchVerdict::Unknown)
             verdict += v.outofmemory ? " (memory)" : " (time)";
-        const std::string passes = v.kind == LevelVerdict::Solvable ? std::to_string(v.walkthrough.size()) : "-";
+        const std::string passes = v.kind == SearchVerdict::Solvable ? std::to_string(v.walkthrough.size()) : "-";
         editor.leave();   // reaps the child
         std::printf("%-5d  %-16s  %6s  %11zu  %8.2f  %8.2f\n", n, verdict.c_str(), passes.c_str(), v.states, seconds,
                     childseconds() - cpu0);

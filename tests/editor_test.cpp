@@ -596,32 +596,32 @@ TEST_F(EditorTest, ProblemCellsAreMarkedOnTheGrid)
 TEST_F(EditorTest, VerdictsOfSmallLevels)
 {
     EditorScreen& e = open({threesteps, walledoff, noexit, threesteps});
-    ASSERT_EQ(e.verdict().kind, LevelVerdict::Searching);
+    ASSERT_EQ(e.verdict().kind, SearchVerdict::Searching);
     e.awaitverdict();
-    EXPECT_EQ(e.verdict().kind, LevelVerdict::Solvable);
+    EXPECT_EQ(e.verdict().kind, SearchVerdict::Solvable);
     EXPECT_EQ(e.verdict().walkthrough, std::vector<unsigned>(3, InRight));
 
     // The editor's passes read the verdict as the child writes it.
     press(e, KEY_PGDN);
-    while (e.verdict().kind == LevelVerdict::Searching)
+    while (e.verdict().kind == SearchVerdict::Searching)
         e.pass();
-    EXPECT_EQ(e.verdict().kind, LevelVerdict::NotSolvable);
+    EXPECT_EQ(e.verdict().kind, SearchVerdict::NotSolvable);
     EXPECT_GE(e.verdict().states, 1u);
     while (e.searchprocess() > 0)                  // until the child is reaped
         e.pass();
 
     // No exit: at once, with no search.
     press(e, KEY_PGDN);
-    EXPECT_EQ(e.verdict().kind, LevelVerdict::NoExit);
+    EXPECT_EQ(e.verdict().kind, SearchVerdict::NoExit);
     EXPECT_EQ(e.searchprocess(), -1);
 
     // A level searched before is not searched again.
     press(e, KEY_PGDN);
-    EXPECT_EQ(e.verdict().kind, LevelVerdict::Solvable);
+    EXPECT_EQ(e.verdict().kind, SearchVerdict::Solvable);
     EXPECT_EQ(e.searchprocess(), -1);
     press(e, KEY_PGUP);
     press(e, KEY_PGUP);
-    EXPECT_EQ(e.verdict().kind, LevelVerdict::NotSolvable);
+    EXPECT_EQ(e.verdict().kind, SearchVerdict::NotSolvable);
     EXPECT_EQ(e.searchprocess(), -1);
 }
 
@@ -630,7 +630,7 @@ TEST_F(EditorTest, ALevelWithProblemsIsNotSearched)
     DrawnLevel twostarts = threesteps;
     twostarts.cell[6][8] = Start;
     EditorScreen& e = open({twostarts});
-    EXPECT_EQ(e.verdict().kind, LevelVerdict::None);
+    EXPECT_EQ(e.verdict().kind, SearchVerdict::None);
     EXPECT_EQ(e.searchprocess(), -1);
 }
 
@@ -643,7 +643,7 @@ TEST_F(EditorTest, AChangeStopsTheSearchUnderWayAndStartsAnother)
     EditorScreen& e = open(builtin, 15);
     const pid_t first = e.searchprocess();
     ASSERT_GT(first, 0);
-    EXPECT_EQ(e.verdict().kind, LevelVerdict::Searching);
+    EXPECT_EQ(e.verdict().kind, SearchVerdict::Searching);
     // The cursor's cell, (0, 0), is outside the level's rooms.
     type(e, "#");
     EXPECT_TRUE(reaped(first));
@@ -798,7 +798,7 @@ TEST_F(EditorLoop, TheWalkthroughFoundIsReplayedAndTheEditorComesBack)
     auto owned = std::make_unique<EditorScreen>(path, std::vector<DrawnLevel>{threesteps, noexit}, 0);
     EditorScreen* e = owned.get();
     e->awaitverdict();
-    ASSERT_EQ(e->verdict().kind, LevelVerdict::Solvable);
+    ASSERT_EQ(e->verdict().kind, SearchVerdict::Solvable);
     int exitat = 0, backat = 0;
     loop.atwait = [&](int wait) {
         if (wait == 1) {

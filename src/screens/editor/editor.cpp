@@ -230,9 +230,9 @@ void EditorScreen::updateverdict()
         return;
     searched = now;
     search.stop();
-    shown = LevelVerdict{};
+    shown = SearchVerdict{};
     if (!hasexit(l.cell)) {
-        shown.kind = LevelVerdict::NoExit;
+        shown.kind = SearchVerdict::NoExit;
         return;
     }
     if (problems)
@@ -242,7 +242,7 @@ void EditorScreen::updateverdict()
         shown = known->second;
         return;
     }
-    search.start(searchtext(l));
+    search.start(levelsearch(l));
     shown = search.verdict();
 }
 
@@ -252,14 +252,14 @@ void EditorScreen::takeverdict()
 {
     shown = search.verdict();
     dirty = true;
-    if (!search.running() && shown.kind != LevelVerdict::Failed)
+    if (!search.running() && shown.kind != SearchVerdict::Failed)
         verdicts[searched] = shown;
 }
 
 void EditorScreen::awaitverdict()
 {
     search.wait();
-    if (shown.kind == LevelVerdict::Searching)
+    if (shown.kind == SearchVerdict::Searching)
         takeverdict();
 }
 
@@ -277,6 +277,29 @@ void EditorScreen::back()
     above = false;
     showpointer(true);
     dirty = true;
+}
+
+SearchLimits editorsearchlimits()
+{
+    SearchLimits limits;
+    limits.seconds = 10;
+    limits.bytes = std::size_t(512) << 20;
+    return limits;
+}
+
+SearchJob levelsearch(const DrawnLevel& level)
+{
+    const std::string text = levelsettext({level, level});
+    return [text](const ProgressCallback& progress) {
+        LevelProblem problems[maxlevelproblems];
+        if (readlevelset(text.data(), text.size(), problems) != 0) {
+            SearchVerdict failed;
+            failed.kind = SearchVerdict::Failed;
+            failed.failure = std::string("the level does not load: ") + problems[0].what;
+            return failed;
+        }
+        return verdictof(breadthfirst(0, editorsearchlimits(), progress));
+    };
 }
 
 unsigned EditorScreen::contexts() const
@@ -616,7 +639,7 @@ void EditorScreen::testplay()
 
 void EditorScreen::walkthrough()
 {
-    if (shown.kind != LevelVerdict::Solvable) {
+    if (shown.kind != SearchVerdict::Solvable) {
         said = "No walkthrough found yet";
         return;
     }
@@ -715,7 +738,7 @@ void outline(BITMAP* target, int l, int t, int r, int b, int thickness, int colo
 }
 
 // The verdict in words.
-std::string verdicttext(const LevelVerdict& v, bool problems)
+std::string verdicttext(const SearchVerdict& v, bool problems)
 {
     const auto number = [](std::size_t n) {
         std::string s = std::to_string(n);
@@ -724,22 +747,22 @@ std::string verdicttext(const LevelVerdict& v, bool problems)
         return s;
     };
     switch (v.kind) {
-    case LevelVerdict::None:
+    case SearchVerdict::None:
         return problems ? "None while the level has problems." : "None yet.";
-    case LevelVerdict::NoExit: return "No exit: the level has no Exit cell, so it cannot be completed.";
-    case LevelVerdict::Searching:
+    case SearchVerdict::NoExit: return "No exit: the level has no Exit cell, so it cannot be completed.";
+    case SearchVerdict::Searching:
         return "Searching: " + number(v.states) + " states so far, " + std::to_string(v.depth) + " passes deep.";
-    case LevelVerdict::Solvable:
+    case SearchVerdict::Solvable:
         return "Solvable: the shortest walkthrough takes " + std::to_string(v.walkthrough.size()) +
                " passes (proven; " + number(v.states) + " states). F6 plays it.";
-    case LevelVerdict::NotSolvable:
+    case SearchVerdict::NotSolvable:
         return "No walkthrough: every one of the " + number(v.states) +
                " reachable states was examined, and none reaches the exit.";
-    case LevelVerdict::Unknown:
+    case SearchVerdict::Unknown:
         return std::string("Unknown: the search spent its ") + (v.outofmemory ? "memory (1 GB)" : "time") +
                " after " + number(v.states) + " states; no walkthrough is shorter than " + std::to_string(v.depth) +
                " passes.";
-    case LevelVerdict::Failed: return "Unknown: the search failed (" + v.failure + ").";
+    case SearchVerdict::Failed: return "Unknown: the search failed (" + v.failure + ").";
     }
     return "";
 }

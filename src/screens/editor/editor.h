@@ -3,7 +3,7 @@
 // played from where it is drawn.
 #pragma once
 
-#include "screens/editor/background.h"
+#include "platform/background.h"
 #include "screens/editor/drawnset.h"
 #include "platform/loop.h"
 
@@ -14,6 +14,14 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// What the editor's searches may spend: 10 processor seconds and 512 MB.
+SearchLimits editorsearchlimits();
+
+// The search of a level as the editor runs it: the level as level 0 of a set
+// of itself and a copy of it after it, so that it is not the set's closing
+// screen, whose Exit ends nothing.
+SearchJob levelsearch(const DrawnLevel& level);
 
 // The editor's window, and where it draws the level's cells and the palette
 // of tiles in it.
@@ -50,7 +58,7 @@ public:
     int cursory() const { return cy; }
     int chosentile() const { return tilekinds[chosen].tile; }
     const std::vector<PlacedProblem>& problems() const { return found; }
-    const LevelVerdict& verdict() const { return shown; }
+    const SearchVerdict& verdict() const { return shown; }
     const std::string& message() const { return said; }
     bool playing() const { return above; }
     pid_t searchprocess() const { return search.pid(); }   // the child searching, or -1
@@ -99,10 +107,10 @@ private:
     bool strokerecorded = false;             // the stroke has changed the level: it is the last change
 
     std::vector<PlacedProblem> found;
-    BackgroundSearch search;
+    BackgroundSearch search{editorsearchlimits()};
     std::string searched;                    // what the verdict shown is about
-    LevelVerdict shown;
-    std::map<std::string, LevelVerdict> verdicts;   // finished ones, by what they are about
+    SearchVerdict shown;
+    std::map<std::string, SearchVerdict> verdicts;   // finished ones, by what they are about
 
     bool above = false;                      // a play screen was opened above
     bool dirty = true;

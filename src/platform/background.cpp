@@ -1,7 +1,5 @@
 // The solver's search in a child process.
-#include "screens/editor/background.h"
-
-#include "rules/game.h"
+#include "platform/background.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -18,15 +16,25 @@
 #include <exception>
 #include <sstream>
 
-SearchLimits editorsearchlimits()
+SearchVerdict verdictof(const SearchResult& r)
 {
-    SearchLimits limits;
-    limits.seconds = 10;
-    limits.bytes = std::size_t(512) << 20;
-    return limits;
+    SearchVerdict v;
+    v.states = r.states;
+    v.depth = r.depth;
+    switch (r.verdict) {
+    case Verdict::Solvable:
+        v.kind = SearchVerdict::Solvable;
+        v.walkthrough = r.walkthrough;
+        break;
+    case Verdict::NotSolvable: v.kind = SearchVerdict::NotSolvable; break;
+    case Verdict::NoExit: v.kind = SearchVerdict::NoExit; break;
+    case Verdict::Unknown:
+        v.kind = SearchVerdict::Unknown;
+        v.outofmemory = r.outofmemory;
+        break;
+    }
+    return v;
 }
-
-std::string searchtext(const DrawnLevel& level) { return levelsettext({level, level}); }
 
 namespace {
 
@@ -75,28 +83,23 @@ void capaddressspace(std::size_t bytes)
     setrlimit(RLIMIT_AS, &cap);
 }
 
-[[noreturn]] void runchild(int to, const std::string& text, const SearchLimits& limits, pid_t parent)
+[[noreturn]] void runchild(int to, const SearchJob& job, const SearchLimits& limits, pid_t parent)
 {
-    // Ends with the editor, however the editor ends.
+    // Ends with the game, however the game ends.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent)
         _exit(1);
     // The library's handlers of the parent would tidy up its screen.
     for (int s : {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGABRT, SIGBUS, SIGFPE, SIGSEGV, SIGPIPE, SIGTERM})
         signal(s, SIG_DFL);
-    // The editor comes first on a busy machine.
+    // The game comes first on a busy machine.
     setpriority(PRIO_PROCESS, 0, 10);
     capaddressspace(limits.bytes);
 
     int status = 1;
     try {
-        LevelProblem problems[maxlevelproblems];
-        if (readlevelset(text.data(), text.size(), problems) != 0) {
-            say(to, std::string("failed the level does not load: ") + problems[0].what + "\n");
-            _exit(1);
-        }
         long long lastsaid = monotonicms();
-        const SearchResult r = breadthfirst(0, limits, [&](const SearchProgress& p) {
+        const SearchVerdict v = job([&](const SearchProgress& p) {
             const long long now = monotonicms();
             if (now - lastsaid >= 100) {
                 lastsaid = now;
@@ -104,18 +107,21 @@ void capaddressspace(std::size_t bytes)
             }
         });
         std::string line;
-        switch (r.verdict) {
-        case Verdict::Solvable:
-            line = "solvable " + std::to_string(r.states);
-            for (unsigned keys : r.walkthrough)
+        switch (v.kind) {
+        case SearchVerdict::Solvable:
+            line = "solvable " + std::to_string(v.states);
+            for (unsigned keys : v.walkthrough)
                 line += " " + std::to_string(keys);
             break;
-        case Verdict::NotSolvable: line = "notsolvable " + std::to_string(r.states); break;
-        case Verdict::NoExit: line = "noexit"; break;
-        case Verdict::Unknown:
-            line = "unknown " + std::to_string(r.states) + " " + std::to_string(r.depth) +
-                   (r.outofmemory ? " memory" : " time");
+        case SearchVerdict::NotSolvable:
+            line = "notsolvable " + std::to_string(v.states) + " " + std::to_string(v.back);
             break;
+        case SearchVerdict::NoExit: line = "noexit"; break;
+        case SearchVerdict::Unknown:
+            line = "unknown " + std::to_string(v.states) + " " + std::to_string(v.depth) +
+                   (v.outofmemory ? " memory" : " time");
+            break;
+        default: line = "failed " + v.failure; break;
         }
         say(to, line + "\n");
         status = 0;
@@ -128,19 +134,19 @@ void capaddressspace(std::size_t bytes)
 } // namespace
 
 // ---------------------------------------------------------------------------
-// The editor's side
+// The game's side
 // ---------------------------------------------------------------------------
 
 BackgroundSearch::BackgroundSearch(const SearchLimits& l) : limits(l) {}
 
 BackgroundSearch::~BackgroundSearch() { stop(); }
 
-bool BackgroundSearch::start(const std::string& text)
+bool BackgroundSearch::start(const SearchJob& job)
 {
     stop();
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) {
-        found.kind = LevelVerdict::Failed;
+        found.kind = SearchVerdict::Failed;
         found.failure = std::string("no pipe: ") + std::strerror(errno);
         return false;
     }
@@ -148,12 +154,12 @@ bool BackgroundSearch::start(const std::string& text)
     const pid_t pid = fork();
     if (pid == 0) {
         close(ends[0]);
-        runchild(ends[1], text, limits, parent);
+        runchild(ends[1], job, limits, parent);
     }
     close(ends[1]);
     if (pid < 0) {
         close(ends[0]);
-        found.kind = LevelVerdict::Failed;
+        found.kind = SearchVerdict::Failed;
         found.failure = std::string("no child process: ") + std::strerror(errno);
         return false;
     }
@@ -162,7 +168,7 @@ bool BackgroundSearch::start(const std::string& text)
     from = ends[0];
     pending.clear();
     last = false;
-    found.kind = LevelVerdict::Searching;
+    found.kind = SearchVerdict::Searching;
     return true;
 }
 
@@ -177,7 +183,7 @@ void BackgroundSearch::stop()
         }
     }
     child = -1;
-    found = LevelVerdict{};
+    found = SearchVerdict{};
 }
 
 void BackgroundSearch::take(const std::string& line)
@@ -191,23 +197,23 @@ void BackgroundSearch::take(const std::string& line)
     }
     last = true;
     if (word == "solvable") {
-        found.kind = LevelVerdict::Solvable;
+        found.kind = SearchVerdict::Solvable;
         in >> found.states;
         found.walkthrough.clear();
         for (unsigned keys; in >> keys;)
             found.walkthrough.push_back(keys);
     } else if (word == "notsolvable") {
-        found.kind = LevelVerdict::NotSolvable;
-        in >> found.states;
+        found.kind = SearchVerdict::NotSolvable;
+        in >> found.states >> found.back;
     } else if (word == "noexit") {
-        found.kind = LevelVerdict::NoExit;
+        found.kind = SearchVerdict::NoExit;
     } else if (word == "unknown") {
-        found.kind = LevelVerdict::Unknown;
+        found.kind = SearchVerdict::Unknown;
         std::string why;
         in >> found.states >> found.depth >> why;
         found.outofmemory = why == "memory";
     } else {
-        found.kind = LevelVerdict::Failed;
+        found.kind = SearchVerdict::Failed;
         std::getline(in >> std::ws, found.failure);
     }
 }
@@ -218,7 +224,7 @@ void BackgroundSearch::ended(int status)
     child = -1;
     if (last)
         return;
-    found.kind = LevelVerdict::Failed;
+    found.kind = SearchVerdict::Failed;
     if (WIFSIGNALED(status))
         found.failure = std::string("the search was ended by ") + strsignal(WTERMSIG(status));
     else
@@ -229,7 +235,7 @@ bool BackgroundSearch::poll()
 {
     if (child <= 0)
         return false;
-    const LevelVerdict::Kind before = found.kind;
+    const SearchVerdict::Kind before = found.kind;
     const std::size_t states = found.states;
     if (from >= 0) {
         char chunk[4096];

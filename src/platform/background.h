@@ -1,21 +1,21 @@
-// The solver's verdict on the level being drawn, searched in a child process
-// while the editor goes on: the editor makes the text of the level, forks,
-// and the child parses it, searches it (src/solver), writes its progress and
-// its verdict on a pipe, and ends. The child touches nothing of the library
-// or the screen. A new search, or stop(), kills the one under way and reaps
-// it.
+// A search of the solver in a child process while the game goes on: the
+// level editor's verdict on the level being drawn, and a hint from where the
+// player stands. The child is a copy of the game as it was when the search
+// began; it runs the search it is given (src/solver), writes its progress
+// and its verdict on a pipe, and ends, touching nothing of the library or
+// the screen. A new search, or stop(), kills the one under way and reaps it.
 #pragma once
 
-#include "screens/editor/drawnset.h"
 #include "solver/search.h"
 
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
-struct LevelVerdict {
+struct SearchVerdict {
     enum Kind {
         None,                                // nothing searched (or the search was stopped)
         NoExit,                              // the level has no Exit: nothing to search
@@ -31,26 +31,28 @@ struct LevelVerdict {
     std::vector<unsigned> walkthrough;       // when solvable: the keys of each pass
     bool outofmemory = false;                // when unknown: the memory cap was reached, not the time
     std::string failure;                     // when failed: what went wrong
+    int back = -1;                           // when not solvable from a state: the passes back to the
+                                             // nearest one from which it is (-1: none, or not asked)
 };
 
-// What the editor's searches may spend: 10 processor seconds and 512 MB.
-SearchLimits editorsearchlimits();
+// The verdict a search came to.
+SearchVerdict verdictof(const SearchResult& r);
 
-// The text searched for a level: a set of the level and a copy of it after
-// it, so that the level is not the set's closing screen, whose Exit ends
-// nothing.
-std::string searchtext(const DrawnLevel& level);
+// What a child runs: a search, which reports its progress to the callback
+// it is given. It may throw (SearchError): the verdict is Failed then.
+using SearchJob = std::function<SearchVerdict(const ProgressCallback& progress)>;
 
 class BackgroundSearch {
 public:
-    explicit BackgroundSearch(const SearchLimits& limits = editorsearchlimits());
+    // A child may take as much memory as the limits let its search have.
+    explicit BackgroundSearch(const SearchLimits& limits);
     ~BackgroundSearch();
     BackgroundSearch(const BackgroundSearch&) = delete;
     BackgroundSearch& operator=(const BackgroundSearch&) = delete;
 
-    // Stops any search under way and starts one of level 0 of the set in
-    // text. False (and the verdict Failed) if no child could be started.
-    bool start(const std::string& text);
+    // Stops any search under way and starts the job in a child. False (and
+    // the verdict Failed) if no child could be started.
+    bool start(const SearchJob& job);
 
     // Kills the search under way, if any, and reaps it; the verdict is None.
     void stop();
@@ -62,7 +64,7 @@ public:
     // Waits until the search under way has ended (for the tests and tools).
     void wait();
 
-    const LevelVerdict& verdict() const { return found; }
+    const SearchVerdict& verdict() const { return found; }
     bool running() const { return child > 0; }
     pid_t pid() const { return child; }
 
@@ -75,5 +77,5 @@ private:
     int from = -1;                           // the pipe's end the child writes to
     std::string pending;                     // what came after the last whole line
     bool last = false;                       // the child's last line came
-    LevelVerdict found;
+    SearchVerdict found;
 };
