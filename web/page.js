@@ -703,7 +703,7 @@
     // What a test may ask of the page.
     const page = {
         tick(n) {
-            for (let i = 0; i < (n || 1); ++i)
+            for (let i = 0; i < (n === undefined ? 1 : n); ++i)
                 pass();
             draw();
         },
