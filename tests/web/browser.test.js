@@ -243,7 +243,7 @@ test('a share link opens its level ready to play', async () => {
     await page.close();
 });
 
-test('a bad or damaged share link is refused with its message', async () => {
+test('a bad or damaged share link is refused with its message, in the page and by --levels', async () => {
     let page = await open();
     const code = await page.evaluate(() => window.portsPage.sharecode(4, 1));
     await page.close();
@@ -255,6 +255,10 @@ test('a bad or damaged share link is refused with its message', async () => {
           message: 'share code: character 6 is \'*\', which no code holds (only A-Z, a-z, 0-9, \'-\' and \'_\')' },
     ];
     for (const c of cases) {
+        // The desktop game refuses the same code the same way.
+        const native = spawnSync(nativegame, ['--levels', c.hash], { encoding: 'utf8' });
+        assert.strictEqual(native.status, 2, c.hash);
+        assert.strictEqual(native.stderr, `${c.message}\n`, c.hash);
         page = await open('?clock=manual', c.hash);
         assert.strictEqual(await text(page, 'message'), c.message, c.hash);
         const now = await info(page);
