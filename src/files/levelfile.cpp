@@ -4,7 +4,6 @@
 
 #include "files/files.h"
 #include "rules/game.h"
-#include "session/text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -64,17 +64,13 @@ bool loadlevelset(const char* path, std::FILE* errors)
         return false;
     }
     if (toolong) {
-        std::fprintf(errors, "%s: longer than %zu bytes, too long for a level set\n", path, sizeof filetext);
+        std::fprintf(errors, "%s\n", toolonglevelset(path).c_str());
         return false;
     }
 
-    LevelProblem problems[maxlevelproblems];
-    const int count = readlevelset(filetext, length, problems);
-    for (int i = 0; i < count; ++i) {
-        const LevelProblem& p = problems[i];
-        const std::string what = p.byte < 0 ? p.what
-                                 : std::string(p.what) + " '" + escaped(std::string(1, char(p.byte))) + "'";
-        std::fprintf(errors, "%s:%d:%d: %s\n", path, p.line, p.column, what.c_str());
-    }
-    return count == 0;
+    std::vector<std::string> lines;
+    const bool good = takelevelset(filetext, length, path, lines);
+    for (const std::string& line : lines)
+        std::fprintf(errors, "%s\n", line.c_str());
+    return good;
 }

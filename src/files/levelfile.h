@@ -1,10 +1,9 @@
 // Level set files: read and checked, and made the set in play.
 #pragma once
 
-#include <cstddef>
-#include <cstdio>
+#include "session/levelset.h"
 
-constexpr std::size_t maxlevelsetbytes = 1 << 20;   // the longest level set file read
+#include <cstdio>
 
 // Reads the level set in a file and makes it the set in play. A bad file is
 // reported on errors, one line per problem, "FILE:LINE:COLUMN: what is

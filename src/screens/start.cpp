@@ -13,9 +13,11 @@
 #include "platform/sound.h"
 #include "files/demofile.h"
 #include "files/levelfile.h"
+#include "session/sharecode.h"
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -33,8 +35,18 @@ int prepare(int argc, char** argv)
     loadkeys(keyspath(), bindings(), stderr);
     if (options.edit)
         return -1;                       // the editor opens its file itself
-    if (options.levels && !loadlevelset(options.levels, stderr))
+    // --levels takes a file, or a share link or its code ("#level=CODE").
+    std::string code;
+    if (options.levels && sharecodein(options.levels, code)) {
+        std::vector<std::string> errors;
+        const bool good = takesharecode(code, errors);
+        for (const std::string& line : errors)
+            std::fprintf(stderr, "%s\n", line.c_str());
+        if (!good)
+            return 2;
+    } else if (options.levels && !loadlevelset(options.levels, stderr)) {
         return 2;
+    }
     if (options.level > lastlevel) {
         std::fprintf(stderr, "%s: there is no level %d (the levels are 0 to %d)\nTry '%s --help' for more information.\n",
                      argv[0], options.level, lastlevel, argv[0]);

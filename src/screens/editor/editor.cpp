@@ -1,6 +1,8 @@
 // The level editor's screen.
 #include "screens/editor/editor.h"
 
+#include "session/sharecode.h"
+
 #include "rules/savedgame.h"
 
 #include "rules/display.h"
@@ -912,5 +914,17 @@ void EditorScreen::drawpanel(BITMAP* target)
     for (const char* k : keys) {
         text(target, gridleft, y, c.dim, k);
         y += 14;
+    }
+
+    // The level's share code, for a link to the web page or --levels.
+    char name[leveltitlesize] = {};
+    l.title.copy(name, leveltitlesize - 1);
+    std::string share = "Share code: #level=" + sharecode(&l.cell, &name, 1);
+    const std::size_t across = std::size_t(editorwidth - 2 * gridleft) / 8;
+    for (int row = 0; row < 2 && !share.empty(); ++row, y += 12) {
+        if (row == 1 && share.size() > across)
+            share = share.substr(0, across - 3) + "...";
+        text(target, gridleft, y, c.dim, share.substr(0, across));
+        share.erase(0, std::min(across, share.size()));
     }
 }

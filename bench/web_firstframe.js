@@ -1,0 +1,59 @@
+// The time from opening the page to its first picture (the level select's,
+// or the frame of a shared level), in headless Chromium from a local
+// server: the page marks it 'ports-first-frame'. Each is measured five
+// times in a fresh tab, and the median told.
+//
+//   node bench/web_firstframe.js SITE
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const puppeteer = require(path.resolve(__dirname, '../tests/web/node_modules/puppeteer-core'));
+
+(async () => {
+    const site = path.resolve(process.argv[2]);
+    const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
+    const server = http.createServer((request, response) => {
+        let url = new URL(request.url, 'http://x').pathname;
+        if (url === '/')
+            url = '/index.html';
+        const file = path.join(site, url);
+        if (!file.startsWith(site) || !fs.existsSync(file)) {
+            response.writeHead(404);
+            response.end();
+            return;
+        }
+        response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+        response.end(fs.readFileSync(file));
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    const base = `http://127.0.0.1:${server.address().port}/`;
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ports-bench-'));
+    const browser = await puppeteer.launch({
+        executablePath: process.env.PORTS_CHROMIUM || '/usr/bin/chromium', headless: true, userDataDir: profile,
+        args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+               '--disable-component-update', '--disable-sync'],
+    });
+    const measure = async (url) => {
+        const times = [];
+        for (let i = 0; i < 5; ++i) {
+            const page = await browser.newPage();
+            await page.goto(url);
+            await page.waitForFunction(() => performance.getEntriesByName('ports-first-frame').length > 0);
+            times.push(await page.evaluate(() => performance.getEntriesByName('ports-first-frame')[0].startTime));
+            await page.close();
+        }
+        return times.sort((a, b) => a - b)[2];
+    };
+    const first = await browser.newPage();
+    await first.goto(base);
+    await first.waitForFunction(() => document.body.dataset.ready === 'yes');
+    const code = await first.evaluate(() => window.portsPage.sharecode(0, 1));
+    await first.close();
+    console.log(`first frame: level select ${(await measure(base)).toFixed(0)} ms, ` +
+                `shared level ${(await measure(`${base}#level=${code}`)).toFixed(0)} ms (median of 5)`);
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+})();

@@ -1,0 +1,319 @@
+// The page in headless Chromium, served on 127.0.0.1: its frames pixel for
+// pixel the native game's, a walkthrough typed on the keyboard, share links
+// good and bad, a bad level file, a record kept over a reload, and demos
+// replayed as --timedemo does. The page runs on a clock the test drives
+// (?clock=manual), never on the real 100 ms timer, so that a busy machine
+// changes nothing; waits are for what is checked, with a generous deadline.
+//
+//   PORTS_SITE=build/web/site PORTS_FRAMEDUMP=build/tests/onscreen/framedump \
+//   PORTS_GAME=build/game PORTS_DEMOS=demos node --test tests/web/browser.test.js
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const { execFileSync, spawnSync } = require('child_process');
+const puppeteer = require('puppeteer-core');
+
+const site = path.resolve(process.env.PORTS_SITE);
+const framedump = path.resolve(process.env.PORTS_FRAMEDUMP), nativegame = path.resolve(process.env.PORTS_GAME);
+const demos = path.resolve(process.env.PORTS_DEMOS);
+const chromium = process.env.PORTS_CHROMIUM || '/usr/bin/chromium';
+const deadline = 60000;
+
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'ports-browser-'));
+// Files served beside the site for one test: /extra/NAME.
+const extra = {};
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
+                '.wav': 'audio/wav', '.demo': 'text/plain', '.txt': 'text/plain' };
+let server, browser, base;
+
+test.before(async () => {
+    server = http.createServer((request, response) => {
+        let url = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+        if (url === '/')
+            url = '/index.html';
+        let body = null;
+        if (url.startsWith('/extra/') && url.slice(7) in extra) {
+            body = extra[url.slice(7)];
+        } else {
+            const file = path.join(site, url);
+            if (file.startsWith(site) && fs.existsSync(file) && fs.statSync(file).isFile())
+                body = fs.readFileSync(file);
+        }
+        if (body === null) {
+            response.writeHead(404);
+            response.end();
+            return;
+        }
+        response.writeHead(200, { 'Content-Type': types[path.extname(url)] || 'application/octet-stream' });
+        response.end(body);
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    base = `http://127.0.0.1:${server.address().port}/`;
+    browser = await puppeteer.launch({
+        executablePath: chromium,
+        headless: true,
+        userDataDir: path.join(work, 'profile'),
+        args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+               '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+    });
+});
+
+test.after(async () => {
+    if (browser)
+        await browser.close();
+    if (server)
+        server.close();
+    fs.rmSync(work, { recursive: true, force: true });
+});
+
+async function open(query, hash) {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1000, height: 800 });
+    await page.goto(`${base}${query || ''}${hash || ''}`);
+    await page.waitForFunction(() => document.body.dataset.ready === 'yes', { timeout: deadline });
+    return page;
+}
+
+const info = (page) => page.evaluate(() => window.portsPage.info());
+const tick = (page, n) => page.evaluate((k) => window.portsPage.tick(k), n);
+const text = (page, id) => page.$eval(`#${id}`, (e) => e.textContent);
+
+// The canvas as RGB bytes, row by row.
+async function canvaspixels(page) {
+    const pixels = await page.evaluate(() => {
+        const c = document.getElementById('frame');
+        return Array.from(c.getContext('2d').getImageData(0, 0, c.width, c.height).data);
+    });
+    const rgb = Buffer.alloc(pixels.length / 4 * 3);
+    for (let i = 0, j = 0; i < pixels.length; i += 4, j += 3)
+        rgb[j] = pixels[i], rgb[j + 1] = pixels[i + 1], rgb[j + 2] = pixels[i + 2];
+    return rgb;
+}
+
+// An uncompressed BMP of 24 or 32 bits as RGB bytes, top row first.
+function bmppixels(file) {
+    const b = fs.readFileSync(file);
+    const offset = b.readUInt32LE(10), width = b.readInt32LE(18), height = b.readInt32LE(22);
+    const bytes = b.readUInt16LE(28) / 8, stride = Math.ceil(width * bytes / 4) * 4;
+    const rgb = Buffer.alloc(width * Math.abs(height) * 3);
+    for (let y = 0; y < Math.abs(height); ++y) {
+        const row = offset + (height > 0 ? Math.abs(height) - 1 - y : y) * stride;
+        for (let x = 0; x < width; ++x) {
+            const p = row + x * bytes, q = (y * width + x) * 3;
+            rgb[q] = b[p + 2], rgb[q + 1] = b[p + 1], rgb[q + 2] = b[p];
+        }
+    }
+    return { width, height: Math.abs(height), rgb };
+}
+
+// The native game's frames of a demo, every pass: frames[n] is the file of pass n.
+function nativeframes(args, name) {
+    const dir = fs.mkdtempSync(path.join(work, name));
+    execFileSync(framedump, [args[0], path.join(dir, 'f%d.bmp'), ...args.slice(1)], { encoding: 'utf8' });
+    return (n) => path.join(dir, `f${n}.bmp`);
+}
+
+function samepixels(page, file, what) {
+    return canvaspixels(page).then((got) => {
+        const want = bmppixels(file);
+        assert.strictEqual(want.rgb.length, got.length, `${what}: the frame's size`);
+        let differ = 0;
+        for (let i = 0; i < got.length; ++i)
+            differ += got[i] !== want.rgb[i] ? 1 : 0;
+        assert.strictEqual(differ, 0, `${what}: bytes that differ from the native frame`);
+    });
+}
+
+// The passes of a demo's text, as its format writes them: tokens of key
+// names joined by '+', or '-', each maybe '*N'.
+function demopasses(demotext) {
+    const passes = [];
+    for (const line of demotext.split('\n').slice(2)) {
+        if (/^\s*(#|=|$)/.test(line))
+            continue;
+        for (const token of line.trim().split(/\s+/)) {
+            const [keys, count] = token.split('*');
+            for (let i = 0; i < Number(count || 1); ++i)
+                passes.push(keys === '-' ? [] : keys.split('+'));
+        }
+    }
+    return passes;
+}
+const keyof = { LEFT: 'ArrowLeft', RIGHT: 'ArrowRight', W: 'KeyW', S: 'KeyS', A: 'KeyA', D: 'KeyD',
+                LSHIFT: 'ShiftLeft', E: 'KeyE', R: 'KeyR' };
+
+// Types the passes on the keyboard, a pass of the clock after each.
+async function typepasses(page, passes) {
+    let down = new Set();
+    for (const keys of passes) {
+        const now = new Set(keys.map((k) => keyof[k]));
+        for (const key of down)
+            if (!now.has(key))
+                await page.keyboard.up(key);
+        // Shift first, as a player holds it before the key it changes.
+        for (const key of [...now].sort((a, b) => (b === 'ShiftLeft') - (a === 'ShiftLeft')))
+            if (!down.has(key))
+                await page.keyboard.down(key);
+        down = now;
+        await tick(page, 1);
+    }
+    for (const key of down)
+        await page.keyboard.up(key);
+}
+
+test('frames of chosen passes are the native game\'s, pixel for pixel', async () => {
+    const cases = [
+        // Both ports opened on level 0: the view through them fills the frame.
+        { tokens: ['0', '-', 'W', '-*4', 'LSHIFT+D', '-*16'], passes: [0, 2, 7, 23] },
+        // The boulder's level, its walkthrough.
+        { demo: 'level22.demo', passes: [1, 20, 42] },
+    ];
+    for (const c of cases) {
+        let query, frames;
+        if (c.demo) {
+            frames = nativeframes([path.join(demos, c.demo)], 'frames-');
+            query = `?demo=demos/${c.demo}&clock=manual&cell=10`;
+        } else {
+            frames = nativeframes(c.tokens, 'frames-');
+            extra['tokens.demo'] = `ports-demo 1\nlevel ${c.tokens[0]}\n${c.tokens.slice(1).join(' ')}\n`;
+            query = '?demo=extra/tokens.demo&clock=manual&cell=10';
+        }
+        const page = await open(query);
+        assert.strictEqual((await info(page)).cell, 10);
+        let at = 0;
+        for (const pass of c.passes) {
+            await tick(page, pass - at);
+            at = pass;
+            assert.strictEqual((await info(page)).position, pass);
+            await samepixels(page, frames(pass), `${c.demo || c.tokens.join(' ')}, pass ${pass}`);
+        }
+        await page.close();
+    }
+});
+
+test('a walkthrough typed on the keyboard reaches the exit, and its record outlives a reload', async () => {
+    const walkthrough = fs.readFileSync(path.join(demos, 'level05.demo'), 'utf8');
+    const passes = demopasses(walkthrough);
+    const last = /^= ([0-9]+) ([0-9a-f]{16})$/m.exec(walkthrough.split('\n').filter((l) => l.startsWith('=')).pop());
+    assert.strictEqual(Number(last[1]), passes.length);
+
+    let page = await open('?clock=manual');
+    await page.evaluate(() => localStorage.setItem('ports.progress', '5'));
+    await page.reload();
+    await page.waitForFunction(() => document.body.dataset.ready === 'yes', { timeout: deadline });
+    assert.strictEqual((await info(page)).screen, 'select');
+    await page.keyboard.press('Enter');
+    let now = await info(page);
+    assert.strictEqual(now.screen, 'play');
+    assert.strictEqual(now.level, 5);
+
+    await typepasses(page, passes);
+    now = await info(page);
+    assert.strictEqual(now.position, passes.length);
+    assert.strictEqual(now.statehash, last[2], 'the state of the walkthrough\'s last check line');
+    assert.match(now.cue, new RegExp(`^Level complete in ${passes.length} passes`));
+
+    // The record, kept in the browser, is there after a reload.
+    await page.reload();
+    await page.waitForFunction(() => document.body.dataset.ready === 'yes', { timeout: deadline });
+    const best = await page.$eval('#levels li[data-level="5"]', (e) => e.dataset.best);
+    assert.strictEqual(best, String(passes.length));
+    await page.keyboard.press('ArrowLeft');   // the select opens on level 6, reached now
+    await page.keyboard.press('Enter');
+    assert.strictEqual((await info(page)).level, 5);
+    assert.match((await info(page)).status, new RegExp(`best ${passes.length}`));
+    await page.close();
+});
+
+test('a share link opens its level ready to play', async () => {
+    let page = await open('?clock=manual&cell=10');
+    const code = await page.evaluate(() => window.portsPage.sharecode(0, 1));
+    await page.close();
+    page = await open('?clock=manual&cell=10', `#level=${code}`);
+    const now = await info(page);
+    assert.strictEqual(now.screen, 'play');
+    assert.strictEqual(now.levelcount, 1);
+    assert.strictEqual(now.builtin, false);
+    assert.strictEqual(await page.$eval('#message', (e) => e.hidden), true);
+    await samepixels(page, nativeframes(['0'], 'share-')(0), 'the shared level 0 at its start');
+    await page.close();
+});
+
+test('a bad or damaged share link is refused with its message, in the page and by --levels', async () => {
+    let page = await open();
+    const code = await page.evaluate(() => window.portsPage.sharecode(4, 1));
+    await page.close();
+    const damaged = code.slice(0, 9) + (code[9] === 'A' ? 'B' : 'A') + code.slice(10);
+    const cases = [
+        { hash: '#level=AAAA', message: 'share code: cut short: copy the whole link' },
+        { hash: `#level=${damaged}`, message: 'share code: damaged (its checksum does not match): copy the whole link' },
+        { hash: `#level=${code.slice(0, 5)}*${code.slice(6)}`,
+          message: 'share code: character 6 is \'*\', which no code holds (only A-Z, a-z, 0-9, \'-\' and \'_\')' },
+    ];
+    for (const c of cases) {
+        // The desktop game refuses the same code the same way.
+        const native = spawnSync(nativegame, ['--levels', c.hash], { encoding: 'utf8' });
+        assert.strictEqual(native.status, 2, c.hash);
+        assert.strictEqual(native.stderr, `${c.message}\n`, c.hash);
+        page = await open('?clock=manual', c.hash);
+        assert.strictEqual(await text(page, 'message'), c.message, c.hash);
+        const now = await info(page);
+        assert.strictEqual(now.screen, 'select');
+        assert.strictEqual(now.builtin, true);
+        await page.close();
+    }
+});
+
+test('a bad level file opened in the page gives the messages --levels gives', async () => {
+    const good = fs.readFileSync(path.join(demos, '..', 'levels', 'builtin.txt'), 'utf8').split('\n');
+    // A level's row cut short, an unknown cell, and a second Start.
+    const bad = good.slice();
+    const rows = bad.map((l, i) => (l.startsWith('|') ? i : -1)).filter((i) => i >= 0);
+    bad[rows[3]] = bad[rows[3]].slice(0, 10) + '|';
+    bad[rows[25]] = bad[rows[25]].slice(0, 5) + 'Q' + bad[rows[25]].slice(6);
+    const file = path.join(work, 'bad levels.txt');
+    fs.writeFileSync(file, bad.join('\n'));
+    const native = spawnSync(nativegame, ['--levels', 'bad levels.txt'], { cwd: work, encoding: 'utf8' });
+    assert.strictEqual(native.status, 2);
+    const expected = native.stderr.trim();
+    assert.ok(expected.split('\n').length >= 2, expected);
+
+    const page = await open('?clock=manual');
+    const input = await page.$('#levelfile');
+    await input.uploadFile(file);
+    await page.waitForFunction(() => !document.getElementById('message').hidden, { timeout: deadline });
+    assert.strictEqual(await text(page, 'message'), expected);
+    assert.strictEqual((await info(page)).builtin, true);
+    await page.close();
+});
+
+test('demos replayed as fast as they go end with --timedemo\'s line, or its message', async () => {
+    const full = path.join(demos, 'fullgame.demo');
+    const native = (file) => {
+        const out = execFileSync(framedump, [file, path.join(work, 'last.bmp')], { encoding: 'utf8' }).trim().split('\n');
+        return out[out.length - 1];
+    };
+    const lines = fs.readFileSync(full, 'utf8').split('\n');
+    const at = lines.findIndex((l, i) => i > 40 && l.startsWith('= '));
+    const [, pass, hash] = lines[at].split(' ');
+    const changed = lines.slice();
+    changed[at] = `= ${pass} ${hash.replace(/^./, (c) => (c === 'f' ? '0' : 'f'))}`;
+    extra['changed.demo'] = changed.join('\n');
+    const cases = [
+        { query: '?demo=demos/fullgame.demo&fast', result: native(full) },
+        { query: '?demo=demos/level05.demo&levels=levels/builtin.txt&fast',
+          result: native(path.join(demos, 'level05.demo')) },
+        { query: '?demo=extra/changed.demo&fast',
+          result: `extra/changed.demo:${at + 1}: the game differs from the recording after pass ${pass}` },
+    ];
+    for (const c of cases) {
+        const page = await open(c.query);
+        await page.waitForFunction(() => document.getElementById('result').textContent !== '', { timeout: deadline });
+        assert.strictEqual(await text(page, 'result'), c.result, c.query);
+        await page.close();
+    }
+});

@@ -1,0 +1,157 @@
+// The game as the page and the tests in Node use it: one instance of the
+// WebAssembly module (ports.js, ports.wasm) behind the C API of web/api.cpp,
+// with JavaScript strings and arrays in and out. Nothing of the game's rules
+// is here: every pass runs in the module.
+(function (root) {
+    'use strict';
+
+    // Bits of a pass's events (ports_events()).
+    const Completed = 1, Died = 2, Restarted = 4, NewLevel = 8;
+    // The samples, in the order of the rules' Sound* codes.
+    const soundnames = ['boulderdrop', 'dead', 'finish', 'port', 'shoot'];
+    // Contexts of the bindings (session/bindings.h).
+    const Playing = 1, Choosing = 2, Viewing = 4;
+
+    class Game {
+        constructor(module) {
+            this.m = module;
+            this.columns = module._ports_framecolumns();
+            this.rows = module._ports_framerows();
+            this.actions = {};
+        }
+
+        text(pointer) { return this.m.UTF8ToString(pointer); }
+
+        // Calls f with a pointer to the bytes (a string is written as UTF-8)
+        // and their length.
+        withbytes(data, f) {
+            const bytes = typeof data === 'string' ? new TextEncoder().encode(data) : data;
+            const pointer = this.m._malloc(bytes.length + 1);
+            try {
+                this.m.HEAPU8.set(bytes, pointer);
+                this.m.HEAPU8[pointer + bytes.length] = 0;
+                return f(pointer, bytes.length);
+            } finally {
+                this.m._free(pointer);
+            }
+        }
+
+        withstring(s, f) { return this.withbytes(s, (pointer) => f(pointer)); }
+
+        lines(pointer) {
+            const text = this.text(pointer);
+            return text === '' ? [] : text.split('\n');
+        }
+
+        // ---- The level set in play
+        usebuiltin() { return this.m._ports_usebuiltin(); }
+        // The problems of a level set's text, as --levels prints them; [] when
+        // it is good and in play.
+        readlevels(data, name) {
+            return this.withstring(name, (n) => this.withbytes(data, (p, length) =>
+                this.lines(this.m._ports_readlevels(p, length, n))));
+        }
+        readcode(code) { return this.withstring(code, (c) => this.lines(this.m._ports_readcode(c))); }
+        sharecode(first, count) { return this.text(this.m._ports_sharecode(first, count)); }
+        builtin() { return this.m._ports_builtin() !== 0; }
+        levelcount() { return this.m._ports_levelcount(); }
+        title(n) { return this.text(this.m._ports_title(n)); }
+        par(n) { return this.m._ports_par(n); }
+        levelhash(n) { return this.text(this.m._ports_levelhash(n)); }
+        sethash() { return this.text(this.m._ports_sethash()); }
+        picture(n) { return this.m.HEAPU8.slice(this.m._ports_picture(n), this.m._ports_picture(n) + 400); }
+
+        // ---- Records
+        keeprecords(records) {
+            this.m._ports_forgetrecords();
+            for (const [hash, passes] of Object.entries(records))
+                this.withstring(hash, (h) => this.m._ports_keeprecord(h, passes));
+        }
+        // A record beaten by the pass just played: {level, passes, run} or null.
+        takerecord() {
+            const passes = this.m._ports_takerecord();
+            if (passes === 0)
+                return null;
+            return { level: this.text(this.m._ports_recordlevel()), passes,
+                     run: this.text(this.m._ports_recordrun()) };
+        }
+
+        // ---- The game of one player
+        start(n) { return this.m._ports_start(n) !== 0; }
+        // '' when the demo is good and its replay started, else the message.
+        readdemo(data, name) {
+            return this.withstring(name, (n) => this.withbytes(data, (p, length) =>
+                this.text(this.m._ports_readdemo(p, length, n))));
+        }
+        play(keys) { return this.m._ports_play(keys >>> 0); }
+        forward() { return this.m._ports_forward() !== 0; }
+        back() { return this.m._ports_back() !== 0; }
+        backmove() { return this.m._ports_backmove(); }
+        seek(pass) { this.m._ports_seek(pass); }
+        position() { return this.m._ports_position(); }
+        length() { return this.m._ports_length(); }
+        isreplay() { return this.m._ports_isreplay() !== 0; }
+        events() { return this.m._ports_events(); }
+        sounds() {
+            const found = [];
+            for (let i = 0; i < this.m._ports_soundcount(); ++i)
+                found.push(soundnames[this.m._ports_sound(i)]);
+            return found;
+        }
+        // The frame at the position: columns x rows display codes, row by row.
+        frame() {
+            const pointer = this.m._ports_frame();
+            return this.m.HEAPU8.subarray(pointer, pointer + this.columns * this.rows);
+        }
+        statehash() { return this.text(this.m._ports_statehash()); }
+        level() { return this.m._ports_level(); }
+        levelend() { return this.m._ports_levelend(); }
+        status() { return this.text(this.m._ports_status()); }
+        cue(paused, muted) { return this.text(this.m._ports_cue(paused ? 1 : 0, muted ? 1 : 0)); }
+        mismatch() { return this.text(this.m._ports_mismatch()); }
+        replayline() { return this.text(this.m._ports_replayline()); }
+        recording() { return this.text(this.m._ports_recording()); }
+
+        // The replay run to its end: what --timedemo prints at the end (the
+        // time aside), or its message when a check line differs.
+        replayall() {
+            while (this.forward()) {
+            }
+            return this.mismatch() || this.replayline();
+        }
+
+        // ---- Keys and buttons
+        input(name) { return this.withstring(name, (n) => this.m._ports_inputnamed(n)); }
+        action(name) {
+            if (!(name in this.actions))
+                this.actions[name] = this.withstring(name, (n) => this.m._ports_actionnamed(n));
+            return this.actions[name];
+        }
+        // A key or button down: the names of the actions of the contexts it asks for.
+        keydown(input, control, shift, character, repeat, contexts) {
+            const count = this.m._ports_keydown(input, control ? 1 : 0, shift ? 1 : 0, character, repeat ? 1 : 0,
+                                                contexts);
+            const found = [];
+            for (let i = 0; i < count; ++i)
+                found.push(this.m._ports_pressaction(i));
+            return found;
+        }
+        keyup(input) { this.m._ports_keyup(input); }
+        gameinput(control) { return this.m._ports_gameinput(control ? 1 : 0) >>> 0; }
+        held(action, control) { return this.m._ports_actionheld(this.action(action), control ? 1 : 0) !== 0; }
+        forgetinputs() { this.m._ports_forgetinputs(); }
+        demotoken(keys) { return this.text(this.m._ports_demotoken(keys >>> 0)); }
+    }
+
+    // An instance of the game: createPorts is the module's factory (ports.js),
+    // options what it is given (in Node, the .wasm's bytes as wasmBinary).
+    async function makegame(createPorts, options) {
+        return new Game(await createPorts(options || {}));
+    }
+
+    const exported = { Game, makegame, Completed, Died, Restarted, NewLevel, soundnames, Playing, Choosing, Viewing };
+    if (typeof module === 'object' && module.exports)
+        module.exports = exported;
+    else
+        root.PortsCore = exported;
+})(this);
