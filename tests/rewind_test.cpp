@@ -86,34 +86,76 @@ const std::vector<std::vector<int>> someplay = {
 
 } // namespace
 
-// After N passes and k presses of Backspace the game is where it was after
-// N - k passes, and the frame shows that pass.
-TEST_F(Rewind, EachPressStepsBackOnePass)
+// Each press of Backspace goes back to just before the player's last move:
+// over the passes at the end where no key was held, then over the last run
+// of passes with the same keys. After k presses the game is where it was
+// after the passes kept, and the frame shows that pass.
+TEST_F(Rewind, EachPressStepsBackOneMove)
 {
-    for (int k : {1, 2, 7, 19}) {
+    // The passes kept after each press, by the moves of someplay, from its
+    // end: S+Shift, Right, A, E, Left Left, W, Left+D+Shift, S, Right Right,
+    // then the first pass, where no key was held.
+    const std::size_t kept[] = {18, 15, 13, 12, 9, 8, 6, 3, 1, 0, 0};
+    for (int k : {1, 2, 5, 8, 10, 11}) {
         SCOPED_TRACE(k);
-        start(9);
+        const GameState first = start(9);
         std::vector<std::vector<std::uint32_t>> frames;
         const std::vector<GameState> after = playkeys(someplay, &frames);
-        const int n = int(someplay.size());
         rewind(k);
-        ASSERT_TRUE(samestate(savestate(), after[size_t(n - k - 1)]));
-        EXPECT_EQ(levelpasses(), size_t(n - k));
-        EXPECT_EQ(recording().passes.size(), size_t(n - k));
+        const std::size_t at = kept[k - 1];
+        EXPECT_EQ(levelpasses(), at);
+        EXPECT_EQ(recording().passes.size(), at);
+        if (at == 0) {
+            EXPECT_TRUE(samestate(savestate(), first));
+            continue;
+        }
+        ASSERT_TRUE(samestate(savestate(), after[at - 1]));
 
         // The frame is the one that pass showed when it was played.
         ASSERT_TRUE(play->draw(buffer, false));
-        EXPECT_TRUE(rig::frame() == frames[size_t(n - k - 1)]);
+        EXPECT_TRUE(rig::frame() == frames[at - 1]);
     }
+}
+
+// Shift+Backspace goes forward again a move at a time over what Backspace
+// stepped back over, to where the game was; a new pass ends it.
+TEST_F(Rewind, StepForwardComesBackAMoveAtATime)
+{
+    start(9);
+    const std::vector<GameState> after = playkeys(someplay);
+    rewind(4);
+    ASSERT_EQ(levelpasses(), 12u);
+    const std::size_t forward[] = {13, 15, 18, 20, 20};
+    for (std::size_t at : forward) {
+        keyevent(KEY_LSHIFT);
+        holdonly({KEY_LSHIFT});
+        rig::tap(KEY_BACKSPACE);
+        pass();
+        keyevent(KEY_LSHIFT | keyreleased);
+        holdonly({});
+        EXPECT_EQ(levelpasses(), at);
+        EXPECT_TRUE(samestate(savestate(), after[at - 1]));
+    }
+    rewind(1);
+    playkeys({{KEY_E}});
+    keyevent(KEY_LSHIFT);
+    holdonly({KEY_LSHIFT});
+    rig::tap(KEY_BACKSPACE);
+    pass();
+    holdonly({});
+    EXPECT_EQ(levelpasses(), 19u) << "nothing to go forward to after a new pass";
 }
 
 // Level 3: walking right drops the player down a shaft onto a Hazard. One
 // step back from the pass after the death is the pass before it, with the
-// player where it stood.
+// player where it stood. (E held every other pass makes each pass a move of
+// its own.)
 TEST_F(Rewind, BackThroughADeath)
 {
     start(3);
-    std::vector<std::vector<int>> walk(12, {KEY_RIGHT});
+    std::vector<std::vector<int>> walk;
+    for (int i = 0; i < 12; ++i)
+        walk.push_back(i % 2 ? std::vector<int>{KEY_RIGHT, KEY_E} : std::vector<int>{KEY_RIGHT});
     const std::vector<GameState> after = playkeys(walk);
     size_t death = 0;
     for (size_t i = 1; i < after.size() && !death; ++i)
@@ -162,7 +204,9 @@ TEST_F(Rewind, NotAcrossLevels)
 TEST_F(Rewind, HeldItGoesFasterTheLongerItIsHeld)
 {
     start(9);
-    std::vector<std::vector<int>> keys(300, std::vector<int>{});
+    std::vector<std::vector<int>> keys;
+    for (int i = 0; i < 300; ++i)
+        keys.push_back(i % 2 ? std::vector<int>{KEY_E} : std::vector<int>{KEY_E, KEY_LSHIFT});   // a move a pass
     playkeys(keys);
     keyevent(KEY_BACKSPACE);
     holdonly({KEY_BACKSPACE});
@@ -189,7 +233,9 @@ TEST_F(Rewind, RecordingWithRewindsReplaysToTheSameEnd)
     playkeys({{KEY_RIGHT, KEY_D}, {}, {}});
     const GameState end = savestate();
     const Demo demo = recording();
-    ASSERT_EQ(demo.passes.size(), someplay.size() - 5 + 4 - 2 + 3);
+    // Five moves back leave 9 passes; four more, two moves back (W after the
+    // pass with no key, then Left Left), then three.
+    ASSERT_EQ(demo.passes.size(), 9u + 3u);
 
     Session replay(demo, "demo");
     while (replay.forward()) {

@@ -66,6 +66,27 @@ void drawcamera(BITMAP* target, const Camera& camera, const DrawLook& look, cons
               look, grid);
 }
 
+void drawtrail(BITMAP* target, int left, int top, int cellsize, int x0, int y0,
+               const std::vector<std::pair<int, int>>& cells)
+{
+    const int depth = bitmap_color_depth(target);
+    const Rgb& p = gamepalette.fill[Player];
+    bool washed[displaysize][displaysize] = {};
+    set_trans_blender(0, 0, 0, 80);
+    drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
+    for (const auto& [x, y] : cells) {
+        const int dx = x + displayorigin, dy = y + displayorigin;
+        if ((x == px && y == py) || dx < 0 || dy < 0 || dx >= displaysize || dy >= displaysize || washed[dx][dy])
+            continue;
+        washed[dx][dy] = true;
+        const int l = left + cellsize * (dx - x0), t = top + cellsize * (dy - y0);
+        const int inset = cellsize / 5;
+        rectfill(target, l + inset, t + inset, l + cellsize - 1 - inset, t + cellsize - 1 - inset,
+                 makecol_depth(depth, p.r, p.g, p.b));
+    }
+    solid_mode();
+}
+
 void drawframe(BITMAP* target, int left, int top, int cellsize)
 {
     rectfill(target, left, top, left + framecolumns * cellsize - 1, top + framerows * cellsize - 1,

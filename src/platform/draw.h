@@ -7,6 +7,9 @@
 
 #include <allegro.h>
 
+#include <utility>
+#include <vector>
+
 // The frame: the part of the display grid a screen shows, 80 cells across
 // and 60 down, from display cell (20, 30). At the game's own cell size of
 // 10 pixels it is 800 x 600, with the level in the middle.
@@ -39,6 +42,13 @@ inline constexpr DrawLook symbolslook{&symbolspalette, true};   // colours apart
 // cell a square of cellsize pixels: the background, then every cell whose
 // code is above 0.
 void drawframe(BITMAP* target, int left, int top, int cellsize);
+
+// A trail over a picture of the display grid drawn with its top-left corner
+// at (left, top), cell (x0, y0) first: each of the level cells given, but
+// the one the player stands on, washed faintly in the player's colour (the
+// way a hint shows).
+void drawtrail(BITMAP* target, int left, int top, int cellsize, int x0, int y0,
+               const std::vector<std::pair<int, int>>& cells);
 
 // Paints the display cells x0 to x0 + columns - 1 across and y0 to
 // y0 + rows - 1 down with their top-left corner at (left, top), in the

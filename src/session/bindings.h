@@ -33,7 +33,7 @@ enum Action : int {
     // (In* in rules/game.h), in the order of the key names in demos.
     WalkLeft, WalkRight, FireUp, FireDown, FireLeft, FireRight, OpenPortB, ClosePorts, Restart,
     // Playing
-    StepBack, Pause, Mute,
+    StepBack, StepForward, Hint, Pause, Mute,
     // Everywhere
     Back,
     // The level select

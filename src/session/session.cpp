@@ -39,6 +39,14 @@ Session::Session(const Demo& demo, std::string n) : Session(demo.level)
     keys = demo.passes;
 }
 
+Session::Session(const GameState& from, std::vector<unsigned> k, std::string n)
+    : set(setinplay()), serial(++sessions), keys(std::move(k)), states{from}, firstlevel(from.curlevel), replay(true),
+      name(std::move(n))
+{
+    script.level = from.curlevel;
+    script.passes = keys;
+}
+
 void Session::putinplay() const
 {
     putsetinplay(set);
@@ -142,6 +150,19 @@ std::size_t Session::backmove()
     at = to;
     moved();
     return from - to;
+}
+
+std::size_t Session::forwardmove()
+{
+    const std::size_t from = at;
+    if (at < keys.size()) {
+        const unsigned move = keys[at];
+        while (at < keys.size() && keys[at] == move && forward()) {
+        }
+        while (at < keys.size() && keys[at] == 0 && forward()) {
+        }
+    }
+    return at - from;
 }
 
 void Session::seek(std::size_t pass)

@@ -51,6 +51,9 @@ public:
     // passes, and compares each check line when its pass is first played
     // (name is the demo's in messages).
     Session(const Demo& demo, std::string name);
+    // A replay of the keys from the given state, on the set in play (a
+    // hint played for the player to watch).
+    Session(const GameState& from, std::vector<unsigned> keys, std::string name);
 
     // ---- Passes
     // A new pass from these keys (In* bits) after the position; the passes
@@ -67,6 +70,10 @@ public:
     // passes with the same keys (a key held down is one move), no further
     // than the floor. The passes stepped back over, how many.
     std::size_t backmove();
+    // Forward again over what backmove() stepped back over: the next run of
+    // passes with the same keys, and the passes after it where no key was
+    // held. The passes played, how many.
+    std::size_t forwardmove();
     // To the given pass of what is known (0: the start), by steps back or
     // forward; a replay may go below the level's floor.
     void seek(std::size_t pass);
@@ -78,6 +85,8 @@ public:
 
     // ---- The game
     const GameState& state() const { return states[at]; }
+    // The state after pass i played (0: the start), up to the position.
+    const GameState& stateat(std::size_t i) const { return states[i]; }
     // The events of the pass just played; none after a step back.
     const PassEvents& events() const { return lastevents; }
     // Makes the display grid this session's frame at its position: the

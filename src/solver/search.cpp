@@ -825,7 +825,8 @@ SearchResult search(const SearchLimits& limits, const ProgressCallback& progress
     const GameState from = savestate();
     const State start = encode();
     startfromlevel(from.curlevel);
-    const State levelstart = encode();
+    // Without R the level's start is reached only as any state is.
+    const State levelstart = limits.restart ? encode() : start;
     restorestate(from);
 
     static Bound bound;

@@ -27,6 +27,7 @@ enum class Verdict {
 struct SearchLimits {
     double seconds = 120;               // processor seconds
     std::size_t bytes = 0;              // 0: no cap
+    bool restart = true;                // R may start the level again (a hint looks for a way on without it)
 };
 
 // Where a search has got to, handed to the progress callback every few

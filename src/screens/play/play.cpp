@@ -8,6 +8,7 @@
 #include "platform/mouse.h"
 #include "platform/platform.h"
 #include "platform/sound.h"
+#include "screens/viewer/viewer.h"
 #include "session/checks.h"
 
 #include <algorithm>
@@ -43,10 +44,41 @@ void PlayScreen::press(const Press& press)
     if (press.is(Pause))
         pausedon = !pausedon;
     if (press.is(StepBack)) {
-        rewind(1);
-        rewound = true;
+        session.backmove();
+        rewound = rewinding = true;
         rewindheld = 0;
     }
+    if (press.is(StepForward)) {
+        session.forwardmove();
+        rewound = true;                  // instead of a pass, as a step back
+        rewinding = false;
+    }
+    if (press.is(Hint) && settings.frontend)
+        askhint();
+    if (session.position() < hinter.from())
+        hinter.stop();                   // stepped back past where the hint was asked
+}
+
+// H: looks for a way on; while looking, stops; with a way on found from
+// here, plays it in the viewer, which comes back here when it ends.
+void PlayScreen::askhint()
+{
+    if (hinter.state() == Hinter::Searching) {
+        hinter.stop();
+        return;
+    }
+    const SearchVerdict& found = hinter.verdict();
+    if (hinter.state() == Hinter::Found && found.kind == SearchVerdict::Solvable && !found.walkthrough.empty()) {
+        // Back to where it was asked (the passes since, where no key was
+        // held, can come again forward), then the way, and a second on the
+        // exit to see it there.
+        session.seek(hinter.from());
+        std::vector<unsigned> keys = found.walkthrough;
+        keys.insert(keys.end(), 10, 0u);
+        pushscreen(std::make_unique<ViewerScreen>(Session(session.state(), keys, "the hint")));
+        return;
+    }
+    hinter.start(session);
 }
 
 // Steps back, and shows the earliest pass reached.
@@ -62,7 +94,8 @@ void PlayScreen::pass()
         endscreen();
         return;
     }
-    if (!session.isreplay() && (rewound || actionheld(StepBack))) {
+    hinter.poll();
+    if (!session.isreplay() && (rewound || (rewinding && actionheld(StepBack)))) {
         // Held from the pass after the press on: faster the longer it is held.
         if (!rewound && actionheld(StepBack)) {
             ++rewindheld;
@@ -76,10 +109,15 @@ void PlayScreen::pass()
         readgameinput();                 // a key tapped during the pause does not act after it
         return;
     }
-    if (session.isreplay())
+    if (session.isreplay()) {
         replay();
-    else
-        play(readgameinput());
+        return;
+    }
+    rewinding = false;
+    const unsigned keys = readgameinput();
+    if (keys != 0)
+        hinter.stop();                   // a move: the hint was for where the player was
+    play(keys);
 }
 
 // A pass played from the player's keys, kept in the session's history.
@@ -120,19 +158,25 @@ bool PlayScreen::draw(BITMAP* target, bool redraw)
 {
     session.showgrid();
     const std::string status = settings.frontend ? statusline() : "", cue = settings.frontend ? cueline() : "";
-    const bool statuschanged = status != drawnstatus || cue != drawncue;
+    const bool statuschanged = status != drawnstatus || cue != drawncue || hinter.path() != drawntrail;
     if (!redraw && !settings.timedemo && !statuschanged && !frame.changed())
         return false;
     if (redraw)
         clear_to_color(target, makecol(0, 0, 0));    // around the frame, where a screen wider than it has room
     drawframe(target, frameleft(target), frametop(target), framecell);
+    drawtrail(target, frameleft(target), frametop(target), framecell, framefirstcolumn, framefirstrow, hinter.path());
+    drawntrail = hinter.path();
     frame.remember();
     if (settings.frontend)
         drawstatus(target, status, cue);
     return true;
 }
 
-std::string PlayScreen::cueline() const { return session.cueline(pausedon, muted); }
+std::string PlayScreen::cueline() const
+{
+    const std::string hinted = hinter.cue(bindings());
+    return hinted.empty() ? session.cueline(pausedon, muted) : hinted;
+}
 
 // The status line above the level and the cue below it, each on a black
 // band across the frame, outside the level's 20 x 20 cells.

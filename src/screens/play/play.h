@@ -3,6 +3,7 @@
 
 #include "platform/draw.h"
 #include "platform/loop.h"
+#include "screens/play/hint.h"
 #include "session/session.h"
 
 #include <chrono>
@@ -27,12 +28,22 @@ void pushplay(int n, bool saveprogress);
 // A screen over a session: each pass takes its keys from the game's actions
 // held and pressed, or from the session's demo while it replays (and then
 // ends with it), and plays the sounds the pass noted. Back (Esc) ends it;
-// mute and pause work, and step back (Backspace), except in a replay.
+// mute, pause, step back and forward and the hint work, except in a replay.
 //
-// Step back: each press steps back one pass instead of running one; held,
-// it keeps stepping back, ten passes a second for the first half second,
-// then twice as many every half second, up to 320 a second. No sound plays,
-// and the frame shows each earlier pass as it was. Play goes on from there.
+// Step back (Backspace): a press goes back to just before the player's last
+// move (see Session::backmove()) instead of running a pass; held, it goes on
+// stepping back pass by pass from the next pass, ten passes a second for the
+// first half second, then twice as many every half second, up to 320 a
+// second. No sound plays, and the frame shows each earlier pass as it was.
+// Step forward (Shift+Backspace) goes forward again a move at a time, until
+// a new pass is played. Play goes on from where they stop.
+//
+// Hint (H), from the level select or the editor only: looks for the shortest way on from here in the background while
+// the game goes on; the cue line says so, and H again or a move stops it.
+// Found, the cells the player would pass through are washed faintly over the
+// level and the cue line names the next moves' keys (the game goes on
+// meanwhile; passes where no key is held keep the hint); H again plays the
+// way in the demo viewer from where it was asked, and comes back there.
 class PlayScreen : public Screen {
 public:
     PlayScreen(const PlaySettings& settings, Session session);
@@ -46,6 +57,8 @@ public:
 
     bool paused() const { return pausedon; }
     const Session& game() const { return session; }
+    const Hinter& hint() const { return hinter; }
+    Hinter& hint() { return hinter; }
 
     // One pass played with the given keys, as pass() plays the player's
     // (for the tools that draw the game as it is played).
@@ -61,15 +74,19 @@ private:
     void replay();
     void played();
     void rewind(int passes);
+    void askhint();
     void drawstatus(BITMAP* target, const std::string& status, const std::string& cue);
 
     PlaySettings settings;
     Session session;
+    Hinter hinter;
     bool pausedon = false;
     bool rewound = false;               // step back was pressed since the last pass
+    bool rewinding = false;             // step back was pressed last, and its key may still be held
     int rewindheld = 0;                 // passes step back has been held
     bool cannotsave = false;            // the progress could not be saved once: no more tries
     FrameMemory frame;
     std::chrono::steady_clock::time_point begin;
     std::string drawnstatus, drawncue;
+    std::vector<std::pair<int, int>> drawntrail;
 };

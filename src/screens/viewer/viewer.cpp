@@ -22,6 +22,12 @@ ViewerScreen::ViewerScreen(const Demo& d, std::string n, bool c, std::FILE* o, s
 {
 }
 
+ViewerScreen::ViewerScreen(Session replay)
+    : below(std::make_unique<KeepGame>()), session(std::move(replay)), closingline(false), out(stdout), err(stderr),
+      speedstep(gamespeed), begin(std::chrono::steady_clock::now())
+{
+}
+
 const char* ViewerScreen::speed() const { return speednames[speedstep]; }
 
 void ViewerScreen::press(const Press& press)

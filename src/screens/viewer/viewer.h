@@ -38,6 +38,9 @@ public:
     // ends (see replayline()), and a demo that differs from the game makes
     // the exit status 1. Messages go to out and err.
     ViewerScreen(const Demo& demo, std::string name, bool closing, std::FILE* out = stdout, std::FILE* err = stderr);
+    // The same for a replay made already (a hint's way on, from where the
+    // player stands), without the closing line.
+    explicit ViewerScreen(Session replay);
 
     unsigned contexts() const override { return Viewing; }
     void press(const Press& press) override;

@@ -1,0 +1,68 @@
+// A hint: the shortest way on from where the player stands, found by the
+// solver in a child process while the game goes on, shown as the cells the
+// player would pass through and the keys of the next moves, and played in
+// the demo viewer on request. When there is no way on from here (a boulder
+// spent, say), it says how many steps back the nearest state with one is.
+#pragma once
+
+#include "platform/background.h"
+#include "session/bindings.h"
+#include "session/session.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// What a hint's search may spend: as the level editor's, 10 processor
+// seconds and 512 MB for each search it makes. It looks for a way on
+// without R: starting over is no way on from here.
+SearchLimits hintlimits();
+
+// The search of a hint from the session's state now: the shortest way on;
+// when there is none, the nearest state before it, back to the level's
+// beginning, from which there is one (the states from which there is a way
+// are those before some pass, for a way from a state is a way from the
+// state before it too), found by halving.
+SearchJob hintsearch(const Session& session);
+
+// The level cells the player stands on along the keys played from the
+// state, one for each pass, the game left as it was.
+std::vector<std::pair<int, int>> hintpath(const GameState& from, const std::vector<unsigned>& keys);
+
+// An action's key, as the player presses it: its first keyboard binding.
+std::string keyname(Action action, const Bindings& bindings);
+
+// The keys of the first moves of a way on, as the player presses them:
+// "RIGHT x3, S, wait x2, LSHIFT+D". A move is a run of passes with the same
+// keys; each key is named by its first keyboard binding.
+std::string describemoves(const std::vector<unsigned>& keys, const Bindings& bindings, int moves);
+
+class Hinter {
+public:
+    enum State { None, Searching, Found, Failed };
+
+    // Starts looking from the session's position; stops any search under way.
+    void start(const Session& session);
+    void stop();
+    // Takes what the search came to, without waiting; true if that changed
+    // what the hint shows.
+    bool poll();
+    // Waits for the search under way (for the tests).
+    void wait();
+
+    State state() const;
+    std::size_t from() const { return askedat; }             // the position it was asked from
+    const SearchVerdict& verdict() const { return search.verdict(); }
+    const std::vector<std::pair<int, int>>& path() const { return cells; }
+    // The cue line's words for it, or "" when there is no hint.
+    std::string cue(const Bindings& bindings) const;
+
+private:
+    void trace();                            // the way's cells, once found
+
+    BackgroundSearch search{hintlimits()};
+    std::size_t askedat = 0;
+    GameState asked{};
+    bool on = false;
+    std::vector<std::pair<int, int>> cells;
+};
