@@ -16,16 +16,6 @@ namespace {
 
 bool samestate(const GameState& a, const GameState& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-Demo walkthrough(int n)
-{
-    char name[64];
-    std::snprintf(name, sizeof name, "%s/level%02d.demo", DEMO_DIR, n);
-    Demo demo;
-    std::string error;
-    EXPECT_TRUE(readdemo(name, demo, error)) << error;
-    return demo;
-}
-
 // A room with the Exit left of the Start and, right of it, a hole in the
 // floor over a cage of grates: a player who falls in can never leave it
 // (ports open only on walls, and none is beside the cage's cell). Twice, so
@@ -74,7 +64,8 @@ TEST_F(Hints, FromAlongTheWalkthroughsTheWayOnReachesTheExit)
     } cases[] = {{5, 10}, {13, 34}, {9, 8}, {20, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " after " << c.at << " passes");
-        const Demo w = walkthrough(c.level);
+        const Demo w = rig::walkthrough(c.level);
+        ASSERT_GE(w.passes.size(), c.at);
         Session game(c.level);
         for (std::size_t i = 0; i < c.at; ++i)
             game.play(w.passes[i]);

@@ -1,5 +1,7 @@
 #include "rulesrig.h"
 
+#include "files/demofile.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -175,6 +177,18 @@ FifoWriter::~FifoWriter()
     kill(pid, SIGKILL);
     int status;
     waitpid(pid, &status, 0);
+}
+
+Demo walkthrough(int n)
+{
+    const std::string name = std::string(DEMO_DIR) + "/level" + (n < 10 ? "0" : "") + std::to_string(n) + ".demo";
+    Demo demo;
+    std::string error;
+    if (!readdemo(name.c_str(), demo, error)) {
+        ADD_FAILURE() << error;
+        return Demo{};
+    }
+    return demo;
 }
 
 } // namespace rig

@@ -7,6 +7,7 @@
 #include "rules/game.h"
 #include "rules/pass.h"
 #include "session/bindings.h"
+#include "session/demo.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,10 @@ std::string readfile(const std::string& path);
 
 // Makes text the whole content of the file, byte for byte.
 void writefile(const std::string& path, const std::string& text);
+
+// The walkthrough demo of level n, from the game's demos folder; a demo
+// that cannot be read fails the test and comes back with no passes.
+Demo walkthrough(int n);
 
 // Sets an environment variable (or unsets it, for a null value) for the
 // life of the object, then puts back what was there.

@@ -2,6 +2,8 @@
 // walkthrough it finds from the start and from any state along the way, the
 // game it leaves as it was, and the limits it is given (time, memory) with
 // the progress it reports on the way.
+#include "rulesrig.h"
+
 #include "files/demofile.h"
 #include "rules/display.h"
 #include "rules/game.h"
@@ -39,16 +41,6 @@ GameState after(int n, const std::vector<unsigned>& keys, size_t passes)
     for (size_t p = 0; p < passes; ++p)
         gamepass(keys[p]);
     return savestate();
-}
-
-Demo walkthrough(int n)
-{
-    char path[256];
-    std::snprintf(path, sizeof path, "%s/level%02d.demo", DEMO_DIR, n);
-    Demo demo;
-    std::string error;
-    EXPECT_TRUE(readdemo(path, demo, error)) << error;
-    return demo;
 }
 
 // A level of rows 5 to 7 drawn; every other row is Void.
@@ -196,7 +188,8 @@ TEST_F(SearchTest, AStateTheGameCannotBeInIsRefused)
 TEST(SearchGame, IsLeftAsItWas)
 {
     usebuiltinlevels();
-    const Demo demo = walkthrough(13);
+    const Demo demo = rig::walkthrough(13);
+    ASSERT_GE(demo.passes.size(), 34u);
     after(13, demo.passes, 34);
     ASSERT_TRUE(shooting && paon && pbon && pm > 0);
     const SavedGame before = savegame();
@@ -228,7 +221,7 @@ TEST(SearchFromWalkthroughs, TheRestIsTheShortestWayOn)
     usebuiltinlevels();
     int beams = 0, ports = 0, falls = 0, latchoff = 0, boulders = 0;
     for (int n = 0; n < lastlevel; ++n) {
-        const Demo demo = walkthrough(n);
+        const Demo demo = rig::walkthrough(n);
         for (size_t at = demo.passes.size() / 2; at < demo.passes.size(); at += 5) {
             const GameState state = after(n, demo.passes, at);
             const SearchResult r = searchfrom(state, SearchLimits{});
@@ -256,7 +249,7 @@ TEST(AllLevels, TheShortestWalkthroughsAreAsLongAsTheKeptOnes)
 {
     usebuiltinlevels();
     for (int n = 0; n < lastlevel; ++n) {
-        const Demo demo = walkthrough(n);
+        const Demo demo = rig::walkthrough(n);
         const SearchResult r = breadthfirst(n, SearchLimits{});
         ASSERT_EQ(r.verdict, Verdict::Solvable) << "level " << n;
         EXPECT_EQ(r.walkthrough.size(), demo.passes.size()) << "level " << n;
@@ -275,7 +268,7 @@ protected:
 
 TEST_F(BigSearchTest, ProgressIsReportedAndTheShortestWalkthroughFound)
 {
-    const Demo kept = walkthrough(1);
+    const Demo kept = rig::walkthrough(1);
     std::vector<SearchProgress> seen;
     const SearchResult r = breadthfirst(1, SearchLimits{}, [&](const SearchProgress& p) { seen.push_back(p); });
     ASSERT_EQ(r.verdict, Verdict::Solvable);
@@ -304,7 +297,7 @@ TEST_F(BigSearchTest, AMemoryCapStopsTheSearchAsUnknown)
     EXPECT_LE(most, cap);
     // No walkthrough is as short as the bounds examined.
     EXPECT_GT(r.depth, 1);
-    EXPECT_LT(r.depth, int(walkthrough(1).passes.size()));
+    EXPECT_LT(r.depth, int(rig::walkthrough(1).passes.size()));
 }
 
 TEST_F(BigSearchTest, ASpentTimeBudgetStopsTheSearchAsUnknown)

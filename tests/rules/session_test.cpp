@@ -24,16 +24,6 @@ std::vector<int> grid()
     return std::vector<int>(&display[0][0], &display[0][0] + displaysize * displaysize);
 }
 
-Demo walkthrough(int n)
-{
-    char name[64];
-    std::snprintf(name, sizeof name, "%s/level%02d.demo", DEMO_DIR, n);
-    Demo demo;
-    std::string error;
-    EXPECT_TRUE(readdemo(name, demo, error)) << error;
-    return demo;
-}
-
 // Level 9's boulder rolls every pass; the player walks, fires and opens
 // ports.
 const std::vector<unsigned> someplay = {
@@ -94,7 +84,7 @@ TEST_F(SessionTest, SteppingBackThenPlayingOnIsAsIfNeverSteppedBack)
 // level's start to its exit on the last one.
 TEST_F(SessionTest, ARecordKeptAfterStepsBackReplaysToTheExit)
 {
-    const Demo w = walkthrough(5);
+    const Demo w = rig::walkthrough(5);
     Session s(5);
     s.keeprecords({});
     const std::size_t half = w.passes.size() / 2;
@@ -130,11 +120,13 @@ TEST_F(SessionTest, ARecordKeptAfterStepsBackReplaysToTheExit)
 // draw nothing new.
 TEST_F(SessionTest, AReplaysStepBackIsTheReplayToThatPass)
 {
-    Demo joined = walkthrough(0);
-    const Demo next = walkthrough(1);
+    Demo joined = rig::walkthrough(0);
+    const Demo next = rig::walkthrough(1);
+    ASSERT_FALSE(joined.passes.empty());
+    ASSERT_GE(next.passes.size(), 12u);
     joined.passes.insert(joined.passes.end(), levelendpause, 0u);
     joined.passes.insert(joined.passes.end(), next.passes.begin(), next.passes.begin() + 12);
-    const std::size_t exit = walkthrough(0).passes.size();
+    const std::size_t exit = rig::walkthrough(0).passes.size();
 
     Session stepped(joined, "joined");
     stepped.seek(joined.passes.size());
@@ -214,7 +206,7 @@ TEST_F(SessionTest, AStepBackByMoveGoesToJustBeforeTheLastMove)
 
     // Not across the level's beginning: after an exit the floor is the pass
     // that began the next level.
-    const Demo w = walkthrough(0);
+    const Demo w = rig::walkthrough(0);
     Session s(0);
     for (unsigned k : w.passes)
         s.play(k);
