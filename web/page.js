@@ -851,7 +851,8 @@
                 playercell: game.playercell(),
                 // The hint: 'none', 'looking' or 'found'; what its search came
                 // to, the way's keys as a demo writes them, the frame cells
-                // washed, and the milliseconds from asking to the answer.
+                // washed, the milliseconds from asking to the answer and the
+                // seconds the worker's searches took.
                 hint: {
                     state: hinting.state,
                     from: hinting.from,
@@ -860,6 +861,7 @@
                     back: hinting.found ? hinting.found.back : null,
                     trail: hinting.trail,
                     took: hinting.took,
+                    seconds: hinting.found ? hinting.found.seconds : null,
                 },
             };
         },

@@ -417,7 +417,8 @@ function washedcells(page) {
         const washed = [];
         for (let y = 0; y < c.height / size; ++y)
             for (let x = 0; x < c.width / size; ++x) {
-                const corner = at(x * size, y * size), middle = at(x * size + size / 2, y * size + size / 2);
+                const half = Math.floor(size / 2);
+                const corner = at(x * size, y * size), middle = at(x * size + half, y * size + half);
                 if ([0, 1, 2].some((i) => data[corner + i] !== data[middle + i]))
                     washed.push({ cell: y * (c.width / size) + x, corner: Array.from(data.slice(corner, corner + 3)),
                                   middle: Array.from(data.slice(middle, middle + 3)) });
@@ -517,5 +518,49 @@ test('H finds the way on from a state along a walkthrough, shows its trail and i
     now = await info(page);
     assert.strictEqual(now.position, asked + hint.way.length);
     assert.match(now.cue, /^Level complete in /);
+    await page.close();
+});
+
+test('with no way on, H says how many steps back there is one, in a level set opened from a file', async () => {
+    // A room with the Exit left of the Start and, right of it, a hole in the
+    // floor over a cage of grates that a player who falls in never leaves.
+    // The set is not the built-in one: the worker takes it over by its code.
+    const rows = Array(20).fill('|                    |');
+    rows[6] = '|  ##########        |';
+    rows[7] = '|  #E....S..#        |';
+    rows[8] = '|  #######.##        |';
+    rows[9] = '|       #%.%#        |';
+    rows[10] = '|       #%%%#        |';
+    rows[11] = '|       #####        |';
+    const level = `level Trap\n${rows.join('\n')}\n`;
+    extra['trap.txt'] = `ports-levels 1\n${level}${level}`;
+    const page = await open('?clock=manual&cell=10&levels=extra/trap.txt');
+    await page.keyboard.press('Enter');
+    let now = await info(page);
+    assert.strictEqual(now.builtin, false);
+    assert.strictEqual(now.screen, 'play');
+
+    // The step onto the hole, two passes falling, one standing in the cage:
+    // the nearest state with a way on is the one before the step, 4 back.
+    await typepasses(page, [['RIGHT'], [], [], []]);
+    await page.keyboard.press('KeyH');
+    await page.waitForFunction(() => window.portsPage.info().hint.state === 'found', { timeout: deadline });
+    now = await info(page);
+    assert.strictEqual(now.hint.back, 4);
+    assert.deepStrictEqual(now.hint.trail, []);
+    assert.strictEqual(now.cue, 'No way on from here: step back 4 steps (BACKSPACE) to where there is one');
+    assert.deepStrictEqual(await washedcells(page), []);
+
+    // A tap of Backspace goes back there, and from there H finds the way.
+    await page.keyboard.press('Backspace');
+    assert.strictEqual((await info(page)).position, 0);
+    assert.strictEqual((await info(page)).hint.state, 'none');
+    await page.keyboard.press('KeyH');
+    await page.waitForFunction(() => window.portsPage.info().hint.state === 'found', { timeout: deadline });
+    now = await info(page);
+    // Five cells left to the Exit, a cell a pass.
+    assert.strictEqual(now.hint.way.length, 5);
+    assert.ok(now.hint.way.every((keys) => keys.split('+').includes('LEFT')), now.hint.way.join(' '));
+    assert.strictEqual(now.cue, waycue(now.hint.way));
     await page.close();
 });
