@@ -398,19 +398,24 @@
         }
         starthint();
     }
+    // A worker with the game's module loading in it, ready for a question.
+    function newworker() {
+        const worker = new Worker('hint.js');
+        worker.onmessage = (event) => hintfound(event.data);
+        worker.onerror = (event) => {
+            event.preventDefault();
+            worker.terminate();
+            if (hinting.worker === worker)
+                hinting.worker = null;
+            hintfound({ id: hinting.asked, kind: HintFailed, way: [], back: -1, outofmemory: false,
+                        failure: event.message || 'the worker stopped' });
+        };
+        return worker;
+    }
     function starthint() {
         stophint();
-        if (!hinting.worker) {
-            hinting.worker = new Worker('hint.js');
-            hinting.worker.onmessage = (event) => hintfound(event.data);
-            hinting.worker.onerror = (event) => {
-                event.preventDefault();
-                hinting.worker.terminate();
-                hinting.worker = null;
-                hintfound({ id: hinting.asked, kind: HintFailed, way: [], back: -1, outofmemory: false,
-                            failure: event.message || 'the worker stopped' });
-            };
-        }
+        if (!hinting.worker)
+            hinting.worker = newworker();
         hinting.asked += 1;
         hinting.state = 'looking';
         hinting.from = game.position();
@@ -424,6 +429,11 @@
     function hintfound(found) {
         if (found.id !== hinting.asked || hinting.state !== 'looking')
             return;                      // an answer to a question no longer asked
+        // A new worker for the next question: the memory a search took goes
+        // with the old one.
+        if (hinting.worker)
+            hinting.worker.terminate();
+        hinting.worker = newworker();
         hinting.state = 'found';
         hinting.found = found;
         hinting.took = performance.now() - hinting.began;

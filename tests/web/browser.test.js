@@ -352,6 +352,7 @@ test('a tap of Backspace goes back before the last move, Shift+Backspace forward
     // key, ten idle passes, Shift held with S, then Left held.
     const passes = walkthroughpasses(0).slice(0, -1);
     const page = await open('?clock=manual');
+    await page.keyboard.press('Home');
     await page.keyboard.press('Enter');
     assert.strictEqual((await info(page)).level, 0);
     const hashes = await typehashes(page, passes);
