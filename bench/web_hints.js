@@ -5,8 +5,8 @@
 // page's worker, and is left out of the summary.
 //
 //   node bench/web_hints.js SITE [LEVEL:PASS...]
-// (by default every 10th pass of the walkthroughs of levels 5, 9, 13, 20
-// and 22).
+// (by default every 10th pass of every built-in level's walkthrough, 0 to
+// 23).
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -35,7 +35,7 @@ function walkthrough(n) {
     const site = path.resolve(process.argv[2]);
     let states = process.argv.slice(3).map((s) => s.split(':').map(Number));
     if (!states.length)
-        for (const n of [5, 9, 13, 20, 22])
+        for (let n = 0; n < 24; ++n)
             for (let at = 0; at < walkthrough(n).length; at += 10)
                 states.push([n, at]);
     const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
