@@ -4,7 +4,8 @@
 // the sounds and what the browser keeps.
 (function () {
     'use strict';
-    const { makegame, Completed, Playing, Choosing, Viewing, HintLooking, HintWay, HintFailed } = window.PortsCore;
+    const { makegame, Completed, Died, Restarted, NewLevel, Playing, Choosing, Viewing, HintLooking, HintWay,
+            HintFailed } = window.PortsCore;
     const params = new URLSearchParams(location.search);
     const $ = (id) => document.getElementById(id);
 
@@ -358,6 +359,8 @@
         if (keys !== 0)
             stophint();                  // a move: the hint was for where the player was
         const events = game.play(keys);
+        if (events & (Died | Restarted | NewLevel))
+            stophint();                  // the level begun again, or the next: the hint was for before
         sound.play(game.sounds());
         const record = game.takerecord();
         if (record) {

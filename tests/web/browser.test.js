@@ -347,11 +347,11 @@ function beforelastmove(passes, at) {
     return at;
 }
 
-test('a tap of Backspace goes back before the last move, Shift+Backspace forward again, and held it steps back pass by pass', async () => {
+test('a tap of Backspace goes back before the last move, Shift+Backspace forward again, held it steps back pass by pass, and the touch buttons do the same', async () => {
     // Level 0's walkthrough but its last pass: a pass with no key, a held
     // key, ten idle passes, Shift held with S, then Left held.
     const passes = walkthroughpasses(0).slice(0, -1);
-    const page = await open('?clock=manual');
+    const page = await open('?clock=manual&touch');
     await page.keyboard.press('Home');
     await page.keyboard.press('Enter');
     assert.strictEqual((await info(page)).level, 0);
@@ -402,9 +402,19 @@ test('a tap of Backspace goes back before the last move, Shift+Backspace forward
 
     // A new pass: what was stepped back over is gone.
     await typepasses(page, [['RIGHT']]);
-    assert.strictEqual((await info(page)).length, 11);
+    const right = await info(page);
+    assert.strictEqual(right.length, 11);
     await forward();
     assert.strictEqual((await info(page)).position, 11);
+
+    // The touch buttons do the same as the keys.
+    await page.click('button[aria-label="step back"]');
+    await tick(page, 1);
+    await expect(10, 'the step back button');
+    await page.click('button[aria-label="step forward"]');
+    await tick(page, 1);
+    assert.strictEqual((await info(page)).position, 11);
+    assert.strictEqual((await info(page)).statehash, right.statehash);
     await page.close();
 });
 
