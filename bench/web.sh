@@ -2,9 +2,9 @@
 # The web build's measures: passes a second of the WebAssembly build in Node
 # against the native build on the same demos (the walkthroughs and the whole
 # game), the size of the site (each file gzipped, as a web server sends it),
-# and the time from opening the page to its first frame in headless
-# Chromium. Needs a native build with the tests (build/, ./test makes it),
-# whose web/site it measures.
+# the time from opening the page to its first frame in headless Chromium,
+# and the time of a hint there. Needs a native build with the tests
+# (build/, ./test makes it), whose web/site it measures.
 #   bench/web.sh [BUILD]
 set -e
 cd "$(dirname "$0")/.."
@@ -23,3 +23,4 @@ for file in $(find "$site" -type f | sort); do
 done
 echo "site: $(find "$site" -type f | wc -l) files, $total bytes, $gzipped bytes gzipped"
 node bench/web_firstframe.js "$site"
+node bench/web_hints.js "$site" | tail -1

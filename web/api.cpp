@@ -14,11 +14,14 @@
 #include "session/bindings.h"
 #include "session/checks.h"
 #include "session/demo.h"
+#include "session/hintwords.h"
 #include "session/levelset.h"
 #include "session/session.h"
 #include "session/sharecode.h"
 #include "session/text.h"
+#include "solver/search.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +45,8 @@ std::string answer;                     // the last string returned
 unsigned char frame[framecolumns * framerows];
 unsigned char picture[levelsize * levelsize];
 std::unique_ptr<RecordRun> beaten;      // the last record taken
+std::unique_ptr<Session> watched;       // the game played, while a hint's way is watched over it
+std::unique_ptr<KeepGame> watchedgame;  // the globals as they were then
 
 // The keyboard and the touch buttons, as inputs (session/bindings.h): which
 // are down, the presses since the last pass, and the actions of the last press.
@@ -50,6 +55,13 @@ constexpr int inputslots = 128;
 bool down[inputslots];
 std::vector<InputPress> latched;
 std::vector<int> pressactions;
+
+// A game of its own replacing the one in play ends any watching of a hint.
+void forgetwatch()
+{
+    watched.reset();
+    watchedgame.reset();
+}
 
 const char* give(std::string text)
 {
@@ -74,6 +86,7 @@ bool isdown(int input) { return input >= 0 && input < inputslots && down[input];
 // Makes the built-in set the set in play; its number of levels.
 PORTS_API int ports_usebuiltin()
 {
+    forgetwatch();
     game.reset();
     usebuiltinlevels();
     return levelcount;
@@ -84,6 +97,7 @@ PORTS_API int ports_usebuiltin()
 // prints them ("NAME:LINE:COLUMN: what"), and the built-in set is in play.
 PORTS_API const char* ports_readlevels(const char* text, int length, const char* name)
 {
+    forgetwatch();
     game.reset();
     std::vector<std::string> errors;
     takelevelset(text, std::size_t(length < 0 ? 0 : length), name, errors);
@@ -93,6 +107,7 @@ PORTS_API const char* ports_readlevels(const char* text, int length, const char*
 // Reads a share code as ports_readlevels() reads a file.
 PORTS_API const char* ports_readcode(const char* code)
 {
+    forgetwatch();
     game.reset();
     std::vector<std::string> errors;
     takesharecode(code, errors);
@@ -175,6 +190,7 @@ PORTS_API const char* ports_recordrun()
 // Level n of the set in play from its start, with the records given.
 PORTS_API int ports_start(int n)
 {
+    forgetwatch();
     if (n < 0 || n >= levelcount)
         return 0;
     game = std::make_unique<Session>(n);
@@ -186,6 +202,7 @@ PORTS_API int ports_start(int n)
 // was good, else the line that says what is wrong ("NAME:LINE: what").
 PORTS_API const char* ports_readdemo(const char* text, int length, const char* name)
 {
+    forgetwatch();
     Demo demo;
     std::string error;
     if (length < 0 || std::size_t(length) > maxdemobytes) {
@@ -222,6 +239,7 @@ PORTS_API int ports_play(unsigned keys)
 PORTS_API int ports_forward() { return game && game->forward() ? 1 : 0; }
 PORTS_API int ports_back() { return game && game->back() ? 1 : 0; }
 PORTS_API int ports_backmove() { return game ? int(game->backmove()) : 0; }
+PORTS_API int ports_forwardmove() { return game ? int(game->forwardmove()) : 0; }
 PORTS_API void ports_seek(int pass)
 {
     if (game && pass >= 0)
@@ -230,6 +248,8 @@ PORTS_API void ports_seek(int pass)
 PORTS_API int ports_position() { return game ? int(game->position()) : 0; }
 PORTS_API int ports_length() { return game ? int(game->length()) : 0; }
 PORTS_API int ports_isreplay() { return game && game->isreplay(); }
+// The beginning of the level being played: no step back goes below it.
+PORTS_API int ports_floor() { return game ? int(game->floor()) : 0; }
 
 // The samples the pass just played (Sound* of rules/game.h).
 PORTS_API int ports_soundcount() { return game ? game->events().soundcount : 0; }
@@ -254,6 +274,16 @@ PORTS_API int ports_framerows() { return framerows; }
 PORTS_API const char* ports_statehash() { return give(game ? hex16(statehash()) : ""); }
 PORTS_API int ports_level() { return game ? game->state().curlevel : 0; }
 PORTS_API int ports_levelend() { return game ? game->state().levelendtimer : 0; }
+
+// The player's cell in the frame (its index, row by row), or -1 when it is
+// outside the frame.
+PORTS_API int ports_playercell()
+{
+    if (!game)
+        return -1;
+    const int x = game->state().px + displayorigin - framefirstcolumn, y = game->state().py + displayorigin - framefirstrow;
+    return x >= 0 && y >= 0 && x < framecolumns && y < framerows ? y * framecolumns + x : -1;
+}
 PORTS_API const char* ports_status() { return give(game ? game->statusline() : ""); }
 PORTS_API const char* ports_cue(int paused, int muted) { return give(game ? game->cueline(paused, muted) : ""); }
 
@@ -349,3 +379,177 @@ PORTS_API void ports_forgetinputs()
 
 // The keys a pass's In* bits name, as a demo writes them ("LEFT+W", "-").
 PORTS_API const char* ports_demotoken(unsigned keys) { return give(demotoken(keys)); }
+
+// ---- Hints
+//
+// A hint's search runs in a worker with an instance of its own (the rules
+// are global state, and the page's game goes on meanwhile): the page hands
+// it the level's states as the session gives them, it searches, and the
+// page's instance says what it found and shows the way. A game state is
+// ports_statebytes() bytes, as the module holds it.
+
+namespace {
+
+// What a hint's search came to: as in the page (core.js), and what
+// ports_hintcue() words.
+enum HintKind { HintLooking, HintWay, HintNoWay, HintNoExit, HintUnknown, HintFailed };
+
+std::vector<GameState> history;         // the level's states handed out
+std::vector<unsigned> hintkeys;         // a way on, handed in or found
+std::vector<int> trail;                 // the frame cells of a way on
+struct HintFound {
+    int kind = HintLooking;
+    int back = -1;
+    bool outofmemory = false;
+    std::string failure;
+    double seconds = 0;
+    std::size_t states = 0;
+};
+HintFound found;
+
+SearchLimits hintlimits()
+{
+    SearchLimits limits;
+    limits.seconds = hintseconds;
+    limits.bytes = hintbytes;
+    limits.restart = false;             // a way on from here, not starting over
+    return limits;
+}
+
+int kindof(Verdict v)
+{
+    switch (v) {
+    case Verdict::Solvable: return HintWay;
+    case Verdict::NotSolvable: return HintNoWay;
+    case Verdict::NoExit: return HintNoExit;
+    default: return HintUnknown;
+    }
+}
+
+} // namespace
+
+PORTS_API int ports_statebytes() { return int(sizeof(GameState)); }
+
+// The level's states, from its beginning (the floor) up to the position:
+// ports_historycount() of them.
+PORTS_API const unsigned char* ports_history()
+{
+    history.clear();
+    if (game)
+        for (std::size_t i = game->floor(); i <= game->position(); ++i)
+            history.push_back(game->stateat(i));
+    return reinterpret_cast<const unsigned char*>(history.data());
+}
+PORTS_API int ports_historycount() { return int(history.size()); }
+
+// Room for the keys of a way on of n passes, for the page to hand one in
+// to the calls below.
+PORTS_API unsigned* ports_hintkeys(int n)
+{
+    hintkeys.assign(std::size_t(std::max(n, 0)), 0u);
+    return hintkeys.data();
+}
+
+// The search of a hint, in the worker: the shortest way on without R from
+// the last of count states of a level (the first its beginning), each
+// ports_statebytes() bytes; when there is none, the steps back to the
+// nearest state with one, by halving. Each search may take hintseconds
+// and hintbytes. What it came to (HintKind); the way is then
+// ports_hintway(), its passes ports_hintlength().
+PORTS_API int ports_hintsearch(const unsigned char* states, int count)
+{
+    found = HintFound{};
+    hintkeys.clear();
+    if (count < 1) {
+        found.kind = HintFailed;
+        found.failure = "no state to search from";
+        return found.kind;
+    }
+    std::vector<GameState> asked(static_cast<std::size_t>(count));
+    std::copy(states, states + std::size_t(count) * sizeof(GameState), reinterpret_cast<unsigned char*>(asked.data()));
+    const auto search = [&](const GameState& from) {
+        const SearchResult r = searchfrom(from, hintlimits());
+        found.seconds += r.seconds;
+        found.states += r.states;
+        return r;
+    };
+    try {
+        const SearchResult r = search(asked.back());
+        found.kind = kindof(r.verdict);
+        found.outofmemory = r.outofmemory;
+        hintkeys = r.walkthrough;
+        if (r.verdict == Verdict::NotSolvable)
+            found.back = stepsbacktoway(asked.size(), [&](std::size_t i) {
+                return search(asked[i]).verdict == Verdict::Solvable;
+            });
+    } catch (const SearchError& e) {
+        found.kind = HintFailed;
+        found.failure = e.what();
+    }
+    releasesearchmemory();
+    return found.kind;
+}
+
+PORTS_API const unsigned* ports_hintway() { return hintkeys.data(); }
+PORTS_API int ports_hintlength() { return int(hintkeys.size()); }
+PORTS_API int ports_hintback() { return found.back; }
+PORTS_API int ports_hintoutofmemory() { return found.outofmemory ? 1 : 0; }
+PORTS_API const char* ports_hintfailure() { return give(found.failure); }
+PORTS_API double ports_hintseconds() { return found.seconds; }
+PORTS_API double ports_hintstates() { return double(found.states); }
+
+// The cue line of a hint, as the desktop game words it: while looking, or
+// what the search came to, with the keys handed in as its way on.
+PORTS_API const char* ports_hintcue(int kind, int back, int outofmemory, const char* failure)
+{
+    switch (kind) {
+    case HintLooking: return give(hintlookingcue(bindings));
+    case HintWay: return give(hintwaycue(hintkeys, bindings));
+    case HintNoWay: return give(hintnowaycue(back, bindings));
+    case HintNoExit: return give(hintnoexitcue());
+    case HintUnknown: return give(hintunknowncue(outofmemory != 0));
+    default: return give(hintfailedcue(failure));
+    }
+}
+
+// The frame cells the player would pass through along the keys handed in,
+// from the state after pass `from` (a pass up to the position), one for
+// each pass, those outside the frame left out: ports_trailcount() of them
+// at the result, each its index row by row.
+PORTS_API const int* ports_hintpath(int from)
+{
+    trail.clear();
+    if (game && from >= 0 && std::size_t(from) <= game->position())
+        for (const auto& [x, y] : hintpath(game->stateat(std::size_t(from)), hintkeys)) {
+            const int column = x + displayorigin - framefirstcolumn, row = y + displayorigin - framefirstrow;
+            if (column >= 0 && row >= 0 && column < framecolumns && row < framerows)
+                trail.push_back(row * framecolumns + column);
+        }
+    return trail.data();
+}
+PORTS_API int ports_trailcount() { return int(trail.size()); }
+
+// Watching a way on: the game goes back to the state after pass `from`,
+// and until ports_endwatch() the game of the calls above is a replay of
+// the keys handed in from there, and a second more on the exit. The game
+// played is kept as it was, and comes back.
+PORTS_API int ports_watchhint(int from)
+{
+    if (!game || watched || game->isreplay() || from < 0 || std::size_t(from) > game->position())
+        return 0;
+    game->seek(std::size_t(from));
+    std::vector<unsigned> keys = hintkeys;
+    keys.insert(keys.end(), 10, 0u);
+    watchedgame = std::make_unique<KeepGame>();
+    watched = std::move(game);
+    game = std::make_unique<Session>(watched->state(), keys, "the hint");
+    return 1;
+}
+
+PORTS_API void ports_endwatch()
+{
+    if (!watched)
+        return;
+    game = std::move(watched);
+    watchedgame.reset();                 // the globals as the game left them
+}

@@ -11,6 +11,8 @@
     const soundnames = ['boulderdrop', 'dead', 'finish', 'port', 'shoot'];
     // Contexts of the bindings (session/bindings.h).
     const Playing = 1, Choosing = 2, Viewing = 4;
+    // What a hint's search came to (HintKind in web/api.cpp).
+    const HintLooking = 0, HintWay = 1, HintNoWay = 2, HintNoExit = 3, HintUnknown = 4, HintFailed = 5;
 
     class Game {
         constructor(module) {
@@ -87,10 +89,12 @@
         forward() { return this.m._ports_forward() !== 0; }
         back() { return this.m._ports_back() !== 0; }
         backmove() { return this.m._ports_backmove(); }
+        forwardmove() { return this.m._ports_forwardmove(); }
         seek(pass) { this.m._ports_seek(pass); }
         position() { return this.m._ports_position(); }
         length() { return this.m._ports_length(); }
         isreplay() { return this.m._ports_isreplay() !== 0; }
+        floor() { return this.m._ports_floor(); }
         events() { return this.m._ports_events(); }
         sounds() {
             const found = [];
@@ -106,6 +110,7 @@
         statehash() { return this.text(this.m._ports_statehash()); }
         level() { return this.m._ports_level(); }
         levelend() { return this.m._ports_levelend(); }
+        playercell() { return this.m._ports_playercell(); }
         status() { return this.text(this.m._ports_status()); }
         cue(paused, muted) { return this.text(this.m._ports_cue(paused ? 1 : 0, muted ? 1 : 0)); }
         mismatch() { return this.text(this.m._ports_mismatch()); }
@@ -119,6 +124,57 @@
             }
             return this.mismatch() || this.replayline();
         }
+
+        // ---- Hints
+        // The level's states from its beginning up to the position, as the
+        // session holds them: bytes for a worker's instance.
+        history() {
+            const pointer = this.m._ports_history();
+            return this.m.HEAPU8.slice(pointer, pointer + this.m._ports_historycount() * this.m._ports_statebytes());
+        }
+        // The search of a hint from the last of the states (history()'s),
+        // in this instance, which it takes the time of: {kind, way (the keys
+        // of each pass), back, outofmemory, failure, seconds, states}.
+        hintsearch(states) {
+            const kind = this.withbytes(states, (p, length) =>
+                this.m._ports_hintsearch(p, Math.floor(length / this.m._ports_statebytes())));
+            const pointer = this.m._ports_hintway() >>> 2;
+            return {
+                kind,
+                way: Array.from(this.m.HEAPU32.subarray(pointer, pointer + this.m._ports_hintlength())),
+                back: this.m._ports_hintback(),
+                outofmemory: this.m._ports_hintoutofmemory() !== 0,
+                failure: this.text(this.m._ports_hintfailure()),
+                seconds: this.m._ports_hintseconds(),
+                states: this.m._ports_hintstates(),
+            };
+        }
+        handway(way) {
+            const pointer = this.m._ports_hintkeys(way.length) >>> 2;
+            this.m.HEAPU32.set(way, pointer);
+        }
+        // The cue line of a hint: while looking ({kind: HintLooking}), or what
+        // its search came to (hintsearch()'s).
+        hintcue(found) {
+            this.handway(found.way || []);
+            return this.withstring(found.failure || '', (f) =>
+                this.text(this.m._ports_hintcue(found.kind, found.back === undefined ? -1 : found.back,
+                                                 found.outofmemory ? 1 : 0, f)));
+        }
+        // The frame cells (indices, row by row) the player would pass through
+        // along the way, from the state after pass `from`, one for each pass.
+        hintpath(from, way) {
+            this.handway(way);
+            const pointer = this.m._ports_hintpath(from) >>> 2;
+            return Array.from(this.m.HEAP32.subarray(pointer, pointer + this.m._ports_trailcount()));
+        }
+        // The way played as a replay from the state after pass `from`, until
+        // endwatch() brings back the game as it was.
+        watchhint(from, way) {
+            this.handway(way);
+            return this.m._ports_watchhint(from) !== 0;
+        }
+        endwatch() { this.m._ports_endwatch(); }
 
         // ---- Keys and buttons
         input(name) { return this.withstring(name, (n) => this.m._ports_inputnamed(n)); }
@@ -149,7 +205,8 @@
         return new Game(await createPorts(options || {}));
     }
 
-    const exported = { Game, makegame, Completed, Died, Restarted, NewLevel, soundnames, Playing, Choosing, Viewing };
+    const exported = { Game, makegame, Completed, Died, Restarted, NewLevel, soundnames, Playing, Choosing, Viewing,
+                       HintLooking, HintWay, HintNoWay, HintNoExit, HintUnknown, HintFailed };
     if (typeof module === 'object' && module.exports)
         module.exports = exported;
     else

@@ -4,7 +4,8 @@
 // the sounds and what the browser keeps.
 (function () {
     'use strict';
-    const { makegame, Completed, Playing, Choosing, Viewing } = window.PortsCore;
+    const { makegame, Completed, Died, Restarted, NewLevel, Playing, Choosing, Viewing, HintLooking, HintWay,
+            HintFailed } = window.PortsCore;
     const params = new URLSearchParams(location.search);
     const $ = (id) => document.getElementById(id);
 
@@ -16,6 +17,7 @@
         [93, 40, 11], [128, 128, 0], [0, 0, 0], [0, 0, 0],
     ];
     const background = [50, 50, 50];
+    const playercode = 3;
     const css = (c) => `rgb(${c[0]},${c[1]},${c[2]})`;
     const colours = palette.map(css), dimcolours = palette.map((c) => css(c.map((v) => Math.floor(v / 3))));
     const passms = 100;                  // ten passes a second
@@ -124,9 +126,15 @@
         canvas.style.height = forced > 0 ? '' : `${canvas.height / ratio}px`;
         drawn = null;
     }
-    function drawframe() {
+    // The frame, and over it a hint's trail: the frame cells given, but the
+    // one the player stands on, washed faintly in the player's colour, as
+    // the desktop game washes them.
+    let drawntrail = '';
+    function drawframe(trail) {
         const codes = game.frame();
-        if (drawn && drawn.length === codes.length && drawn.every((c, i) => c === codes[i]))
+        const washed = trail && trail.length ? trail.filter((c) => c !== game.playercell()) : [];
+        const trailkey = washed.join(',');
+        if (drawn && drawn.length === codes.length && drawn.every((c, i) => c === codes[i]) && trailkey === drawntrail)
             return;
         context.fillStyle = css(background);
         context.fillRect(0, 0, canvas.width, canvas.height);
@@ -138,7 +146,21 @@
                     context.fillRect(x * cell, y * cell, cell, cell);
                 }
             }
+        if (washed.length) {
+            const inset = Math.floor(cell / 5), seen = new Set();
+            context.globalAlpha = 80 / 255;
+            context.fillStyle = colours[playercode];
+            for (const c of washed) {
+                if (seen.has(c))
+                    continue;
+                seen.add(c);
+                const x = c % game.columns, y = Math.floor(c / game.columns);
+                context.fillRect(x * cell + inset, y * cell + inset, cell - 2 * inset, cell - 2 * inset);
+            }
+            context.globalAlpha = 1;
+        }
         drawn = codes.slice();
+        drawntrail = trailkey;
         shown();
     }
     // The first picture of the game on the screen (a frame, or the level
@@ -190,6 +212,7 @@
     function toselect(level) {
         if (level !== undefined)
             chosen = Math.max(0, Math.min(level, game.levelcount() - 1));
+        stophint();
         game.forgetinputs();
         $('sharebox').hidden = true;
         const list = $('levels');
@@ -260,13 +283,20 @@
     }
 
     // ---- Play: the desktop game's play screen, pass for pass.
-    const playing = { paused: false, rewound: false, rewindheld: 0 };
+    //
+    // Step back (Backspace): a press goes back to just before the player's
+    // last move instead of running a pass; held, it goes on stepping back
+    // pass by pass from the next pass, faster the longer it is held. Step
+    // forward (Shift+Backspace) goes forward again a move at a time, until a
+    // new pass is played.
+    const playing = { paused: false, rewound: false, rewinding: false, rewindheld: 0 };
     function startplay(n) {
         say('');
+        stophint();
         game.keeprecords(records);
         game.forgetinputs();
         game.start(n);
-        playing.paused = playing.rewound = false;
+        playing.paused = playing.rewound = playing.rewinding = false;
         playing.rewindheld = 0;
         show('play');
         $('sharebox').hidden = true;
@@ -289,10 +319,19 @@
         if (is('pause'))
             playing.paused = !playing.paused;
         if (is('step-back')) {
-            rewind(1);
-            playing.rewound = true;
+            game.backmove();
+            playing.rewound = playing.rewinding = true;
             playing.rewindheld = 0;
         }
+        if (is('step-forward')) {
+            game.forwardmove();
+            playing.rewound = true;      // instead of a pass, as a step back
+            playing.rewinding = false;
+        }
+        if (is('hint'))
+            askhint();
+        if (screen === 'play' && game.position() < hinting.from)
+            stophint();                  // stepped back past where the hint was asked (not watching it)
         return actions.length > 0;
     }
     function playpass() {
@@ -300,10 +339,12 @@
             toselect(game.level());
             return;
         }
-        if (playing.rewound || game.held('step-back', control)) {
+        if (playing.rewound || (playing.rewinding && game.held('step-back', control))) {
             if (!playing.rewound && game.held('step-back', control)) {
                 ++playing.rewindheld;
                 rewind(playing.rewindheld <= 5 ? 1 : 1 << Math.min(5, Math.floor((playing.rewindheld - 1) / 5)));
+                if (game.position() < hinting.from)
+                    stophint();
             }
             playing.rewound = false;
             game.gameinput(control);     // a key tapped while stepping back does not act after it
@@ -313,7 +354,13 @@
             game.gameinput(control);     // nor one tapped during the pause
             return;
         }
-        const events = game.play(game.gameinput(control));
+        playing.rewinding = false;
+        const keys = game.gameinput(control);
+        if (keys !== 0)
+            stophint();                  // a move: the hint was for where the player was
+        const events = game.play(keys);
+        if (events & (Died | Restarted | NewLevel))
+            stophint();                  // the level begun again, or the next: the hint was for before
         sound.play(game.sounds());
         const record = game.takerecord();
         if (record) {
@@ -328,14 +375,97 @@
         }
     }
     function drawplay() {
-        drawframe();
+        drawframe(hinting.trail);
         $('status').textContent = game.status();
-        $('cue').textContent = game.cue(playing.paused, sound.muted);
+        $('cue').textContent = hinting.cue || game.cue(playing.paused, sound.muted);
+    }
+
+    // ---- Hints (H): the shortest way on from where the player stands,
+    // looked for in a worker with its own instance of the game while the
+    // game goes on here; H again or a move stops it (the worker is ended).
+    // Found, the cells the player would pass through are washed over the
+    // frame and the cue line names the next moves' keys; H again plays the
+    // way in the viewer from where it was asked, and comes back there. With
+    // no way on, the cue says how many steps back the nearest state with one
+    // is.
+    const hinting = { worker: null, asked: 0, state: 'none', from: 0, found: null, cue: '', trail: [], began: 0,
+                      took: 0 };
+    function askhint() {
+        if (hinting.state === 'looking') {
+            stophint();
+            return;
+        }
+        if (hinting.state === 'found' && hinting.found.kind === HintWay && hinting.found.way.length > 0) {
+            watchhint();
+            return;
+        }
+        starthint();
+    }
+    // A worker with the game's module loading in it, ready for a question.
+    function newworker() {
+        const worker = new Worker('hint.js');
+        worker.onmessage = (event) => hintfound(event.data);
+        worker.onerror = (event) => {
+            event.preventDefault();
+            worker.terminate();
+            if (hinting.worker === worker)
+                hinting.worker = null;
+            hintfound({ id: hinting.asked, kind: HintFailed, way: [], back: -1, outofmemory: false,
+                        failure: event.message || 'the worker stopped' });
+        };
+        return worker;
+    }
+    function starthint() {
+        stophint();
+        if (!hinting.worker)
+            hinting.worker = newworker();
+        hinting.asked += 1;
+        hinting.state = 'looking';
+        hinting.from = game.position();
+        hinting.began = performance.now();
+        hinting.cue = game.hintcue({ kind: HintLooking });
+        const states = game.history();
+        hinting.worker.postMessage({ id: hinting.asked, sethash: game.sethash(),
+                                     code: game.builtin() ? null : game.sharecode(0, game.levelcount()),
+                                     states: states.buffer }, [states.buffer]);
+    }
+    function hintfound(found) {
+        if (found.id !== hinting.asked || hinting.state !== 'looking')
+            return;                      // an answer to a question no longer asked
+        // A new worker for the next question: the memory a search took goes
+        // with the old one.
+        if (hinting.worker)
+            hinting.worker.terminate();
+        hinting.worker = newworker();
+        hinting.state = 'found';
+        hinting.found = found;
+        hinting.took = performance.now() - hinting.began;
+        hinting.cue = game.hintcue(found);
+        hinting.trail = found.kind === HintWay ? game.hintpath(hinting.from, found.way) : [];
+        if (screen === 'play')
+            drawplay();
+    }
+    function stophint() {
+        if (hinting.state === 'looking' && hinting.worker) {
+            hinting.worker.terminate();  // the search with it
+            hinting.worker = null;
+        }
+        Object.assign(hinting, { state: 'none', from: 0, found: null, cue: '', trail: [] });
+    }
+    function watchhint() {
+        if (!game.watchhint(hinting.from, hinting.found.way))
+            return;
+        game.forgetinputs();
+        Object.assign(viewing, { name: 'the hint', paused: false, speed: gamespeed, waited: 0, failed: false,
+                                 closing: false, from: chosen, hint: true });
+        show('viewer');
+        drawviewer();
     }
 
     // ---- The demo viewer: the desktop game's, with its speeds.
     const speedquarters = [1, 2, 4, 8, 16, 32], speednames = ['1/4', '1/2', '1', '2', '4', '8'], gamespeed = 2;
-    const viewing = { name: '', paused: false, speed: gamespeed, waited: 0, failed: false, closing: false, from: 0 };
+    const viewing = { name: '', paused: false, speed: gamespeed, waited: 0, failed: false, closing: false, from: 0,
+                      hint: false };
     function startviewer(text, name, closing) {
         const error = game.readdemo(text, name);
         if (error) {
@@ -345,7 +475,7 @@
         say('');
         $('result').textContent = '';
         Object.assign(viewing, { name, paused: false, speed: gamespeed, waited: 0, failed: false, closing,
-                                 from: chosen });
+                                 from: chosen, hint: false });
         game.forgetinputs();
         show('viewer');
         drawviewer();
@@ -363,6 +493,14 @@
         }
     }
     function endviewer() {
+        if (viewing.hint) {
+            viewing.hint = false;        // back to the game, where the hint was asked
+            game.endwatch();
+            game.forgetinputs();
+            show('play');
+            drawplay();
+            return;
+        }
         if (viewing.closing && !viewing.failed)
             $('result').textContent = game.replayline();
         toselect(viewing.from);
@@ -616,7 +754,7 @@
             button.classList.add('down');
             if (button.setPointerCapture)
                 button.setPointerCapture(event.pointerId);
-            press(input, false, 0, false);
+            press(input, 'shift' in button.dataset, 0, false);
             draw();
         });
         button.addEventListener('pointerup', up);
@@ -625,7 +763,10 @@
     }
 
     $('tolevels').addEventListener('click', () => {
-        if (screen === 'viewer')
+        if (screen === 'viewer' && viewing.hint) {
+            endviewer();
+            toselect(game.level());
+        } else if (screen === 'viewer')
             endviewer();
         else
             toselect(screen === 'play' ? game.level() : chosen);
@@ -719,6 +860,22 @@
                 cell,
                 levelcount: game.levelcount(),
                 builtin: game.builtin(),
+                levelend: game.levelend(),
+                playercell: game.playercell(),
+                // The hint: 'none', 'looking' or 'found'; what its search came
+                // to, the way's keys as a demo writes them, the frame cells
+                // washed, the milliseconds from asking to the answer and the
+                // seconds the worker's searches took.
+                hint: {
+                    state: hinting.state,
+                    from: hinting.from,
+                    kind: hinting.found ? hinting.found.kind : null,
+                    way: hinting.found ? hinting.found.way.map((k) => game.demotoken(k)) : [],
+                    back: hinting.found ? hinting.found.back : null,
+                    trail: hinting.trail,
+                    took: hinting.took,
+                    seconds: hinting.found ? hinting.found.seconds : null,
+                },
             };
         },
         sharecode: (first, count) => game.sharecode(first, count),

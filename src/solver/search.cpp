@@ -751,7 +751,13 @@ private:
 double now()
 {
     timespec t{};
+#ifdef __EMSCRIPTEN__
+    // A browser has no processor clock: there a search runs alone in a
+    // worker of its own, and the time that passes is the worker's.
+    clock_gettime(CLOCK_MONOTONIC, &t);
+#else
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+#endif
     return t.tv_sec + t.tv_nsec * 1e-9;
 }
 

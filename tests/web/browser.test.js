@@ -317,3 +317,261 @@ test('demos replayed as fast as they go end with --timedemo\'s line, or its mess
         await page.close();
     }
 });
+
+// The passes of level n's walkthrough, as keys held.
+function walkthroughpasses(n) {
+    return demopasses(fs.readFileSync(path.join(demos, `level${String(n).padStart(2, '0')}.demo`), 'utf8'));
+}
+
+// Types the passes and gives the state hash after each (hashes[0]: before
+// the first), as the page's session tells it.
+async function typehashes(page, passes) {
+    const hashes = [(await info(page)).statehash];
+    for (const keys of passes) {
+        await typepasses(page, [keys]);
+        hashes.push((await info(page)).statehash);
+    }
+    return hashes;
+}
+
+// The position a tap of Backspace goes back to, by the rule: over the
+// passes at the end where no key was held, then over the last run of passes
+// with the same keys.
+function beforelastmove(passes, at) {
+    const same = (a, b) => a.join('+') === b.join('+');
+    while (at > 0 && passes[at - 1].length === 0)
+        --at;
+    const move = at > 0 ? passes[at - 1] : null;
+    while (at > 0 && same(passes[at - 1], move))
+        --at;
+    return at;
+}
+
+test('a tap of Backspace goes back before the last move, Shift+Backspace forward again, held it steps back pass by pass, and the touch buttons do the same', async () => {
+    // Level 0's walkthrough but its last pass: a pass with no key, a held
+    // key, ten idle passes, Shift held with S, then Left held.
+    const passes = walkthroughpasses(0).slice(0, -1);
+    const page = await open('?clock=manual&touch');
+    await page.keyboard.press('Home');
+    await page.keyboard.press('Enter');
+    assert.strictEqual((await info(page)).level, 0);
+    const hashes = await typehashes(page, passes);
+    let at = passes.length;
+    const expect = async (position, what) => {
+        const now = await info(page);
+        assert.strictEqual(now.position, position, what);
+        assert.strictEqual(now.statehash, hashes[position], what);
+    };
+
+    // Back a move a tap, down to the level's start; the pass after a tap
+    // plays nothing.
+    const stops = [];
+    for (let to = beforelastmove(passes, at); to < at; to = beforelastmove(passes, at)) {
+        await page.keyboard.press('Backspace');
+        await tick(page, 1);
+        at = to;
+        stops.push(at);
+        await expect(at, `a tap of Backspace to pass ${at}`);
+    }
+    assert.deepStrictEqual(stops, [13, 12, 1, 0]);
+
+    // Forward again, a move and the idle passes after it at a time.
+    const forward = async () => {
+        await page.keyboard.down('ShiftLeft');
+        await page.keyboard.press('Backspace');
+        await page.keyboard.up('ShiftLeft');
+        await tick(page, 1);
+    };
+    for (const to of [1, 12, 13, passes.length]) {
+        await forward();
+        await expect(to, `Shift+Backspace to pass ${to}`);
+    }
+    await forward();
+    await expect(passes.length, 'Shift+Backspace at the end of what is known');
+
+    // Held: back a move on the press, then a pass a pass from the next pass on.
+    await page.keyboard.down('Backspace');
+    await expect(13, 'Backspace pressed');
+    await tick(page, 1);
+    await expect(13, 'the pass of the press');
+    for (let to = 12; to >= 10; --to) {
+        await tick(page, 1);
+        await expect(to, 'Backspace held');
+    }
+    await page.keyboard.up('Backspace');
+
+    // A new pass: what was stepped back over is gone.
+    await typepasses(page, [['RIGHT']]);
+    const right = await info(page);
+    assert.strictEqual(right.length, 11);
+    await forward();
+    assert.strictEqual((await info(page)).position, 11);
+
+    // The touch buttons do the same as the keys.
+    await page.click('button[aria-label="step back"]');
+    await tick(page, 1);
+    await expect(10, 'the step back button');
+    await page.click('button[aria-label="step forward"]');
+    await tick(page, 1);
+    assert.strictEqual((await info(page)).position, 11);
+    assert.strictEqual((await info(page)).statehash, right.statehash);
+    await page.close();
+});
+
+// The frame cells whose middle differs from their corner: those a hint's
+// trail washes (every other cell is one colour).
+function washedcells(page) {
+    return page.evaluate(() => {
+        const c = document.getElementById('frame'), size = window.portsPage.info().cell;
+        const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+        const at = (x, y) => (y * c.width + x) * 4;
+        const washed = [];
+        for (let y = 0; y < c.height / size; ++y)
+            for (let x = 0; x < c.width / size; ++x) {
+                const half = Math.floor(size / 2);
+                const corner = at(x * size, y * size), middle = at(x * size + half, y * size + half);
+                if ([0, 1, 2].some((i) => data[corner + i] !== data[middle + i]))
+                    washed.push({ cell: y * (c.width / size) + x, corner: Array.from(data.slice(corner, corner + 3)),
+                                  middle: Array.from(data.slice(middle, middle + 3)) });
+            }
+        return washed;
+    });
+}
+
+// The cue of a way on, as the desktop game words it: its passes and its
+// first four moves (runs of passes with the same keys), each key by its name.
+function waycue(way) {
+    const moves = [];
+    for (let i = 0; i < way.length;) {
+        let n = 0;
+        while (i + n < way.length && way[i + n] === way[i])
+            ++n;
+        moves.push(`${way[i] === '-' ? 'wait' : way[i]}${n > 1 ? ` x${n}` : ''}`);
+        i += n;
+    }
+    const told = moves.slice(0, 4).join(', ') + (moves.length > 4 ? ', ...' : '');
+    return `Way on in ${way.length} steps: ${told} (H again: watch it)`;
+}
+
+test('H finds the way on from a state along a walkthrough, shows its trail and its keys, and plays it in the viewer', async () => {
+    const passes = walkthroughpasses(5), asked = 20;
+    const page = await open('?clock=manual&cell=10');
+    await page.evaluate(() => localStorage.setItem('ports.progress', '5'));
+    await page.reload();
+    await page.waitForFunction(() => document.body.dataset.ready === 'yes', { timeout: deadline });
+    await page.keyboard.press('Enter');
+    assert.strictEqual((await info(page)).level, 5);
+    await typepasses(page, passes.slice(0, asked));
+    const there = await info(page);
+    assert.strictEqual(there.position, asked);
+
+    // A move stops the search, whether it is still looking or has found it.
+    await page.keyboard.press('KeyH');
+    assert.strictEqual((await info(page)).cue, 'Looking for the shortest way on from here (H again stops)');
+    await typepasses(page, [['LEFT']]);
+    assert.strictEqual((await info(page)).hint.state, 'none');
+    assert.doesNotMatch((await info(page)).cue, /way on/);
+    await page.keyboard.press('Backspace');
+    await tick(page, 1);
+    assert.strictEqual((await info(page)).statehash, there.statehash);
+
+    await page.keyboard.press('KeyH');
+    await page.waitForFunction(() => window.portsPage.info().hint.state === 'found', { timeout: deadline });
+    const hint = (await info(page)).hint;
+    assert.strictEqual(hint.from, asked);
+    assert.ok(hint.way.length > 0 && hint.way.length <= passes.length - asked,
+              `a way of ${hint.way.length} passes, where the walkthrough has ${passes.length - asked} to go`);
+    assert.strictEqual((await info(page)).cue, waycue(hint.way));
+    assert.strictEqual(hint.trail.length, hint.way.length);
+
+    // The trail over the frame: the cells the way passes through but the
+    // player's own, washed faintly in the player's green (80 of 255).
+    const player = (await info(page)).playercell;
+    const washed = await washedcells(page);
+    assert.deepStrictEqual(washed.map((w) => w.cell), [...new Set(hint.trail)].filter((c) => c !== player).sort((a, b) => a - b));
+    const green = [0, 255, 0], alpha = 80 / 255;
+    for (const w of washed)
+        assert.ok(w.middle.every((v, i) => Math.abs(v - (green[i] * alpha + w.corner[i] * (1 - alpha))) <= 3),
+                  `cell ${w.cell}: ${w.middle} over ${w.corner}`);
+
+    // The game goes on; passes with no key held keep the hint.
+    await tick(page, 3);
+    assert.strictEqual((await info(page)).position, asked + 3);
+    assert.strictEqual((await info(page)).cue, waycue(hint.way));
+
+    // H again: the way in the viewer from where it was asked, its trail the
+    // player's cells pass by pass; it reaches the exit, and then the game is
+    // back where the hint was asked.
+    await page.keyboard.press('KeyH');
+    let now = await info(page);
+    assert.strictEqual(now.screen, 'viewer');
+    assert.strictEqual(now.statehash, there.statehash);
+    const cells = [];
+    for (let pass = 1; pass <= hint.way.length; ++pass) {
+        await tick(page, 1);
+        now = await info(page);
+        assert.strictEqual(now.position, pass);
+        cells.push(now.playercell);
+    }
+    assert.deepStrictEqual(cells, hint.trail);
+    assert.ok(now.levelend > 0, 'the way reaches the exit');
+    for (let n = 0; n < 100 && now.screen === 'viewer'; ++n) {
+        await tick(page, 1);
+        now = await info(page);
+    }
+    assert.strictEqual(now.screen, 'play');
+    assert.strictEqual(now.position, asked);
+    assert.strictEqual(now.statehash, there.statehash);
+    assert.strictEqual(now.cue, waycue(hint.way));
+
+    // Played, the way takes the player's own game to the exit too.
+    await typepasses(page, hint.way.map((t) => (t === '-' ? [] : t.split('+'))));
+    now = await info(page);
+    assert.strictEqual(now.position, asked + hint.way.length);
+    assert.match(now.cue, /^Level complete in /);
+    await page.close();
+});
+
+test('with no way on, H says how many steps back there is one, in a level set opened from a file', async () => {
+    // A room with the Exit left of the Start and, right of it, a hole in the
+    // floor over a cage of grates that a player who falls in never leaves.
+    // The set is not the built-in one: the worker takes it over by its code.
+    const rows = Array(20).fill('|                    |');
+    rows[6] = '|  ##########        |';
+    rows[7] = '|  #E....S..#        |';
+    rows[8] = '|  #######.##        |';
+    rows[9] = '|       #%.%#        |';
+    rows[10] = '|       #%%%#        |';
+    rows[11] = '|       #####        |';
+    const level = `level Trap\n${rows.join('\n')}\n`;
+    extra['trap.txt'] = `ports-levels 1\n${level}${level}`;
+    const page = await open('?clock=manual&cell=10&levels=extra/trap.txt');
+    await page.keyboard.press('Enter');
+    let now = await info(page);
+    assert.strictEqual(now.builtin, false);
+    assert.strictEqual(now.screen, 'play');
+
+    // The step onto the hole, two passes falling, one standing in the cage:
+    // the nearest state with a way on is the one before the step, 4 back.
+    await typepasses(page, [['RIGHT'], [], [], []]);
+    await page.keyboard.press('KeyH');
+    await page.waitForFunction(() => window.portsPage.info().hint.state === 'found', { timeout: deadline });
+    now = await info(page);
+    assert.strictEqual(now.hint.back, 4);
+    assert.deepStrictEqual(now.hint.trail, []);
+    assert.strictEqual(now.cue, 'No way on from here: step back 4 steps (BACKSPACE) to where there is one');
+    assert.deepStrictEqual(await washedcells(page), []);
+
+    // A tap of Backspace goes back there, and from there H finds the way.
+    await page.keyboard.press('Backspace');
+    assert.strictEqual((await info(page)).position, 0);
+    assert.strictEqual((await info(page)).hint.state, 'none');
+    await page.keyboard.press('KeyH');
+    await page.waitForFunction(() => window.portsPage.info().hint.state === 'found', { timeout: deadline });
+    now = await info(page);
+    // Five cells left to the Exit, a cell a pass.
+    assert.strictEqual(now.hint.way.length, 5);
+    assert.ok(now.hint.way.every((keys) => keys.split('+').includes('LEFT')), now.hint.way.join(' '));
+    assert.strictEqual(now.cue, waycue(now.hint.way));
+    await page.close();
+});

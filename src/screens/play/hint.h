@@ -7,15 +7,15 @@
 
 #include "platform/background.h"
 #include "session/bindings.h"
+#include "session/hintwords.h"
 #include "session/session.h"
 
 #include <string>
 #include <utility>
 #include <vector>
 
-// What a hint's search may spend: as the level editor's, 10 processor
-// seconds and 512 MB for each search it makes. It looks for a way on
-// without R: starting over is no way on from here.
+// What a hint's search may spend (hintseconds and hintbytes for each search
+// it makes), without R: starting over is no way on from here.
 SearchLimits hintlimits();
 
 // The search of a hint from the session's state now: the shortest way on;
@@ -24,18 +24,6 @@ SearchLimits hintlimits();
 // are those before some pass, for a way from a state is a way from the
 // state before it too), found by halving.
 SearchJob hintsearch(const Session& session);
-
-// The level cells the player stands on along the keys played from the
-// state, one for each pass, the game left as it was.
-std::vector<std::pair<int, int>> hintpath(const GameState& from, const std::vector<unsigned>& keys);
-
-// An action's key, as the player presses it: its first keyboard binding.
-std::string keyname(Action action, const Bindings& bindings);
-
-// The keys of the first moves of a way on, as the player presses them:
-// "RIGHT x3, S, wait x2, LSHIFT+D". A move is a run of passes with the same
-// keys; each key is named by its first keyboard binding.
-std::string describemoves(const std::vector<unsigned>& keys, const Bindings& bindings, int moves);
 
 class Hinter {
 public:

@@ -1,0 +1,90 @@
+// What a hint tells the player.
+#include "session/hintwords.h"
+
+#include "rules/savedgame.h"
+#include "session/session.h"
+
+std::vector<std::pair<int, int>> hintpath(const GameState& from, const std::vector<unsigned>& keys)
+{
+    const KeepGame kept;
+    Session way(from, keys, "the hint");
+    std::vector<std::pair<int, int>> cells;
+    while (way.forward())
+        cells.emplace_back(px, py);
+    return cells;
+}
+
+std::string keyname(Action action, const Bindings& bindings)
+{
+    for (const Binding& b : bindings.bindingsof(action))
+        if (!padinput(b.input))
+            return bindingname(b);
+    return bindings.bindingsof(action).empty() ? "?" : bindingname(bindings.bindingsof(action)[0]);
+}
+
+std::string describemoves(const std::vector<unsigned>& keys, const Bindings& bindings, int moves)
+{
+    std::string text;
+    std::size_t i = 0;
+    for (int m = 0; m < moves && i < keys.size(); ++m) {
+        const unsigned move = keys[i];
+        std::size_t n = 0;
+        while (i < keys.size() && keys[i] == move)
+            ++i, ++n;
+        std::string named;
+        for (int a = 0; a < gameactions; ++a) {
+            if (!(move & (1u << a)))
+                continue;
+            named += (named.empty() ? "" : "+") + keyname(Action(a), bindings);
+        }
+        if (named.empty())
+            named = "wait";
+        text += (text.empty() ? "" : ", ") + named + (n > 1 ? " x" + std::to_string(n) : "");
+    }
+    if (i < keys.size())
+        text += ", ...";
+    return text;
+}
+
+int stepsbacktoway(std::size_t count, const std::function<bool(std::size_t)>& way)
+{
+    std::size_t with = 0, without = count - 1;
+    if (!way(with))
+        return -1;
+    while (without - with > 1) {
+        const std::size_t mid = with + (without - with) / 2;
+        (way(mid) ? with : without) = mid;
+    }
+    return int(count - 1 - with);
+}
+
+std::string hintlookingcue(const Bindings& bindings)
+{
+    return "Looking for the shortest way on from here (" + keyname(Hint, bindings) + " again stops)";
+}
+
+std::string hintfailedcue(const std::string& failure) { return "The search for a way on failed: " + failure; }
+
+std::string hintwaycue(const std::vector<unsigned>& way, const Bindings& bindings)
+{
+    if (way.empty())
+        return "You are on the exit";
+    return "Way on in " + std::to_string(way.size()) + " steps: " + describemoves(way, bindings, 4) + " (" +
+           keyname(Hint, bindings) + " again: watch it)";
+}
+
+std::string hintnowaycue(int back, const Bindings& bindings)
+{
+    if (back < 0)
+        return "No way on from here, nor from the level's start";
+    return "No way on from here: step back " + std::to_string(back) + (back == 1 ? " step" : " steps") + " (" +
+           keyname(StepBack, bindings) + ") to where there is one";
+}
+
+std::string hintnoexitcue() { return "This level has no exit"; }
+
+std::string hintunknowncue(bool outofmemory)
+{
+    return outofmemory ? "No way on found before the search ran out of memory"
+                       : "No way on found in the time the search may take";
+}
