@@ -70,11 +70,15 @@ bool loadlevelset(const char* path, std::FILE* errors)
 
     LevelProblem problems[maxlevelproblems];
     const int count = readlevelset(filetext, length, problems);
-    for (int i = 0; i < count; ++i) {
-        const LevelProblem& p = problems[i];
-        const std::string what = p.byte < 0 ? p.what
-                                 : std::string(p.what) + " '" + escaped(std::string(1, char(p.byte))) + "'";
-        std::fprintf(errors, "%s:%d:%d: %s\n", path, p.line, p.column, what.c_str());
-    }
+    for (int i = 0; i < count; ++i)
+        std::fprintf(errors, "%s\n", problemline(path, problems[i]).c_str());
     return count == 0;
+}
+
+std::string problemline(const std::string& name, const LevelProblem& p)
+{
+    std::string line = name + ":" + std::to_string(p.line) + ":" + std::to_string(p.column) + ": " + p.what;
+    if (p.byte >= 0)
+        line += " '" + escaped(std::string(1, char(p.byte))) + "'";
+    return line;
 }
