@@ -113,8 +113,8 @@ void SelectScreen::watch(bool best)
         const BestRun found = loadbestrun(recordspath(), chosen, demo, path, stderr);
         if (found != BestRun::Found) {
             said = found == BestRun::None ? "No best run of level " + std::to_string(chosen) + " yet"
-                                          : "The best run of level " + std::to_string(chosen) +
-                                                " cannot be played: it does not match its record";
+                                          : "Your best run of level " + std::to_string(chosen) +
+                                                " is missing or damaged; it is not played";
             changed = true;
             return;
         }
