@@ -8,13 +8,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -191,17 +191,22 @@ TEST(Par, IsTheLengthOfEachWalkthrough)
 namespace {
 
 // The records file's lines after its first, each "level HASH PASSES RUN",
-// with RUN's own six characters put as "XXXXXX", so that they compare.
+// with RUN's own six letters or digits put as "XXXXXX", so that they
+// compare.
 std::string recordlines(const std::string& text)
 {
-    static const std::regex line("level ([0-9a-f]{16}) ([0-9]+) ([0-9a-f]{16})-[A-Za-z0-9]{6}\\.demo");
     std::istringstream in(text);
     std::string l, out;
     std::getline(in, l);
     if (l != "ports-records 2")
         return "first line: " + l;
-    while (std::getline(in, l))
-        out += std::regex_replace(l, line, "level $1 $2 $3-XXXXXX.demo") + "\n";
+    while (std::getline(in, l)) {
+        const std::size_t dash = l.rfind('-');
+        const bool own = dash != std::string::npos && l.size() == dash + 12 && l.compare(dash + 7, 5, ".demo") == 0 &&
+                         std::all_of(l.begin() + long(dash) + 1, l.begin() + long(dash) + 7,
+                                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+        out += (own ? l.substr(0, dash + 1) + "XXXXXX.demo" : l) + "\n";
+    }
     return out;
 }
 
