@@ -431,6 +431,30 @@ TEST_F(Replace, FilesAreReplacedByTheSameRulesForAnOrdinaryUser)
     }
 }
 
+// An update under a lock replaces by the same rules: through a link to the
+// file it names, the link kept; a file with two names is not replaced.
+TEST_F(Replace, UpdatesUnderALockFollowTheSameRules)
+{
+    const std::string real = root + "/real", name = root + "/progress", lock = root + "/progress.lock";
+    make(real, "1", 0640);
+    link("real", name);
+    const Update addone = [](const std::string* old, std::string& text, std::string&) {
+        text = std::to_string((old ? std::stoi(*old) : 0) + 1);
+        return true;
+    };
+    std::string error;
+    ASSERT_TRUE(updatefile(name, lock, 100, addone, error)) << error;
+    const auto after = tree(root);
+    EXPECT_EQ(after.size(), 3u);                     // real, progress, progress.lock
+    EXPECT_EQ(after.at("real").what, "2");
+    EXPECT_EQ(after.at("real").mode, 0640u);
+    EXPECT_EQ(after.at("progress").what, "-> real");
+    ASSERT_EQ(::link(real.c_str(), (root + "/twin").c_str()), 0);
+    EXPECT_FALSE(updatefile(name, lock, 100, addone, error));
+    EXPECT_EQ(error, name + ": the file has 2 names (hard links); it is not replaced, so that they stay one file");
+    EXPECT_EQ(rig::readfile(real), "2");
+}
+
 // A new file takes the umask, as any program's does.
 TEST_F(Replace, ANewFileTakesTheUmask)
 {
