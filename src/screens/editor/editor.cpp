@@ -10,15 +10,13 @@
 #include "platform/mouse.h"
 #include "screens/play/play.h"
 #include "screens/editor/playing.h"
-
 #include "files/levelfile.h"
 
 #include <sys/stat.h>
 
-#include <climits>
-
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -1059,8 +1057,7 @@ void EditorScreen::drawpanel(BITMAP* target)
         y += 12;
     }
 
-    // The status line and the keys.
-    // The status line takes two lines when it needs them.
+    // The status line (on two lines when it needs them) and the keys.
     y = gridtop + levelsize * gridcell + 10;
     const std::vector<std::string> status = wrap(said, std::size_t((editorwidth - 2 * gridleft) / 8));
     for (std::size_t i = 0; i < status.size() && i < 2; ++i)
