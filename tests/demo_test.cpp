@@ -591,6 +591,43 @@ TEST(Demo, CheckLinesAndCommentsAreWrittenAfterTheirPass)
     EXPECT_FALSE(back.fromlevelset);
 }
 
+// A demo written back (as checkdemo writes one) and written back again is
+// the same file: every comment line reads back as it was written, whatever
+// carriage returns, blanks or empty lines it has.
+TEST(Demo, CommentsAreWrittenBackTheSameEveryTime)
+{
+    const std::string head = "ports-demo 1\nlevel 0\n";
+    struct Case {
+        std::string body;
+        std::string written;                 // the body once written back
+    };
+    const Case cases[] = {
+        {"#\r\r\n- S\n", "#\n- S\n"},
+        {"- S\n#\r\r\r\n", "- S\n#\n"},
+        {"# note\r\r\n- S\n", "# note\n- S\n"},
+        {"#\n- S\n", "#\n- S\n"},
+        {"# first\n#\n- S\n", "# first\n#\n- S\n"},
+        {"#\n#\n- S\n", "#\n#\n- S\n"},
+        {"#a\n#  two blanks\n- S\n", "# a\n#  two blanks\n- S\n"},
+        {"# mid\rline\n- S\n", "# mid\rline\n- S\n"},
+        {"# trailing blank \n- S # after a pass\r\n", "# trailing blank \n- S\n# after a pass\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        const std::string once = formatdemo(parsed(head + c.body));
+        EXPECT_EQ(once, head + c.written);
+        const Demo back = parsed(once);
+        EXPECT_EQ(formatdemo(back), once);
+        const Demo first = parsed(head + c.body);
+        EXPECT_EQ(back.comment, first.comment);
+        ASSERT_EQ(back.notes.size(), first.notes.size());
+        for (std::size_t i = 0; i < back.notes.size(); ++i) {
+            EXPECT_EQ(back.notes[i].pass, first.notes[i].pass);
+            EXPECT_EQ(back.notes[i].text, first.notes[i].text);
+        }
+    }
+}
+
 // A recording played with keys is written with a check line after every
 // 100th pass and after the last, each the hash of the game as it was played
 // at that pass; the game is as it was after writing. Read back and

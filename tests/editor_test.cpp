@@ -6,12 +6,16 @@
 #include "screens/editor/editor.h"
 #include "rig.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 
 #include <cerrno>
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -496,7 +500,7 @@ TEST_F(EditorTest, FilesThatCannotBeOpenedAreRefusedWithTheReason)
     };
     const Case cases[] = {
         {root, -1, false, root + ": not a regular file, so not a level set\n"},
-        {root + "/unknown.txt", -1, false, root + "/unknown.txt:3:2: unknown cell character\n"},
+        {root + "/unknown.txt", -1, false, root + "/unknown.txt:3:2: unknown cell character 'o'\n"},
         {root + "/none/new.txt", -1, false,
          root + "/none/new.txt: cannot be written: No such file or directory\n"},
         {root + "/checked.txt", 1, false, root + "/checked.txt: there is no level 1 (the levels are 0 to 0)\n"},
@@ -517,6 +521,265 @@ TEST_F(EditorTest, FilesThatCannotBeOpenedAreRefusedWithTheReason)
             opened->leave();
         }
     }
+}
+
+namespace {
+
+// Ctrl+Shift+S, as the keyboard driver reports it.
+void saveas(Screen& s)
+{
+    keyevent(KEY_LCONTROL);
+    keyevent(KEY_LSHIFT);
+    keyevent(KEY_S);
+    keyevent(KEY_S | rig::released);
+    keyevent(KEY_LSHIFT | rig::released);
+    keyevent(KEY_LCONTROL | rig::released);
+    rig::deliver(s);
+}
+
+// The editor on the file at path, opened as --edit opens it.
+EditorScreen& openfile(std::unique_ptr<Screen>& holder, const std::string& path)
+{
+    EXPECT_TRUE(openeditor(path.c_str(), 0, stderr));
+    holder = openededitor();
+    return *static_cast<EditorScreen*>(holder.get());
+}
+
+} // namespace
+
+// Before a save the editor compares the file with what it read: a file
+// changed on disk since, or gone, is not written over without a word. It
+// says so, and Y writes over it, R reads it again, Ctrl+Shift+S saves under
+// another name and any other key leaves it. A file only touched, or written
+// again with the same bytes, is saved without a question.
+TEST_F(EditorTest, ASaveComparesTheFileWithWhatWasReadFirst)
+{
+    const std::string mine = levelsettext({threesteps});
+    DrawnLevel retitled = threesteps;
+    retitled.title = "Changed outside";
+    const std::string theirs = levelsettext({retitled});
+    struct Case {
+        const char* what;
+        std::function<void()> ondisk;       // done to the file after it was opened
+        std::string asked;                  // in the question; empty: no question
+        std::function<void(EditorScreen&)> answer;
+        std::string file;                   // the file then; "-" for none
+        std::string title;                  // level 0's title in the editor then
+        bool unsaved;
+    };
+    const std::string edited = "Edited here";
+    const std::string saved = levelsettext({[&] {
+        DrawnLevel l = threesteps;
+        l.title = edited;
+        return l;
+    }()});
+    const Case cases[] = {
+        {"changed, and Y", [&] { rig::writefile(path, theirs); }, "changed on disk since the editor read it",
+         [](EditorScreen& e) { type(e, "y"); }, saved, edited, false},
+        {"changed, and R", [&] { rig::writefile(path, theirs); }, "changed on disk since the editor read it",
+         [](EditorScreen& e) { type(e, "r"); }, theirs, "Changed outside", false},
+        {"changed, and another key", [&] { rig::writefile(path, theirs); }, "changed on disk since the editor read it",
+         [](EditorScreen& e) { type(e, "n"); }, theirs, edited, true},
+        {"gone, and Y", [&] { std::remove(path.c_str()); }, "is gone from the disk",
+         [](EditorScreen& e) { type(e, "Y"); }, saved, edited, false},
+        {"gone, and another key", [&] { std::remove(path.c_str()); }, "is gone from the disk",
+         [](EditorScreen& e) { press(e, KEY_ESC); }, "-", edited, true},
+        {"only touched", [&] { ASSERT_EQ(utimes(path.c_str(), nullptr), 0); }, "", [](EditorScreen&) {}, saved,
+         edited, false},
+        {"the same bytes in a new file", [&] { rig::writefile(path + ".new", mine);
+                                               std::rename((path + ".new").c_str(), path.c_str()); },
+         "", [](EditorScreen&) {}, saved, edited, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rig::writefile(path, mine);
+        std::unique_ptr<Screen> holder;
+        EditorScreen& e = openfile(holder, path);
+        ctrl(e, KEY_T);
+        for (int i = 0; i < 20; ++i)
+            press(e, KEY_BACKSPACE);
+        type(e, edited);
+        press(e, KEY_ENTER);
+        c.ondisk();
+        ctrl(e, KEY_S);
+        if (!c.asked.empty()) {
+            // Asked, and nothing written yet.
+            EXPECT_EQ(e.message().find(path + " " + c.asked), 0u) << e.message();
+            const bool gone = c.asked == "is gone from the disk";
+            EXPECT_EQ(rig::readfile(path), gone ? "" : theirs);
+            EXPECT_EQ(rig::entries(root), gone ? std::set<std::string>{} : std::set<std::string>{"set.txt"});
+            c.answer(e);
+        }
+        struct stat info;
+        if (c.file == "-")
+            EXPECT_NE(stat(path.c_str(), &info), 0);
+        else
+            EXPECT_EQ(rig::readfile(path), c.file);
+        EXPECT_EQ(e.set()[0].title, c.title);
+        EXPECT_EQ(e.set().unsaved(), c.unsaved);
+        EXPECT_EQ(rig::entries(root), c.file == "-" ? std::set<std::string>{} : std::set<std::string>{"set.txt"});
+        holder->leave();
+    }
+}
+
+// Two editors on one file: the second one's save does not drop the first
+// one's level without a word; R shows it.
+TEST_F(EditorTest, TwoEditorsOnOneFileLoseNothingWithoutAWord)
+{
+    rig::writefile(path, levelsettext({threesteps}));
+    std::unique_ptr<Screen> a, b;
+    EditorScreen& first = openfile(a, path);
+    EditorScreen& second = openfile(b, path);
+    ctrl(first, KEY_N);
+    ctrl(first, KEY_S);
+    EXPECT_EQ(rig::readfile(path), levelsettext({threesteps, DrawnLevel{}}));
+    type(second, "^");
+    ctrl(second, KEY_S);
+    EXPECT_NE(second.message().find(path + " changed on disk since the editor read it"), std::string::npos)
+        << second.message();
+    EXPECT_EQ(rig::readfile(path), levelsettext({threesteps, DrawnLevel{}}));
+    type(second, "n");
+    EXPECT_EQ(rig::readfile(path), levelsettext({threesteps, DrawnLevel{}}));
+    ctrl(second, KEY_S);
+    type(second, "r");
+    EXPECT_EQ(second.set().levels(), (std::vector<DrawnLevel>{threesteps, DrawnLevel{}}));
+    // The first one saves again after the second one wrote: it asks too.
+    type(second, "#");
+    ctrl(second, KEY_S);
+    ctrl(first, KEY_S);
+    EXPECT_NE(first.message().find("changed on disk"), std::string::npos) << first.message();
+    a->leave();
+    b->leave();
+}
+
+// Ctrl+Shift+S saves under a name typed in the editor, which has that file
+// from then on; a name taken by another file is asked about first (Y
+// replaces it). A read-only file is not written over: Ctrl+S says so, and
+// the set can still be saved elsewhere.
+TEST_F(EditorTest, SaveAsWritesUnderATypedName)
+{
+    rig::writefile(path, levelsettext({threesteps}));
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    std::unique_ptr<Screen> holder;
+    EditorScreen& e = openfile(holder, path);
+    type(e, "^");
+    ctrl(e, KEY_S);
+    EXPECT_EQ(e.message(), path + ": read-only; not replaced; Ctrl+Shift+S saves under another name");
+    EXPECT_EQ(rig::readfile(path), levelsettext({threesteps}));
+    EXPECT_TRUE(e.set().unsaved());
+
+    const std::string other = root + "/other.txt";
+    rig::writefile(other, "not mine\n");
+    saveas(e);
+    for (std::size_t i = 0; i < path.size(); ++i)
+        press(e, KEY_BACKSPACE);
+    type(e, other);
+    press(e, KEY_ENTER);
+    EXPECT_EQ(e.message(), other + " is there already. Y replaces it; any other key leaves it as it is");
+    type(e, "n");
+    EXPECT_EQ(rig::readfile(other), "not mine\n");
+    EXPECT_EQ(e.file(), path);
+
+    saveas(e);
+    type(e, "2");                                   // after the name given: set.txt2
+    press(e, KEY_ENTER);
+    EXPECT_EQ(e.file(), path + "2");
+    EXPECT_EQ(rig::readfile(path + "2"), levelsettext(e.set().levels()));
+    EXPECT_FALSE(e.set().unsaved());
+    EXPECT_EQ(rig::readfile(path), levelsettext({threesteps}));
+
+    saveas(e);
+    for (std::size_t i = 0; i < path.size() + 1; ++i)
+        press(e, KEY_BACKSPACE);
+    type(e, other);
+    press(e, KEY_ENTER);
+    type(e, "y");
+    EXPECT_EQ(rig::readfile(other), levelsettext(e.set().levels()));
+    EXPECT_EQ(e.file(), other);
+    // Esc while typing leaves everything as it was.
+    type(e, "#");
+    saveas(e);
+    type(e, "x");
+    press(e, KEY_ESC);
+    EXPECT_EQ(e.message(), "Not saved");
+    EXPECT_EQ(e.file(), other);
+    EXPECT_TRUE(e.set().unsaved());
+    holder->leave();
+}
+
+// A set in a directory an ordinary user may not write: Ctrl+S says why,
+// and the set is saved elsewhere with Ctrl+Shift+S. Run as nobody in a
+// child process.
+TEST_F(EditorTest, ASetInAReadOnlyDirectoryIsSavedElsewhere)
+{
+    const std::string why = rig::cannotactasnobody();
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    const passwd* nobody = getpwnam("nobody");
+    ASSERT_EQ(chmod(root.c_str(), 0755), 0);
+    const std::string locked = root + "/locked", free = root + "/free";
+    ASSERT_EQ(mkdir(locked.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(free.c_str(), 0755), 0);
+    ASSERT_EQ(chown(free.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    const std::string set = locked + "/set.txt";
+    rig::writefile(set, levelsettext({threesteps}));
+    ASSERT_EQ(chmod(set.c_str(), 0666), 0);        // the file lets anyone write; its directory does not
+    const int result = rig::asnobody([&] {
+        std::unique_ptr<Screen> holder;
+        EditorScreen& e = openfile(holder, set);
+        type(e, "^");
+        ctrl(e, KEY_S);
+        const bool refused = e.message() == set + ": cannot be written: Permission denied; Ctrl+Shift+S saves "
+                                                  "under another name";
+        saveas(e);
+        for (std::size_t i = 0; i < set.size(); ++i)
+            press(e, KEY_BACKSPACE);
+        type(e, free + "/set.txt");
+        press(e, KEY_ENTER);
+        const bool saved = e.file() == free + "/set.txt" && !e.set().unsaved();
+        holder->leave();
+        return (refused ? 1 : 0) | (saved ? 2 : 0);
+    });
+    EXPECT_EQ(result, 3);
+    EXPECT_EQ(rig::readfile(set), levelsettext({threesteps}));
+    std::vector<DrawnLevel> back;
+    std::string errors;
+    ASSERT_TRUE(readdrawnset(rig::readfile(free + "/set.txt"), "set", back, errors)) << errors;
+    EXPECT_EQ(back[0].cell[0][0], Hazard);
+}
+
+// The editor writes as every writer does: through a symbolic link to the
+// file it names, keeping the file's mode; a file with two names is left
+// whole.
+TEST_F(EditorTest, SavingKeepsLinksAndModes)
+{
+    const std::string real = root + "/real.txt", link = root + "/link.txt", twin = root + "/twin.txt";
+    rig::writefile(real, levelsettext({threesteps}));
+    ASSERT_EQ(chmod(real.c_str(), 0600), 0);
+    ASSERT_EQ(symlink("real.txt", link.c_str()), 0);
+    std::unique_ptr<Screen> holder;
+    EditorScreen& e = openfile(holder, link);
+    type(e, "^");
+    ctrl(e, KEY_S);
+    EXPECT_FALSE(e.set().unsaved()) << e.message();
+    struct stat info;
+    ASSERT_EQ(lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    ASSERT_EQ(stat(real.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(rig::readfile(real), levelsettext(e.set().levels()));
+    holder->leave();
+
+    ASSERT_EQ(::link(real.c_str(), twin.c_str()), 0);
+    const std::string before = rig::readfile(real);
+    EditorScreen& again = openfile(holder, real);
+    type(again, "#");
+    ctrl(again, KEY_S);
+    EXPECT_EQ(again.message(), real + ": the file has 2 names (hard links); it is not replaced, so that they stay "
+                                      "one file; Ctrl+Shift+S saves under another name");
+    EXPECT_EQ(rig::readfile(real), before);
+    EXPECT_EQ(rig::readfile(twin), before);
+    holder->leave();
 }
 
 // ---------------------------------------------------------------------------

@@ -3,12 +3,20 @@
 // passes on the status line.
 #include "rig.h"
 #include "files/demofile.h"
+#include "session/text.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -176,41 +184,183 @@ TEST(Par, IsTheLengthOfEachWalkthrough)
     EXPECT_EQ(levelpar(24), 0);        // the closing screen has none
 }
 
-// A run is kept only when it beats the record: the records file and the
-// run's demo both change then, and only then.
+// ---------------------------------------------------------------------------
+// Records and their runs
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// The records file's lines after its first, each "level HASH PASSES RUN",
+// with RUN's own six letters or digits put as "XXXXXX", so that they
+// compare.
+std::string recordlines(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string l, out;
+    std::getline(in, l);
+    if (l != "ports-records 2")
+        return "first line: " + l;
+    while (std::getline(in, l)) {
+        const std::size_t dash = l.rfind('-');
+        const bool own = dash != std::string::npos && l.size() == dash + 12 && l.compare(dash + 7, 5, ".demo") == 0 &&
+                         std::all_of(l.begin() + long(dash) + 1, l.begin() + long(dash) + 7,
+                                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+        out += (own ? l.substr(0, dash + 1) + "XXXXXX.demo" : l) + "\n";
+    }
+    return out;
+}
+
+// The name of the run a records file gives for a level.
+std::string runof(const std::string& text, unsigned long long level)
+{
+    const std::string start = "level " + hex16(level) + " ";
+    const std::size_t at = text.find(start);
+    if (at == std::string::npos)
+        return "";
+    const std::size_t name = text.find(' ', at + start.size()) + 1;
+    return text.substr(name, text.find('\n', name) - name);
+}
+
+// A demo of the given number of passes with no key.
+Demo stillrun(int passes)
+{
+    Demo run;
+    run.passes.assign(std::size_t(passes), 0u);
+    return run;
+}
+
+} // namespace
+
+// A run is kept only when it beats the record: then it is written under a
+// name of its own, the records file names it, and the run it beat goes.
+// One that is no better leaves nothing behind.
 TEST_F(FrontEnd, RecordsAreWrittenOnlyWhenBeaten)
 {
-    const std::string path = recordspath();
+    const std::string path = recordspath(), runs = root + "/ports/runs";
     ASSERT_EQ(path, root + "/ports/records");
-    Demo run;
-    run.level = 0;
-    run.passes.assign(25, 0u);
-    ASSERT_TRUE(saverecord(path, 0xabcull, 25, run, stderr));
-    EXPECT_EQ(rig::readfile(path), "ports-records 1\nlevel 0000000000000abc 25\n");
-    const std::string demo = rig::readfile(runpath(0xabcull));
-    ASSERT_FALSE(demo.empty());
+    ASSERT_EQ(runsdirectory(path), runs);
+    ASSERT_TRUE(saverecord(path, 0xabcull, 25, stillrun(25), stderr));
+    const std::string first = rig::readfile(path);
+    EXPECT_EQ(recordlines(first), "level 0000000000000abc 25 0000000000000abc-XXXXXX.demo\n");
+    const std::string run25 = runof(first, 0xabc);
+    EXPECT_EQ(rig::entries(runs), std::set<std::string>{run25});
+    EXPECT_EQ(rig::readfile(runs + "/" + run25), formatdemo(stillrun(25)));
 
-    run.passes.assign(30, 0u);
-    EXPECT_FALSE(saverecord(path, 0xabcull, 30, run, stderr));
-    EXPECT_FALSE(saverecord(path, 0xabcull, 25, run, stderr));
-    EXPECT_EQ(rig::readfile(path), "ports-records 1\nlevel 0000000000000abc 25\n");
-    EXPECT_EQ(rig::readfile(runpath(0xabcull)), demo);
+    EXPECT_FALSE(saverecord(path, 0xabcull, 30, stillrun(30), stderr));
+    EXPECT_FALSE(saverecord(path, 0xabcull, 25, stillrun(25), stderr));
+    EXPECT_EQ(rig::readfile(path), first);
+    EXPECT_EQ(rig::entries(runs), std::set<std::string>{run25});
 
-    run.passes.assign(19, 0u);
-    EXPECT_TRUE(saverecord(path, 0xabcull, 19, run, stderr));
-    EXPECT_TRUE(saverecord(path, 0x1ull, 40, run, stderr));
-    EXPECT_EQ(rig::readfile(path), "ports-records 1\nlevel 0000000000000001 40\nlevel 0000000000000abc 19\n");
-    const Records records = loadrecords(path, stderr);
-    EXPECT_EQ(records.at(0xabcull), 19);
-    EXPECT_EQ(records.at(0x1ull), 40);
+    ASSERT_TRUE(saverecord(path, 0xabcull, 19, stillrun(19), stderr));
+    ASSERT_TRUE(saverecord(path, 0x1ull, 40, stillrun(40), stderr));
+    const std::string now = rig::readfile(path);
+    EXPECT_EQ(recordlines(now), "level 0000000000000001 40 0000000000000001-XXXXXX.demo\n"
+                                "level 0000000000000abc 19 0000000000000abc-XXXXXX.demo\n");
+    const std::string run19 = runof(now, 0xabc);
+    EXPECT_NE(run19, run25);
+    EXPECT_EQ(rig::entries(runs), (std::set<std::string>{run19, runof(now, 0x1)}));
+    EXPECT_EQ(rig::readfile(runs + "/" + run19), formatdemo(stillrun(19)));
+    EXPECT_EQ(loadrecords(path, stderr), (Records{{0xabc, 19}, {0x1, 40}}));
+}
+
+// A file of the first version names no runs: level HASH's is runs/HASH.demo.
+// It is read as it is, and a new record makes it a file of the second.
+TEST_F(FrontEnd, RecordsOfTheFirstVersionAreReadAndCarriedOver)
+{
+    const std::string path = recordspath(), runs = root + "/ports/runs";
+    ASSERT_EQ(mkdir(runs.c_str(), 0755), 0);
+    rig::writefile(path, "ports-records 1\nlevel 0000000000000abc 25\nlevel 0000000000000def 30\n");
+    rig::writefile(runs + "/0000000000000abc.demo", formatdemo(stillrun(25)));
+    rig::writefile(runs + "/0000000000000def.demo", formatdemo(stillrun(30)));
+    EXPECT_EQ(loadrecordbook(path, stderr),
+              (RecordBook{{0xabc, {25, "0000000000000abc.demo"}}, {0xdef, {30, "0000000000000def.demo"}}}));
+    ASSERT_TRUE(saverecord(path, 0xabcull, 20, stillrun(20), stderr));
+    const std::string now = rig::readfile(path);
+    EXPECT_EQ(recordlines(now), "level 0000000000000abc 20 0000000000000abc-XXXXXX.demo\n"
+                                "level 0000000000000def 30 0000000000000def.demo\n");
+    EXPECT_EQ(rig::entries(runs), (std::set<std::string>{runof(now, 0xabc), "0000000000000def.demo"}));
+}
+
+// When the records file cannot be written, the run written for it goes
+// again: the record and its run stay as they were, together.
+TEST_F(FrontEnd, ARecordAndItsRunAreKeptTogetherOrNotAtAll)
+{
+    const std::string path = recordspath(), runs = root + "/ports/runs";
+    struct Case {
+        const char* what;
+        std::function<void()> block, unblock;
+    };
+    const Case cases[] = {
+        {"the lock is a FIFO",
+         [&] {
+             std::remove((path + ".lock").c_str());
+             ASSERT_EQ(mkfifo((path + ".lock").c_str(), 0644), 0);
+         },
+         [&] { std::remove((path + ".lock").c_str()); }},
+        {"the records file is read-only", [&] { ASSERT_EQ(chmod(path.c_str(), 0444), 0); },
+         [&] { ASSERT_EQ(chmod(path.c_str(), 0644), 0); }},
+        {"a directory stands where the new records file is renamed",
+         [&] {
+             ASSERT_EQ(std::rename(path.c_str(), (path + ".aside").c_str()), 0);
+             ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+         },
+         [&] {
+             ASSERT_EQ(rmdir(path.c_str()), 0);
+             ASSERT_EQ(std::rename((path + ".aside").c_str(), path.c_str()), 0);
+         }},
+    };
+    ASSERT_TRUE(saverecord(path, 0xabcull, 12, stillrun(12), stderr));
+    const std::string records = rig::readfile(path), run12 = runof(records, 0xabc);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.block();
+        FILE* err = std::tmpfile();
+        EXPECT_FALSE(saverecord(path, 0xabcull, 9, stillrun(9), err));
+        const std::string said = rig::contents(err);
+        std::fclose(err);
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find("the record is not saved"), std::string::npos) << said;
+        c.unblock();
+        EXPECT_EQ(rig::readfile(path), records);
+        EXPECT_EQ(rig::entries(runs), std::set<std::string>{run12});
+        EXPECT_EQ(rig::readfile(runs + "/" + run12), formatdemo(stillrun(12)));
+    }
+    // And the next run, worse than the lost one, is still compared with the
+    // record kept.
+    EXPECT_FALSE(saverecord(path, 0xabcull, 13, stillrun(13), stderr));
+    EXPECT_TRUE(saverecord(path, 0xabcull, 10, stillrun(10), stderr));
+}
+
+// A disk that fills up: with room for the run but not for the records file,
+// or for neither, the record and its run are as they were.
+TEST_F(FrontEnd, AFullDiskLosesNoRecord)
+{
+    rig::SmallDisk disk(root + "/ports", 64 << 10);
+    if (!disk.why.empty())
+        GTEST_SKIP() << disk.why;
+    const std::string path = recordspath(), runs = root + "/ports/runs";
+    ASSERT_TRUE(saverecord(path, 0xabcull, 12, stillrun(12), stderr));
+    const std::string records = rig::readfile(path), run12 = runof(records, 0xabc);
+    for (const std::size_t room : {std::size_t(4096), std::size_t(0)}) {
+        SCOPED_TRACE(room);
+        disk.fill(room);
+        FILE* err = std::tmpfile();
+        EXPECT_FALSE(saverecord(path, 0xabcull, 9, stillrun(9), err));
+        const std::string said = rig::contents(err);
+        std::fclose(err);
+        EXPECT_NE(said.find(std::strerror(ENOSPC)), std::string::npos) << said;
+        EXPECT_EQ(rig::readfile(path), records);
+        EXPECT_EQ(rig::entries(runs), std::set<std::string>{run12});
+        EXPECT_EQ(rig::readfile(runs + "/" + run12), formatdemo(stillrun(12)));
+    }
 }
 
 // A records file that makes no sense is named in one line and counts as
-// empty; the next record puts it aside and starts a new file.
+// empty; the next record keeps it aside and starts a new file.
 TEST_F(FrontEnd, CorruptRecordsAreKeptAside)
 {
     const std::string path = recordspath();
-    const std::string junk = "ports-records 1\nlevel zz 3\n";
+    const std::string junk = "ports-records 2\nlevel zz 3\n";
     rig::writefile(path, junk);
     FILE* err = std::tmpfile();
     EXPECT_TRUE(loadrecords(path, err).empty());
@@ -218,30 +368,153 @@ TEST_F(FrontEnd, CorruptRecordsAreKeptAside)
     EXPECT_NE(said.find(path + ":2:"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
 
-    Demo run;
-    run.passes.assign(5, 0u);
-    EXPECT_TRUE(saverecord(path, 7, 5, run, err));
-    EXPECT_EQ(rig::readfile(path), "ports-records 1\nlevel 0000000000000007 5\n");
+    EXPECT_TRUE(saverecord(path, 7, 5, stillrun(5), err));
+    EXPECT_EQ(recordlines(rig::readfile(path)), "level 0000000000000007 5 0000000000000007-XXXXXX.demo\n");
     EXPECT_EQ(rig::readfile(path + ".bad"), junk);
     std::fclose(err);
 }
 
-// A record line is "level", 16 lowercase hex digits and a whole number of
-// passes, and nothing else: a NUL and what follows it is not a number.
+// The records are read on every play and every return to the level select:
+// a bad file is named once, until it changes.
+TEST_F(FrontEnd, BadRecordsAreNamedOnceUntilTheyChange)
+{
+    const std::string path = recordspath();
+    rig::writefile(path, "ports-records 2\nlevel zz 3\n");
+    FILE* err = std::tmpfile();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(loadrecords(path, err).empty());
+    {
+        PlaySettings settings;
+        settings.frontend = true;
+        PlayScreen play(settings, Session());
+    }
+    EXPECT_EQ(rig::contents(err), path + ":2: not 'level HASH PASSES RUN', RUN the name of the level's run "
+                                         "(HASH-XXXXXX.demo); no records are shown\n");
+    rig::writefile(path, "ports-records 9\n");
+    EXPECT_TRUE(loadrecords(path, err).empty());
+    EXPECT_TRUE(loadrecords(path, err).empty());
+    const std::string said = rig::contents(err);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+    std::fclose(err);
+}
+
+// A record line is "level", 16 lowercase hex digits, a whole number of
+// passes and the name of the level's run, and nothing else: a NUL and what
+// follows it is not a number, and a level has one record.
 TEST_F(FrontEnd, RecordLinesAreReadWhole)
 {
     const std::string path = recordspath();
-    const std::string good = "level 00000000000000ab 7";
-    rig::writefile(path, "ports-records 1\n" + good + "\n");
+    const std::string good = "level 00000000000000ab 7 00000000000000ab-Zz09aA.demo";
+    rig::writefile(path, "ports-records 2\n" + good + "\n");
     EXPECT_EQ(loadrecords(path, stderr), (Records{{0xab, 7}}));
-    for (const std::string& bad : {good + std::string(1, '\0') + "junk", good + " 8", good + "x",
-                                   std::string("level 00000000000000AB 7"), std::string("level 0000000000000ab 7"),
-                                   std::string("level 00000000000000ab 0"), std::string("level 00000000000000ab")}) {
-        rig::writefile(path, "ports-records 1\n" + bad + "\n");
+    struct Case {
+        std::string text;
+        int line;
+        std::string what;
+    };
+    const std::string shape = "not 'level HASH PASSES RUN', RUN the name of the level's run (HASH-XXXXXX.demo)";
+    const Case cases[] = {
+        {good + std::string(1, '\0') + "junk", 2, shape},
+        {good + " 8", 2, shape},
+        {good + "x", 2, shape},
+        {"level 00000000000000AB 7 00000000000000ab-Zz09aA.demo", 2, shape},
+        {"level 0000000000000ab 7 00000000000000ab-Zz09aA.demo", 2, shape},
+        {"level 00000000000000ab 0 00000000000000ab-Zz09aA.demo", 2, shape},
+        {"level 00000000000000ab 7", 2, shape},
+        {"level 00000000000000ab 7 00000000000000cd-Zz09aA.demo", 2, shape},     // another level's run
+        {"level 00000000000000ab 7 ../00000000000000ab.demo", 2, shape},
+        {"level 00000000000000ab 7 00000000000000ab-Zz/9aA.demo", 2, shape},
+        {good + "\n" + good, 3, "a second record of level 00000000000000ab (the first is on line 2)"},
+        {good + "\nlevel 00000000000000ab 3 00000000000000ab.demo", 3,
+         "a second record of level 00000000000000ab (the first is on line 2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        rig::writefile(path, "ports-records 2\n" + c.text + "\n");
         FILE* err = std::tmpfile();
-        EXPECT_TRUE(loadrecords(path, err).empty()) << bad;
-        EXPECT_NE(rig::contents(err).find(path + ":2: "), std::string::npos) << bad;
+        EXPECT_TRUE(loadrecords(path, err).empty());
+        EXPECT_EQ(rig::contents(err), path + ":" + std::to_string(c.line) + ": " + c.what + "; no records are shown\n");
         std::fclose(err);
+    }
+    rig::writefile(path, "ports-records 1\nlevel 00000000000000ab 7\nlevel 00000000000000ab 5\n");
+    FILE* err = std::tmpfile();
+    EXPECT_TRUE(loadrecords(path, err).empty());
+    EXPECT_EQ(rig::contents(err),
+              path + ":3: a second record of level 00000000000000ab (the first is on line 2); no records are shown\n");
+    std::fclose(err);
+}
+
+// B on the level select plays the best run the records name. A run that is
+// missing, broken or does not match its record is named in one line and not
+// played; the select says so, rather than that there is none.
+TEST_F(FrontEnd, ABestRunThatDoesNotMatchItsRecordIsNamedAndNotPlayed)
+{
+    Demo walkthrough;
+    std::string error;
+    ASSERT_TRUE(readdemo(DEMO_DIR "/level00.demo", walkthrough, error)) << error;
+    const int passes = int(walkthrough.passes.size());
+    const std::string path = recordspath(), runs = root + "/ports/runs", run = hex16(levelhash(0)) + "-abcdef.demo";
+    ASSERT_EQ(mkdir(runs.c_str(), 0755), 0);
+    Demo nowhere = walkthrough;
+    nowhere.passes.back() = 0;           // the last step not taken: no exit
+    Demo longer = walkthrough;
+    longer.passes.push_back(0);          // at the exit a pass before its end
+    struct Case {
+        const char* what;
+        int record;                      // 0: none
+        std::string run;                 // the run file's text; empty: none
+        BestRun found;
+        std::string said;                // what stderr gets, after the run's path
+    };
+    const std::string file = runs + "/" + run;
+    const Case cases[] = {
+        {"no record", 0, formatdemo(walkthrough), BestRun::None, ""},
+        {"the walkthrough as the run", passes, formatdemo(walkthrough), BestRun::Found, ""},
+        {"no run", passes, "", BestRun::Bad,
+         ": cannot be read: No such file or directory; the best run of level 0 is not played\n"},
+        {"not a demo", passes, "hello\n", BestRun::Bad,
+         ":1: the first line must be exactly 'ports-demo 1'; the best run of level 0 is not played\n"},
+        {"a run shorter than its record", passes + 3, formatdemo(walkthrough), BestRun::Bad,
+         ": does not match its record: " + std::to_string(passes) + " passes, fewer than its record of " +
+             std::to_string(passes + 3) + " in " + path + "; the best run of level 0 is not played\n"},
+        {"a run that does not reach the exit", passes, formatdemo(nowhere), BestRun::Bad,
+         ": does not match its record: it does not replay level 0 from its start to its exit; the best run of "
+         "level 0 is not played\n"},
+        {"a run that reaches it before its end", passes, formatdemo(longer), BestRun::Bad,
+         ": does not match its record: it does not replay level 0 from its start to its exit; the best run of "
+         "level 0 is not played\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rig::writefile(path, c.record ? "ports-records 2\nlevel " + hex16(levelhash(0)) + " " +
+                                            std::to_string(c.record) + " " + run + "\n"
+                                      : "ports-records 2\n");
+        std::remove(file.c_str());
+        if (!c.run.empty())
+            rig::writefile(file, c.run);
+        FILE* err = std::tmpfile();
+        Demo got;
+        std::string named;
+        EXPECT_EQ(loadbestrun(path, 0, got, named, err), c.found);
+        EXPECT_EQ(rig::contents(err), c.said.empty() ? "" : file + c.said);
+        std::fclose(err);
+        if (c.found == BestRun::Found) {
+            EXPECT_EQ(named, file);
+            EXPECT_EQ(got.passes, walkthrough.passes);
+        }
+
+        // The select's B: a word why not. (A run found opens the viewer,
+        // as the tests of the viewer's own keys do.)
+        if (c.found == BestRun::Found)
+            continue;
+        SelectScreen select(0);
+        testing::internal::CaptureStderr();
+        rig::presskey(select, KEY_B);
+        const std::string stderrsaid = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(stderrsaid, c.said.empty() ? "" : file + c.said);
+        EXPECT_EQ(select.message(), c.found == BestRun::None
+                                        ? "No best run of level 0 yet"
+                                        : "Your best run of level 0 is missing or damaged; it is not played");
     }
 }
 

@@ -1,9 +1,19 @@
 // Pacing on a clock the test drives: passes 100 ms apart, a slow pass not
 // made up, never two passes for one tick.
 #include "platform/loop.h"
+#include "rig.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -115,4 +125,106 @@ TEST_F(Pacing, OnePassPerTickAtMost)
     }
     // After all that the grid is where it was: the last pass is on it.
     EXPECT_EQ(starts.back() % 100, 0);
+}
+
+// ---------------------------------------------------------------------------
+// The clock a test drives (PORTS_TESTCLOCK)
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// A directory holding the clock's FIFO and its count of passes, and the
+// test's end of the FIFO, held open for writing.
+class TestClock : public TempDirectory {
+protected:
+    void SetUp() override
+    {
+        TempDirectory::SetUp();
+        ASSERT_EQ(mkfifo((root + "/steps").c_str(), 0600), 0);
+        rig::writefile(root + "/passes", "");
+        steps = open((root + "/steps").c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(steps, 0);
+    }
+    void TearDown() override
+    {
+        stoptestclock();
+        if (steps >= 0)
+            close(steps);
+        TempDirectory::TearDown();
+    }
+    void step(const char* bytes) { ASSERT_EQ(write(steps, bytes, std::strlen(bytes)), ssize_t(std::strlen(bytes))); }
+
+    int steps = -1;
+};
+
+// A screen that ends itself after a number of passes, counting them.
+class Passes : public Screen {
+public:
+    explicit Passes(int n) : left(n) {}
+    unsigned contexts() const override { return Playing; }
+    void press(const Press&) override {}
+    void pass() override
+    {
+        if (--left == 0)
+            endscreen();
+    }
+    bool draw(BITMAP*, bool) override { return true; }
+    int left;
+};
+
+} // namespace
+
+// The loop on the test clock: the first pass runs at once, every later one
+// after one byte from the test, and each pass is counted in DIR/passes once
+// it is over and the loop waits. The game's time is its passes.
+TEST_F(TestClock, EachPassAfterTheFirstWaitsForAStep)
+{
+    rig::HeadlessLoop loop;
+    std::string error;
+    ASSERT_TRUE(usetestclock(root, error)) << error;
+    step("abc");
+    auto screen = std::make_unique<Passes>(4);
+    EXPECT_EQ(runscreens(std::move(screen)), 0);
+    EXPECT_EQ(rig::readfile(root + "/passes"), "1\n2\n3\n");
+    EXPECT_EQ(pacingclock(), 3 * passperiod);
+    int waiting = -1;
+    ASSERT_EQ(ioctl(steps, FIONREAD, &waiting), 0);
+    EXPECT_EQ(waiting, 0);                           // every step taken, and no more
+}
+
+// A clock without its FIFO is refused, and the real clock stays.
+TEST_F(TestClock, ADirectoryWithoutTheFifoIsRefused)
+{
+    const auto real = pacingclock;
+    std::string error;
+    EXPECT_FALSE(usetestclock(root + "/none", error));
+    EXPECT_EQ(error, root + "/none/steps: not a FIFO (PORTS_TESTCLOCK)");
+    std::remove((root + "/passes").c_str());
+    EXPECT_FALSE(usetestclock(root, error));
+    EXPECT_EQ(error, root + "/passes: No such file or directory (PORTS_TESTCLOCK)");
+    EXPECT_EQ(pacingclock, real);
+}
+
+// When the test that held the steps is gone, the game does not wait for
+// ever: it ends with status 1.
+TEST_F(TestClock, TheGameEndsWhenTheStepsEnd)
+{
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(steps);
+        std::string error;
+        if (!usetestclock(root, error))
+            _exit(3);
+        startpacing();
+        waitforpass();
+        _exit(0);
+    }
+    close(steps);
+    steps = -1;
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(rig::readfile(root + "/passes"), "1\n");
 }

@@ -128,6 +128,7 @@ pass "the game says its version is $UPSTREAM, as the changelog's top entry"
 
 # The unpacked game in a window, started from another directory: it finds
 # its sounds beside itself, in usr/share/games/ports.
+use_testclock
 start_xvfb
 frame level0 0 -
 mkdir "$WORK/elsewhere"

@@ -24,8 +24,9 @@ bool writedemo(const char* path, const Demo& demo, std::string& error)
 
 bool recordable(const std::string& path, const std::vector<std::string>& reads, std::string& error)
 {
+    // What the name leads to, through any symbolic link: the file written.
     struct stat info;
-    if (!path.empty() && lstat(path.c_str(), &info) == 0) {
+    if (!path.empty() && stat(path.c_str(), &info) == 0) {
         if (S_ISREG(info.st_mode)) {
             for (const std::string& read : reads) {
                 struct stat other;
@@ -53,8 +54,7 @@ bool recordable(const std::string& path, const std::vector<std::string>& reads, 
                 return false;
             }
         } else if (!S_ISDIR(info.st_mode)) {
-            error = path + (S_ISLNK(info.st_mode) ? ": a symbolic link" : ": not a regular file") +
-                    "; a recording is written only to a new file or over a demo";
+            error = path + ": not a regular file; a recording is written only to a new file or over a demo";
             return false;
         }
     }

@@ -11,17 +11,18 @@
 // "PATH:LINE: what is wrong", or why the file could not be read.
 bool readdemo(const char* path, Demo& demo, std::string& error);
 
-// Writes the whole demo to a temporary file beside path, then renames it
-// over path. On failure error says why.
+// Writes the whole demo over path, as replacefile() replaces a file. On
+// failure error says why.
 bool writedemo(const char* path, const Demo& demo, std::string& error);
 
 // Whether --record may write path when the game ends: a new file, or over
 // an existing regular file that is a demo (its first line is the demo
-// header), and one that canreplace() lets through. A file the game reads in
-// this run (reads: the level set, a demo; the same file by any name, as
-// device and inode tell) is refused, as is what is not a regular file (a
-// symbolic link included) and a file that is not a demo. On refusal error
-// is the one line to print.
+// header), and one that canreplace() lets through (a symbolic link is
+// followed to the file it names, as replacefile() follows it). A file the
+// game reads in this run (reads: the level set, a demo; the same file by any
+// name, as device and inode tell) is refused, as is what is not a regular
+// file and a file that is not a demo. On refusal error is the one line to
+// print.
 bool recordable(const std::string& path, const std::vector<std::string>& reads, std::string& error);
 
 // Saves the recording at the end of the game: to path when recordable()

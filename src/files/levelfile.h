@@ -9,3 +9,4 @@
 // reported on errors, one line per problem, "FILE:LINE:COLUMN: what is
 // wrong", the built-in set stays in play, and the result is false.
 bool loadlevelset(const char* path, std::FILE* errors);
+

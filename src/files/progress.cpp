@@ -112,7 +112,7 @@ bool saveprogress(const std::string& path, int reached, FILE* err)
                 return false;
             if (n < 0) {
                 // Not ours to lose: kept aside, whole, before the new file.
-                keptas = setaside(path, why);
+                keptas = setaside(path, *old, why);
                 if (keptas.empty())
                     return false;
             }

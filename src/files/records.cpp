@@ -2,25 +2,46 @@
 // and the run itself.
 #include "files/records.h"
 
+#include "files/demofile.h"
 #include "files/files.h"
 #include "files/progress.h"
 #include "session/text.h"
-#include "files/demofile.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <set>
 #include <sstream>
 
 namespace {
 
-const char header[] = "ports-records 1";
+const char header1[] = "ports-records 1", header[] = "ports-records 2";
 constexpr std::size_t maxrecordsbytes = 1 << 20;
 
-// The records in text, or false with why in error ("PATH:LINE: ...").
-bool parserecords(const std::string& text, const std::string& path, Records& records, std::string& error)
+// Whether name may be the run of level: HASH.demo (a file of the first
+// version), or HASH-XXXXXX.demo, six letters or digits of its own.
+bool runname(const std::string& name, unsigned long long level)
 {
-    records.clear();
+    const std::string hash = hex16(level);
+    if (name == hash + ".demo")
+        return true;
+    if (name.size() != hash.size() + 12 || name.compare(0, hash.size() + 1, hash + "-") != 0 ||
+        name.compare(name.size() - 5, 5, ".demo") != 0)
+        return false;
+    for (std::size_t i = hash.size() + 1; i < hash.size() + 7; ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+// The records in text, or false with why in error ("PATH:LINE: ...").
+bool parserecords(const std::string& text, const std::string& path, RecordBook& book, std::string& error)
+{
+    book.clear();
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -29,27 +50,39 @@ bool parserecords(const std::string& text, const std::string& path, Records& rec
         return false;
     };
     ++number;
-    if (!std::getline(lines, line) || line != header)
+    if (!std::getline(lines, line) || (line != header && line != header1))
         return fail(std::string("the first line must be exactly '") + header + "'");
+    const bool named = line == header;
+    std::map<unsigned long long, int> at;     // the line of each level's record
     while (std::getline(lines, line)) {
         ++number;
-        // level HASH PASSES: 16 hex digits, then a whole number.
+        // level HASH PASSES RUN: 16 hex digits, a whole number and the run's
+        // name (not in the first version).
         unsigned long long level = 0;
         long passes = 0;
+        const std::size_t end = named ? line.find(' ', 23) : std::string::npos;
         const bool good = line.size() > 23 && line.compare(0, 6, "level ") == 0 && line[22] == ' ' &&
-                          hexnumber(line.substr(6, 16), level) && wholenumber(line.substr(23), 1, 1000000, passes);
+                          hexnumber(line.substr(6, 16), level) &&
+                          wholenumber(line.substr(23, end == std::string::npos ? end : end - 23), 1, 1000000,
+                                      passes) &&
+                          (!named || (end != std::string::npos && runname(line.substr(end + 1), level)));
         if (!good)
-            return fail("not 'level HASH PASSES'");
-        records[level] = int(passes);
+            return fail(named ? "not 'level HASH PASSES RUN', RUN the name of the level's run (HASH-XXXXXX.demo)"
+                              : "not 'level HASH PASSES'");
+        if (at.count(level))
+            return fail("a second record of level " + hex16(level) + " (the first is on line " +
+                        std::to_string(at[level]) + ")");
+        at[level] = number;
+        book[level] = KeptRecord{int(passes), named ? line.substr(end + 1) : hex16(level) + ".demo"};
     }
     return true;
 }
 
-std::string formatrecords(const Records& records)
+std::string formatrecords(const RecordBook& book)
 {
     std::string text = std::string(header) + "\n";
-    for (const auto& [level, passes] : records)
-        text += "level " + hex16(level) + " " + std::to_string(passes) + "\n";
+    for (const auto& [level, kept] : book)
+        text += "level " + hex16(level) + " " + std::to_string(kept.passes) + " " + kept.run + "\n";
     return text;
 }
 
@@ -61,65 +94,114 @@ std::string recordspath()
     return home.empty() ? "" : home + "/records";
 }
 
-std::string runpath(unsigned long long level)
+std::string runsdirectory(const std::string& records) { return directoryof(records) + "/runs"; }
+
+RecordBook loadrecordbook(const std::string& path, std::FILE* err)
 {
-    const std::string home = datahome();
-    if (home.empty())
-        return "";
-    return home + "/runs/" + hex16(level) + ".demo";
+    RecordBook book;
+    std::string text, error;
+    struct stat info;
+    if (path.empty() || (lstat(path.c_str(), &info) != 0 && errno == ENOENT))
+        return book;
+    if (!readtext(path, maxrecordsbytes, text, error) || !parserecords(text, path, book, error)) {
+        // Read again on every play and on every return to the level select:
+        // named once, until it changes.
+        static std::set<std::string> named;
+        if (named.insert(error + '\n' + text).second)
+            std::fprintf(err, "%s; no records are shown\n", error.c_str());
+        book.clear();
+    }
+    return book;
 }
 
 Records loadrecords(const std::string& path, std::FILE* err)
 {
     Records records;
-    std::string text, error;
-    struct stat info;
-    if (path.empty() || (lstat(path.c_str(), &info) != 0 && errno == ENOENT))
-        return records;
-    if (!readtext(path, maxrecordsbytes, text, error) || !parserecords(text, path, records, error)) {
-        std::fprintf(err, "%s; no records are shown\n", error.c_str());
-        records.clear();
-    }
+    for (const auto& [level, kept] : loadrecordbook(path, err))
+        records[level] = kept.passes;
     return records;
 }
 
 bool saverecord(const std::string& path, unsigned long long level, int passes, const Demo& run, std::FILE* err)
 {
     if (path.empty()) {
-        std::fprintf(err, "ports: neither XDG_DATA_HOME nor HOME is set; records are not saved\n");
+        std::fprintf(err, "%s: neither XDG_DATA_HOME nor HOME is set; records are not saved\n", gamename);
         return false;
     }
     std::string error;
-    const std::string demo = runpath(level);
-    if (!makedirs(directoryof(demo)) || !makedirs(directoryof(path))) {
-        std::fprintf(err, "%s: cannot be written; the record is not saved\n", directoryof(demo).c_str());
+    const std::string runs = runsdirectory(path);
+    if (!makedirs(runs)) {
+        std::fprintf(err, "%s: cannot be written: %s; the record is not saved\n", runs.c_str(),
+                     std::strerror(errno));
         return false;
     }
-    bool best = false;
-    const Update update = [&](const std::string* old, std::string& text, std::string& why) {
-        Records records;
-        if (old && !parserecords(*old, path, records, why)) {
-            // Not ours to understand: kept aside, never written over.
-            std::string aside = setaside(path, why);
-            if (aside.empty())
-                return false;
-            std::fprintf(err, "%s: makes no sense; kept as %s\n", path.c_str(), aside.c_str());
-            records.clear();
-        }
-        const auto kept = records.find(level);
-        if (kept != records.end() && kept->second <= passes)
-            return false;                // no better: nothing to change
-        // The run first: a record always has its run.
-        if (!writedemo(demo.c_str(), run, why))
-            return false;
-        records[level] = passes;
-        text = formatrecords(records);
-        best = true;
-        return true;
-    };
-    if (!updatefile(path, path + ".lock", maxrecordsbytes, update, error)) {
+    // The run first, under a name no record holds yet.
+    const std::string made = keepnew(runs, hex16(level) + "-", ".demo", formatdemo(run), error);
+    if (made.empty()) {
         std::fprintf(err, "%s; the record is not saved\n", error.c_str());
         return false;
     }
-    return best;
+    const std::string name = made.substr(runs.size() + 1);
+    bool best = false;
+    std::string beaten, keptas, bad;
+    const Update update = [&](const std::string* old, std::string& text, std::string& why) {
+        RecordBook book;
+        if (old && !parserecords(*old, path, book, bad)) {
+            // Not ours to understand: kept aside, never written over.
+            keptas = setaside(path, *old, why);
+            if (keptas.empty())
+                return false;
+            book.clear();
+        }
+        const auto kept = book.find(level);
+        if (kept != book.end() && kept->second.passes <= passes)
+            return false;                // no better: nothing to change
+        if (kept != book.end())
+            beaten = kept->second.run;
+        book[level] = KeptRecord{passes, name};
+        text = formatrecords(book);
+        best = true;
+        return true;
+    };
+    const bool saved = updatefile(path, path + ".lock", maxrecordsbytes, update, error);
+    if (!keptas.empty())
+        std::fprintf(err, "%s; kept as %s\n", bad.c_str(), keptas.c_str());
+    if (!saved || !best) {
+        unlink(made.c_str());
+        if (!saved)
+            std::fprintf(err, "%s; the record is not saved\n", error.c_str());
+        return false;
+    }
+    // The record names the new run now: the one it beat goes.
+    if (!beaten.empty() && beaten != name)
+        unlink((runs + "/" + beaten).c_str());
+    return true;
+}
+
+BestRun loadbestrun(const std::string& path, int n, Demo& run, std::string& file, std::FILE* err)
+{
+    const RecordBook book = loadrecordbook(path, err);
+    file.clear();
+    const auto kept = book.find(levelhash(n));
+    if (kept == book.end())
+        return BestRun::None;
+    file = runsdirectory(path) + "/" + kept->second.run;
+    std::string error;
+    if (!readdemo(file.c_str(), run, error)) {
+        std::fprintf(err, "%s; the best run of level %d is not played\n", error.c_str(), n);
+        return BestRun::Bad;
+    }
+    run.level = n;                       // a run is the level's wherever it was played
+    std::string wrong;
+    if (run.passes.size() < std::size_t(kept->second.passes))
+        wrong = std::to_string(run.passes.size()) + " passes, fewer than its record of " +
+                std::to_string(kept->second.passes) + " in " + path;
+    else if (!reachesexit(run))
+        wrong = "it does not replay level " + std::to_string(n) + " from its start to its exit";
+    if (!wrong.empty()) {
+        std::fprintf(err, "%s: does not match its record: %s; the best run of level %d is not played\n", file.c_str(),
+                     wrong.c_str(), n);
+        return BestRun::Bad;
+    }
+    return BestRun::Found;
 }

@@ -4,11 +4,16 @@
 // level keeps its record in whatever set it is, and an edited level starts
 // fresh.
 //
-//   DATA/ports/records                 ports-records 1
-//                                      level 8686794b5a098a87 19
-//   DATA/ports/runs/8686794b5a098a87.demo
+//   DATA/ports/records                 ports-records 2
+//                                      level 8686794b5a098a87 19 8686794b5a098a87-Qx3k9a.demo
+//   DATA/ports/runs/8686794b5a098a87-Qx3k9a.demo
 //
-// DATA is $XDG_DATA_HOME, or ~/.local/share.
+// DATA is $XDG_DATA_HOME, or ~/.local/share. Each record names its run, a
+// file of runs/ that holds nothing else: a new run is written under a new
+// name first, the records file then names it, and the run it replaces goes
+// last, so that a record and its run are kept together or not at all. (A
+// file of the first version, "ports-records 1", has no names: the run of
+// level HASH is runs/HASH.demo there.)
 #pragma once
 
 #include "session/demo.h"
@@ -18,18 +23,42 @@
 #include <map>
 #include <string>
 
-// The records file and a level's run; empty if there is no data directory.
+// The records file; empty if there is no data directory.
 std::string recordspath();
-std::string runpath(unsigned long long level);
+
+// The directory of the runs beside a records file.
+std::string runsdirectory(const std::string& records);
+
+// A level's record: its passes, and its run's name in the runs directory.
+struct KeptRecord {
+    int passes;
+    std::string run;
+
+    bool operator==(const KeptRecord& o) const { return passes == o.passes && run == o.run; }
+};
+using RecordBook = std::map<unsigned long long, KeptRecord>;
 
 // The records in the file: none when there is no file. A file that cannot be
-// read or makes no sense is named in one line on err and counts as empty; it
-// is kept aside, never overwritten in place, when a record is next saved.
+// read or makes no sense ("PATH:LINE: what is wrong") is named in one line on
+// err, once while it stays as it is, and counts as empty; it is kept aside,
+// never overwritten in place, when a record is next saved.
+RecordBook loadrecordbook(const std::string& path, std::FILE* err);
+// The same, the passes alone.
 Records loadrecords(const std::string& path, std::FILE* err);
 
 // Keeps a run of the level that took `passes` passes, if it beats the record
-// (or there is none): its demo is written, then the records file is read,
-// compared and replaced as one step for every process. Returns whether the
-// run is the record now; false after one line on err if it could not be
-// saved.
+// (or there is none): the run is written as a new file, then the records file
+// is read, compared and replaced as one step for every process, naming it,
+// and the run of the record it beat is removed. A run that turns out no
+// better, or whose record could not be saved, is removed again. Returns
+// whether the run is the record now; false after one line on err if it
+// could not be saved.
 bool saverecord(const std::string& path, unsigned long long level, int passes, const Demo& run, std::FILE* err);
+
+// Level n's best run (of the set in play), as the records in path name it,
+// read and checked: it must replay from the level's start to its exit in no
+// fewer passes than its record. None when the level has no record; Bad,
+// after one line on err, when the run is missing, unreadable or does not
+// match its record. file is the run's path (for messages).
+enum class BestRun { None, Found, Bad };
+BestRun loadbestrun(const std::string& path, int n, Demo& run, std::string& file, std::FILE* err);

@@ -14,6 +14,7 @@
 #include <allegro.h>
 
 #include <memory>
+#include <string>
 
 // A key or button pressed (or repeated while held), as a screen takes it:
 // the actions it asks for in the screen's contexts (none, one or more), and
@@ -87,3 +88,16 @@ extern void (*pacingsleep)(long long deadline); // sleeps until pacingclock() re
 extern long long passdeadline;               // when the next pass is due
 void startpacing();                          // the first deadline: one period from now
 void waitforpass();                          // sleeps until the deadline; after an overrun, none, and the next deadline is the next one ahead
+
+// A clock a test drives, for the on-screen tests (PORTS_TESTCLOCK=DIR, read
+// at start-up): DIR/steps is a FIFO the test holds open for writing, and
+// DIR/passes a file. The first pass runs at once; every later one waits for
+// a byte from DIR/steps, and when the loop is about to wait, the pass just
+// run (its frame on the X server) is counted in DIR/passes, one line
+// "N" a pass. The game's time is its passes, so a test steps it pass by
+// pass however busy the machine is. When every writer of DIR/steps is gone
+// (the test has ended), the game ends with status 1. False, with why in
+// error, when DIR does not hold the two; nothing changes then.
+bool usetestclock(const std::string& directory, std::string& error);
+// The real clock again (for the tests of the test clock).
+void stoptestclock();

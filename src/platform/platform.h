@@ -71,4 +71,6 @@ int startlibrary();                          // allegro_init, its background thr
                                              // and no X Compose file to parse
 void quietx();                               // X input read without a round trip to the server when nothing came
 void pollinput();                            // reads the input that reached the X server, now
+void syncx();                                // waits until the X server has done all the game asked of it
+bool testclockrunning();                     // the loop runs on a test's clock (loop.h)
 void flushscreen();                          // sends the frame just copied to the X server at once

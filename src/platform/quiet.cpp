@@ -85,9 +85,24 @@ void pollinput()
 #ifdef QUIETX
     // The library reads the X input every 10 ms in its background thread;
     // a key that reached the server since is taken now, so that the pass
-    // about to start sees it rather than the next one, 100 ms later.
+    // about to start sees it rather than the next one, 100 ms later. On the
+    // test clock, a key the test sent before its step is surely here: a
+    // round trip to the server brings every event it had for the game.
+    if (testclockrunning())
+        syncx();
     if (onx())
         _xwin_handle_input();
+#endif
+}
+
+void syncx()
+{
+#ifdef QUIETX
+    if (!onx())
+        return;
+    XLOCK();
+    XSync(_xwin.display, False);
+    XUNLOCK();
 #endif
 }
 

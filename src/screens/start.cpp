@@ -6,6 +6,7 @@
 #include "files/keysfile.h"
 #include "rules/game.h"
 #include "platform/input.h"
+#include "platform/loop.h"
 #include "platform/mouse.h"
 #include "screens/options.h"
 #include "platform/platform.h"
@@ -16,6 +17,7 @@
 #include "session/sharecode.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,14 @@ int prepare(int argc, char** argv)
     const int status = parseoptions(argc, argv, options, stdout, stderr);
     if (status >= 0)
         return status;
+    // A clock the on-screen tests drive, for developers (README, Tests).
+    if (const char* clock = std::getenv("PORTS_TESTCLOCK"); clock && *clock) {
+        std::string error;
+        if (!usetestclock(clock, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+    }
     muted = options.mute;
     loadkeys(keyspath(), bindings(), stderr);
     if (options.edit)

@@ -57,6 +57,8 @@ const ActionInfo actioninfo[actioncount] = {
     {"play-walkthrough", Editing, "F6", "play the shortest walkthrough found"},
     {"erase", Titling, "BACKSPACE", "erase the last character of the title"},
     {"yes", Asking, "'y' 'Y'", "yes, to a question"},
+    {"save-as", Editing | Asking, "CTRL+SHIFT+S", "save the set under another name"},
+    {"reload", Asking, "'r' 'R'", "read the file again, when it changed on disk since the editor read it"},
 };
 
 namespace {

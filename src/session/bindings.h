@@ -42,7 +42,7 @@ enum Action : int {
     ViewerPause, ViewerForward, ViewerBack, Faster, Slower,
     // The level editor
     CursorLeft, CursorRight, CursorUp, CursorDown, NextRow, PreviousLevel, NextLevel, NewLevel, DeleteLevel,
-    EditTitle, Undo, Redo, Save, PlayLevel, PlayWalkthrough, Erase, Yes,
+    EditTitle, Undo, Redo, Save, PlayLevel, PlayWalkthrough, Erase, Yes, SaveAs, Reload,
     actioncount
 };
 constexpr int gameactions = inputkeys;       // WalkLeft to Restart

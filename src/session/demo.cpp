@@ -115,7 +115,12 @@ bool parsedemo(const std::string& text, const char* name, Demo& demo, std::strin
         bool commented = false;
         const size_t hash = line.find('#');
         if (hash != std::string::npos) {
+            // Carriage returns at the end are the line's end, however many
+            // there are: a comment that kept one would be read back without
+            // it once written.
             comment = line.substr(hash + 1);
+            while (!comment.empty() && comment.back() == '\r')
+                comment.pop_back();
             if (!comment.empty() && comment[0] == ' ')
                 comment.erase(0, 1);
             commented = true;
@@ -186,6 +191,11 @@ bool parsedemo(const std::string& text, const char* name, Demo& demo, std::strin
             demo.notes.push_back(DemoNote{demo.passes.size(), comment});
     }
 
+    // One empty comment line before the first pass is no comment joined:
+    // it is kept as a note before the first pass, written in the same place.
+    if (headcomment && demo.comment.empty())
+        demo.notes.insert(demo.notes.begin(), DemoNote{0, ""});
+
     // The set first: a demo of another set may well start on a level this
     // one does not have.
     if (demo.fromlevelset && demo.levelset != levelsethash()) {
@@ -219,10 +229,13 @@ std::string formatdemo(const Demo& demo)
     const auto commentline = [&text](const std::string& comment) {
         text += comment.empty() ? "#\n" : "# " + comment + "\n";
     };
-    if (!demo.comment.empty()) {
-        std::istringstream lines(demo.comment);
-        for (std::string line; std::getline(lines, line);)
-            commentline(line);
+    // Every line of the comment, the empty ones at its end too.
+    for (std::size_t at = 0; !demo.comment.empty();) {
+        const std::size_t end = demo.comment.find('\n', at);
+        commentline(demo.comment.substr(at, end == std::string::npos ? end : end - at));
+        if (end == std::string::npos)
+            break;
+        at = end + 1;
     }
     int onthisline = 0;
     const auto endline = [&]() {

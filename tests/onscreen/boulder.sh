@@ -5,6 +5,7 @@
 # which the boulder stands there.
 . "$(dirname "$0")/rig.sh"
 
+use_testclock
 start_xvfb
 # 40 passes hold more than two of its rounds (17 passes each).
 frames cycle 6 '-*40'
@@ -16,14 +17,15 @@ start_game "$GAMEDIR" ./game --level 6
 # cells at least, each pixel for pixel a headless frame.
 seen=" "
 good=0
-end=$((SECONDS + 20))
+passes=0
 while [ "$good" -lt 4 ] || [ "$(echo $seen | wc -w)" -lt 3 ]; do
-    [ $SECONDS -lt $end ] || fail "after $good matching screenshots the boulder was seen on: $seen"
+    [ $passes -lt 200 ] || fail "after $good matching screenshots in $passes passes the boulder was seen on: $seen"
     gone "$GPID" && fail "the game ended"
     shot "$WORK/shot.png"
     at=$(locate "$WORK/shot.png" 5D280B)
     if [ -z "$at" ]; then
-        sleep 0.1
+        step 1
+        passes=$((passes + 1))
         continue
     fi
     read -r x y <<<"$at"
@@ -37,7 +39,8 @@ while [ "$good" -lt 4 ] || [ "$(echo $seen | wc -w)" -lt 3 ]; do
         *" $x,$y "*) ;;
         *) seen="$seen$x,$y " ;;
     esac
-    sleep 0.3
+    step 3
+    passes=$((passes + 3))
 done
 pass "the boulder is seen brown on$seen each time as drawn headless"
 

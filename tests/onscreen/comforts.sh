@@ -21,10 +21,11 @@ done
     || fail "a bad demo is refused with: $(cat "$GAMELOG")"
 pass "bad options and files are refused with status 2 before the screen opens"
 
-# --record writes a new file, or over a demo; it refuses, before the screen
-# opens, in one line and with status 2, a file read in the same run (by
-# whatever name), what is not a regular file (a symlink, a device, a FIFO),
-# a file that is not a demo, and names the recording could not be saved
+# --record writes a new file, or over a demo (through a symbolic link, to the
+# demo it names); it refuses, before the screen opens, in one line and with
+# status 2, a file read in the same run (by whatever name), what is not a
+# regular file (a device, a FIFO, a link to nothing), a file that is not a
+# demo, a demo with two names, and names the recording could not be saved
 # under at the end. Each such file is left as it was.
 F=$WORK/files
 mkdir "$F"
@@ -39,6 +40,8 @@ printf 'notes, not a demo\n' >"$F/notes.txt"
 mkfifo "$F/fifo"
 printf 'ports-demo 1\nlevel 0\n- S\n' >"$F/old.demo"
 ln -s old.demo "$F/link.demo"
+printf 'ports-demo 1\nlevel 0\n- S\n' >"$F/twin.demo"
+ln "$F/twin.demo" "$F/twin2.demo"
 nodisplay --levels "$F/my.txt"
 [ "$status" = 255 ] || fail "the level set of the --record tests is refused: $(cat "$GAMELOG")"
 long=$(printf 'x%.0s' $(seq 250))
@@ -54,7 +57,7 @@ refuse_record --levels "$F/my.txt" --record "$F/hardlink.txt"
 refuse_record --levels "$F/symlink.txt" --record "$F/my.txt"
 refuse_record --record "$F/symlink.txt"
 refuse_record --record "$F/dangling.demo"
-refuse_record --record "$F/link.demo"
+refuse_record --record "$F/twin.demo"
 refuse_record --record /dev/null
 refuse_record --record "$F/fifo"
 refuse_record --record "$F/notes.txt"
@@ -62,8 +65,12 @@ refuse_record --record "$F/$long"
 refuse_record --record ""
 cmp -s "$F/my.txt" "$F/keep.txt" && [ "$(cat "$F/notes.txt")" = "notes, not a demo" ] && [ -L "$F/symlink.txt" ] &&
     [ -L "$F/link.demo" ] && [ -L "$F/dangling.demo" ] && [ -p "$F/fifo" ] && [ -c /dev/null ] &&
-    [ ! -e "$F/nowhere" ] || fail "a refused record file was changed"
-pass "--record refuses the level set, symlinks, devices, FIFOs, files that are not demos and unusable names"
+    [ ! -e "$F/nowhere" ] && [ "$(stat -c %h "$F/twin.demo")" = 2 ] || fail "a refused record file was changed"
+pass "--record refuses the level set, links to what is no demo, devices, FIFOs, files that are not demos, demos with two names and unusable names"
+# A link to a demo is a demo: the game gets as far as the screen (255 here).
+nodisplay --record "$F/link.demo"
+[ "$status" = 255 ] || fail "--record through a link to a demo: status $status ($(cat "$GAMELOG"))"
+[ -L "$F/link.demo" ] || fail "the link to the demo is no longer a link"
 
 # A FIFO as the level set, the demo or the progress file is refused at once
 # (or, as progress, named and left), not waited on.
@@ -82,18 +89,18 @@ pass "a FIFO is refused as a level set, a demo and the progress file, without wa
 
 # --windowed --scale 2: a 1600 x 1200 window titled "Ports", each pixel of
 # level 0's first frame drawn as 2 x 2.
+use_testclock
 start_xvfb 1600x1200
 frame level0 0 -
 convert "$WORK/level0.bmp" -scale 200% "$WORK/scaled.bmp"
 start_game "$GAMEDIR" ./game --windowed --scale 2
 # The window may be named after the program for a moment, before its title.
-id=
-for _ in $(seq 100); do
+titled()
+{
     id=$(xdotool search --name '^Ports$' 2>/dev/null | head -n1)
-    [ -n "$id" ] && break
-    sleep 0.1
-done
-[ -n "$id" ] || fail "no window titled Ports (windows: $(xdotool search --name . getwindowname %@ 2>&1))"
+    [ -n "$id" ]
+}
+wait_for "no window titled Ports (windows: $(xdotool search --name . getwindowname %@ 2>&1))" 10 titled
 await scaled
 size=$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: //p')
 [ "$size" = 1600x1200 ] || fail "the window is $size, not 1600x1200"

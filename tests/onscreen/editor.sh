@@ -14,20 +14,27 @@ pixel()
     convert "$1" -depth 8 -format "%[hex:p{$2,$3}]" info: | cut -c1-6 | tr A-F a-f
 }
 
-# await_pixel NAME X Y RRGGBB: takes screenshots ($WORK/NAME.png) until the
-# pixel has the colour, for at most 10 s.
+# has_pixel NAME X Y RRGGBB: a screenshot ($WORK/NAME.png) has the colour
+# at the pixel; GOT is the colour it has.
+has_pixel()
+{
+    shot "$WORK/$1.png"
+    GOT=$(pixel "$WORK/$1.png" "$2" "$3")
+    [ "$GOT" = "$4" ]
+}
+
+# await_pixel NAME X Y RRGGBB: takes screenshots until the pixel has the
+# colour, for at most 10 s of the game's time (see wait_for).
 await_pixel()
 {
-    local end=$((SECONDS + 10)) got
-    while :; do
-        shot "$WORK/$1.png"
-        got=$(pixel "$WORK/$1.png" "$2" "$3")
-        [ "$got" = "$4" ] && return 0
-        gone "$GPID" && fail "the game ended while waiting for $1"
-        [ $SECONDS -ge $end ] && fail "$1: pixel ($2, $3) is $got, not $4 (see $WORK/$1.png)"
-        sleep 0.1
-    done
+    GOT=
+    wait_for "$1: pixel ($2, $3) is not $4 (see $WORK/$1.png)" 10 has_pixel "$@"
 }
+
+# same_file FILE: typed.txt is byte for byte FILE; row_saved LINE TEXT: its
+# line LINE is TEXT.
+same_file() { cmp -s "$WORK/typed.txt" "$1"; }
+row_saved() { [ "$(sed -n "$1p" "$WORK/typed.txt" 2>/dev/null)" = "$2" ]; }
 
 # Refused before any window: a directory, a set that cannot be read whole,
 # and --edit with --levels.
@@ -42,10 +49,11 @@ nodisplay --edit "$WORK/adir"
 [ "$(cat "$GAMELOG")" = "$WORK/adir: not a regular file, so not a level set" ] ||
     fail "a directory is refused with: $(cat "$GAMELOG")"
 nodisplay --edit "$WORK/bad.txt"
-[ "$(head -n1 "$GAMELOG")" = "$WORK/bad.txt:3:2: unknown cell character" ] ||
+[ "$(head -n1 "$GAMELOG")" = "$WORK/bad.txt:3:2: unknown cell character 'o'" ] ||
     fail "a set that cannot be read is refused with: $(cat "$GAMELOG")"
 pass "the editor refuses a directory and a set it cannot read, with status 2, before the window opens"
 
+use_testclock
 start_xvfb 1024x768
 start_game "$GAMEDIR" ./game --edit "$WORK/typed.txt"
 # The palette's Wall, white, once the editor draws.
@@ -55,6 +63,7 @@ await_pixel ready 650 110 ffffff
 for row in '' '' '' '' '' '     ##########' '     #S..E....#' '     ##########'; do
     [ -n "$row" ] && xdotool type --delay 30 "$row"
     xdotool key Return
+    step 1
 done
 await_pixel typed "$(cellx 9)" "$(celly 6)" ffff00
 xdotool key ctrl+s
@@ -70,18 +79,14 @@ expected=$WORK/expected.txt
         esac
     done
 } >"$expected"
-end=$((SECONDS + 10))
-until cmp -s "$WORK/typed.txt" "$expected"; do
-    [ $SECONDS -lt $end ] || fail "Ctrl+S did not save the typed level: $(cat "$WORK/typed.txt" 2>&1)"
-    sleep 0.1
-done
+wait_for "Ctrl+S did not save the typed level: $(cat "$WORK/typed.txt" 2>&1)" 10 same_file "$expected"
 ls "$WORK"/typed.txt.* >/dev/null 2>&1 && fail "saving left a temporary file"
 pass "a level typed with the keys is saved as typed"
 
 # The mouse: Wall along row 12 from column 2 to 17 in one fast stroke, then
 # Void from column 2 to 5 with the right button.
 xdotool mousemove "$(cellx 2)" "$(celly 12)" mousedown 1 mousemove "$(cellx 17)" "$(celly 12)" mouseup 1
-sleep 0.3
+step 3
 xdotool mousemove "$(cellx 2)" "$(celly 12)" mousedown 3 mousemove "$(cellx 5)" "$(celly 12)" mouseup 3
 await_pixel painted "$(cellx 5)" "$(celly 12)" 323232
 shot "$WORK/painted.png"
@@ -89,11 +94,7 @@ for x in $(seq 6 17); do
     [ "$(pixel "$WORK/painted.png" "$(cellx "$x")" "$(celly 12)")" = ffffff ] || fail "cell ($x, 12) is not Wall"
 done
 xdotool key ctrl+s
-end=$((SECONDS + 10))
-until [ "$(sed -n 15p "$WORK/typed.txt")" = "|      ############  |" ]; do
-    [ $SECONDS -lt $end ] || fail "row 12 is saved as '$(sed -n 15p "$WORK/typed.txt")'"
-    sleep 0.1
-done
+wait_for "row 12 is saved as '$(sed -n 15p "$WORK/typed.txt")'" 10 row_saved 15 "|      ############  |"
 pass "a mouse stroke paints every cell it crosses, the right button Void, and is saved"
 
 # F5 plays the level in the window: the frame is the game's, 12 pixels a
@@ -117,12 +118,12 @@ xdotool key ctrl+z
 await_pixel undone "$(cellx 2)" "$(celly 12)" ffffff
 # Unsaved now: Esc asks, N stays, Esc and Y leave.
 xdotool key Escape
-sleep 0.3
+step 3
 xdotool key n
-sleep 0.3
+step 3
 gone "$GPID" && fail "the editor left with unsaved changes after N"
 xdotool key Escape
-sleep 0.3
+step 3
 xdotool key y
 await_end 5
 [ "$STATUS" = 0 ] || fail "the editor ended with status $STATUS"

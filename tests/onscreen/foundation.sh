@@ -3,6 +3,7 @@
 # display it stops with a message.
 . "$(dirname "$0")/rig.sh"
 
+use_testclock
 start_xvfb
 
 # Level 0 at rest: the frame of its first tick.

@@ -8,25 +8,25 @@
 export XDG_DATA_HOME=$WORK/data
 mkdir -p "$XDG_DATA_HOME"
 
-# await_level NAME [SECONDS]: takes screenshots until the level's 200 x 200
-# pixels (level cells 0 to 19 at the game's own size) equal those of
-# $WORK/NAME.bmp, for at most SECONDS (default 10).
-await_level()
+# shows_level NAME: the level's 200 x 200 pixels on a screenshot (level
+# cells 0 to 19 at the game's own size) equal those of $WORK/NAME.bmp.
+shows_level()
 {
-    local name=$1 limit=${2:-10} n
-    local end=$((SECONDS + limit))
-    convert "$WORK/$name.bmp" -crop 200x200+300+200 +repage "$WORK/$name-level.bmp"
-    while :; do
-        shot "$WORK/$name.png"
-        convert "$WORK/$name.png" -crop 200x200+300+200 +repage "$WORK/$name-shown.bmp"
-        n=$(differ "$WORK/$name-shown.bmp" "$WORK/$name-level.bmp")
-        [ "$n" = 0 ] && return 0
-        gone "$GPID" && fail "the game ended while waiting for level area $name"
-        [ $SECONDS -ge $end ] && fail "the screen never showed level area $name ($n pixels differ; see $WORK/$name.png)"
-        sleep 0.1
-    done
+    shot "$WORK/$1.png"
+    convert "$WORK/$1.png" -crop 200x200+300+200 +repage "$WORK/$1-shown.bmp"
+    DIFFERS=$(differ "$WORK/$1-shown.bmp" "$WORK/$1-level.bmp")
+    [ "$DIFFERS" = 0 ]
 }
 
+# await_level NAME [SECONDS]: waits for the level area of $WORK/NAME.bmp
+# (see wait_for), for at most SECONDS (default 10).
+await_level()
+{
+    convert "$WORK/$1.bmp" -crop 200x200+300+200 +repage "$WORK/$1-level.bmp"
+    wait_for "the screen never showed level area $1 (see $WORK/$1.png)" "${2:-10}" shows_level "$1"
+}
+
+use_testclock
 start_xvfb
 
 "$FRAMEDUMP" --select 0 "$WORK/select.bmp" || fail "framedump --select"
@@ -40,6 +40,9 @@ frame level0 0 -
 tap Return
 await_level level0
 pass "Enter plays level 0, its level area as in the default mode"
+# The level's first pass, before a key: a fire key held as a level begins
+# does not fire until it is pressed again.
+step 1
 hold s
 hold Shift_L d
 await_level through
@@ -56,11 +59,13 @@ tap Escape
 await recorded
 [ "$(differ "$WORK/recorded.bmp" "$WORK/select.bmp")" != 0 ] || fail "the select looks the same after a record"
 records=$XDG_DATA_HOME/ports/records
-grep -q '^level [0-9a-f]\{16\} [0-9][0-9]*$' "$records" || fail "no record in $records: $(cat "$records" 2>/dev/null)"
-hash=$(sed -n 's/^level \([0-9a-f]*\) .*/\1/p' "$records")
-passes=$(sed -n 's/^level [0-9a-f]* \(.*\)/\1/p' "$records")
-run=$XDG_DATA_HOME/ports/runs/$hash.demo
+[ "$(head -n1 "$records")" = "ports-records 2" ] &&
+    grep -q '^level [0-9a-f]\{16\} [0-9][0-9]* [0-9a-f]\{16\}-[A-Za-z0-9]\{6\}\.demo$' "$records" ||
+    fail "no record in $records: $(cat "$records" 2>/dev/null)"
+passes=$(sed -n 's/^level [0-9a-f]* \([0-9]*\) .*/\1/p' "$records")
+run=$XDG_DATA_HOME/ports/runs/$(sed -n 's/^level [0-9a-f]* [0-9]* \(.*\)/\1/p' "$records")
 [ -s "$run" ] || fail "no run kept as $run"
+[ "$(ls "$XDG_DATA_HOME/ports/runs")" = "${run##*/}" ] || fail "beside the run: $(ls "$XDG_DATA_HOME/ports/runs")"
 pass "Esc comes back to the select, which shows the record of $passes passes"
 
 tap Escape
@@ -81,15 +86,14 @@ XPID=
 start_xvfb 1920x1080
 start_game "$GAMEDIR" ./game --scale fit
 convert "$WORK/level0.bmp" -crop 200x200+300+200 +repage -sample 20x20 "$WORK/cells.bmp"
-end=$((SECONDS + 10))
-while :; do
+scaled_level0()
+{
     shot "$WORK/scaled.png"
     convert "$WORK/scaled.png" -crop 360x360+780+360 +repage "$WORK/scaled-level.bmp"
     convert "$WORK/scaled-level.bmp" -sample 20x20 "$WORK/scaled-cells.bmp"
-    [ "$(differ "$WORK/scaled-cells.bmp" "$WORK/cells.bmp")" = 0 ] && break
-    [ $SECONDS -ge $end ] && fail "the scaled screen never showed level 0 (see $WORK/scaled.png)"
-    sleep 0.2
-done
+    [ "$(differ "$WORK/scaled-cells.bmp" "$WORK/cells.bmp")" = 0 ]
+}
+wait_for "the scaled screen never showed level 0 (see $WORK/scaled.png)" 10 scaled_level0
 convert "$WORK/scaled-cells.bmp" -sample 360x360 "$WORK/scaled-squares.bmp"
 [ "$(differ "$WORK/scaled-level.bmp" "$WORK/scaled-squares.bmp")" = 0 ] || fail "a scaled cell is not one colour"
 [ "$(convert "$WORK/scaled.png" -crop 240x1080+0+0 +repage -format '%k' info:)" = 1 ] || fail "the band left of the frame is not plain"

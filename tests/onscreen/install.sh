@@ -97,6 +97,7 @@ play()
     check_messages '^ports: sound file'
 }
 
+use_testclock
 start_xvfb
 frame level0 0 -
 mkdir "$WORK/elsewhere"
@@ -118,24 +119,22 @@ play "$WORK/elsewhere" "$GAMEDIR/game"
 pass "the build tree's game started from another directory loads all its sounds"
 
 # The installed game's level select plays the walkthroughs installed with it:
-# W on level 0 shows its frames (paused at once with Space, so that the
-# screen holds one while the screenshots are compared).
+# W on level 0 shows its frames (paused with Space a few passes in, so that
+# the screen holds one while the screenshots are compared).
 "$FRAMEDUMP" "$PREFIX/share/games/ports/demos/level00.demo" "$WORK/walk-%d.bmp" >/dev/null || fail "framedump of the walkthrough"
 export XDG_DATA_HOME=$WORK/data
 "$FRAMEDUMP" --select 0 "$WORK/menu.bmp" || fail "framedump --select"
 start_game "$WORK/elsewhere" "$PREFIX/games/ports" --menu
 await menu
 tap w
-sleep 0.5
+step 3
 tap space                                # the viewer pauses, and its frame stays
-end=$((SECONDS + 10))
+shot "$WORK/watching.png"
 seen=
-while [ -z "$seen" ]; do
-    shot "$WORK/watching.png"
-    for f in "$WORK"/walk-*.bmp; do
-        [ "$(differ "$WORK/watching.png" "$f")" = 0 ] && seen=$f && break
-    done
-    [ $SECONDS -ge $end ] && fail "W on the installed game's level select showed no frame of level 0's walkthrough"
+frames=$(ls "$WORK"/walk-*.bmp | wc -l)
+for n in $(seq 0 $((frames - 1))); do
+    [ "$(differ "$WORK/watching.png" "$WORK/walk-$n.bmp")" = 0 ] && seen=walk-$n && break
 done
+[ -n "$seen" ] || fail "W on the installed game's level select showed no frame of level 0's walkthrough (see $WORK/watching.png)"
 stop_game
 pass "the installed game's level select plays level 0's walkthrough ($(basename "$seen"))"

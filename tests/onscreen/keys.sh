@@ -3,6 +3,7 @@
 # --timedemo and headless, to the very state the recorded run ended in.
 . "$(dirname "$0")/rig.sh"
 
+use_testclock
 start_xvfb
 
 # Level 0 at rest, then the player tapped Left twice, Right three times,
@@ -40,7 +41,7 @@ await start
 play_level0
 hold Right
 hold Right
-sleep 0.5
+step 5
 shot "$WORK/lastseen.png"
 stop_game
 [ "$STATUS" = 0 ] || fail "Esc ended the recording game with status $STATUS"

@@ -1,8 +1,10 @@
 # Level 0 played through: port A under the player, port B in the right wall
 # beyond the Grate, through the ports, Left to the Exit, and after the
-# two-second pause level 1 begins.
+# two-second pause level 1 begins. On the test clock: the pause is counted in
+# passes, ten a second.
 . "$(dirname "$0")/rig.sh"
 
+use_testclock
 start_xvfb
 frame start 0 -
 level0_frames
@@ -22,20 +24,24 @@ await through
 expect_cell "$WORK/through.png" 16 11 00FF00 "the player, out of port B"
 pass "the player drops through port A and comes out of port B at (16,11)"
 
-# Walk Left until the player stands on the Exit, then let go.
+# Walk Left until the player stands on the Exit, and keep Left held.
 xdotool keydown Left
 await exit 5
-reached=$(date +%s%3N)
-xdotool keyup Left
+reached=$(passes_shown)
 expect_cell "$WORK/exit.png" 10 11 00FF00 "the player on the Exit"
 pass "walking Left reaches the Exit"
 
-await level1 10
-# The pause is 20 passes at 10 a second; a slow machine can only lengthen
-# it. The Exit frame was seen at most a few tenths of a second late.
-pause=$(($(date +%s%3N) - reached))
-[ "$pause" -ge 1200 ] || fail "level 1 came $pause ms after the Exit was seen, not about 2 s"
-pass "after the pause (seen as $pause ms) the screen shows level 1 as drawn headless"
+# The pause is two seconds: twenty passes, in which the frame stays, with
+# Left held for half of them; level 1 begins after it.
+step 10
+shows exit || fail "with Left held, the frame changed during the pause (see $WORK/exit.png)"
+xdotool keyup Left
+step 10
+shows exit || fail "the frame changed during the pause (see $WORK/exit.png)"
+step 1
+shows level1 || { step 1 && shows level1; } \
+    || fail "level 1 did not begin after the pause (see $WORK/level1.png)"
+pass "after the pause of $(($(passes_shown) - reached)) passes the screen shows level 1 as drawn headless"
 
 stop_game
 [ "$STATUS" = 0 ] || fail "Esc ended the game with status $STATUS"

@@ -3,6 +3,7 @@
 # both.
 . "$(dirname "$0")/rig.sh"
 
+use_testclock
 start_xvfb
 frame start 0 -
 # Port A opens in the tick of the shot: the beam starts on the floor's Wall.
@@ -28,9 +29,7 @@ pass "S opens port A under the player, drawn red"
 # The beam takes over a second to reach the wall: just after the press it is
 # still in flight, drawn light blue for port B, a frame of the headless
 # flight.
-xdotool keydown Shift_L d
-sleep 0.25
-xdotool keyup d Shift_L
+hold Shift_L d
 shot "$WORK/flight.png"
 at=$(locate "$WORK/flight.png" C8C8FF)
 [ -n "$at" ] || fail "no beam on the screen (see $WORK/flight.png)"

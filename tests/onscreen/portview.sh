@@ -4,6 +4,7 @@
 # exactly as drawn headless.
 . "$(dirname "$0")/rig.sh"
 
+use_testclock
 start_xvfb
 frame start 0 -
 frame porta 0 - D -*15

@@ -1,7 +1,8 @@
 # --playdemo shows the demo's frames as they are drawn headless, pass for
-# pass at the game's speed, whatever keys of the game are pressed meanwhile,
-# then ends by itself with the replay's final line. (The viewer's own keys
-# are tested in viewer.sh.)
+# pass, whatever keys of the game are pressed meanwhile, then ends by itself
+# with the replay's final line: on the test clock, a screenshot after every
+# pass; then on the game's own clock, at the game's speed. (The viewer's own
+# keys are tested in viewer.sh.)
 . "$(dirname "$0")/rig.sh"
 
 cat >"$WORK/walk.demo" <<'DEMO'
@@ -26,6 +27,7 @@ lastbeam=$(grep ' beam ' "$WORK/flight.trace" | tail -n1 | cut -d' ' -f2)
 [ -n "$lastbeam" ] || fail "headless, no beam flies"
 [ "$(differ "$WORK/flight-56.bmp" "$WORK/end.bmp")" = 0 ] || fail "headless, the demo is not still from pass 56 on"
 
+use_testclock
 start_game "$GAMEDIR" ./game --playdemo "$WORK/walk.demo"
 await porta
 expect_cell "$WORK/porta.png" 5 12 FF0000 "port A under the player"
@@ -33,23 +35,17 @@ pass "mid-way the screen shows the demo's frame with port A, as drawn headless"
 
 # The game's keys pressed during a replay change nothing: the player would
 # fire left, restart the level, fire and close the port, and pause.
-xdotool keydown a
-sleep 0.3
-xdotool keyup a
-xdotool keydown r
-sleep 0.3
-xdotool keyup r
-xdotool keydown e keydown Shift_L keydown w
-sleep 0.3
-xdotool keyup w keyup Shift_L keyup e
-xdotool keydown p keyup p
+hold a
+hold r
+hold e Shift_L w
+tap p
 
 # Every screenshot with the beam in flight is the headless frame of the
 # pass in which the beam stands there; then the player comes through.
 flights=0
-end=$((SECONDS + 20))
+passes=0
 while :; do
-    [ $SECONDS -lt $end ] || fail "the screen never showed the end of the demo (see $WORK/shot.png)"
+    [ $passes -lt 120 ] || fail "the screen never showed the end of the demo (see $WORK/shot.png)"
     gone "$GPID" && fail "the game ended before the end of the demo was seen"
     shot "$WORK/shot.png"
     [ "$(differ "$WORK/shot.png" "$WORK/end.bmp")" = 0 ] && break
@@ -71,7 +67,8 @@ while :; do
         done
         [ "$n" = 0 ] || fail "without a beam, the screen is no frame of the demo (see $WORK/shot.png)"
     fi
-    sleep 0.1
+    step 1
+    passes=$((passes + 1))
 done
 cp "$WORK/shot.png" "$WORK/end.png"
 expect_cell "$WORK/end.png" 16 11 00FF00 "the player, out of port B"
@@ -83,9 +80,19 @@ await_end 15
 [ "$STATUS" = 0 ] || fail "--playdemo ended with status $STATUS"
 got=$(cat "$GAMEOUT")
 [ "${got%, * ms}" = "$expected" ] || fail "--playdemo ends with '$got', headless with '$expected'"
-# 103 passes at 10 a second take about 10 s; a slow machine only lengthens it.
+check_messages
+pass "--playdemo ends by itself with status 0 and '$got'"
+
+# On the game's own clock: 103 passes at 10 a second take about 10 s; a slow
+# machine only lengthens it.
+use_gameclock
+start_game "$GAMEDIR" ./game --playdemo "$WORK/walk.demo"
+await_end 60
+[ "$STATUS" = 0 ] || fail "--playdemo on the game's clock ended with status $STATUS"
+got=$(cat "$GAMEOUT")
+[ "${got%, * ms}" = "$expected" ] || fail "--playdemo ends with '$got', headless with '$expected'"
 ms=${got##*, }
 ms=${ms% ms}
 [ "$ms" -ge 9500 ] || fail "103 passes were replayed in $ms ms, faster than 10 a second"
 check_messages
-pass "--playdemo ends by itself with status 0 and '$got'"
+pass "at the game's speed, 103 passes take $ms ms: '$got'"

@@ -3,45 +3,46 @@
 # the player's cell the screen showed when the game ended.
 . "$(dirname "$0")/rig.sh"
 
-# settled NAME: takes screenshots ($WORK/NAME.png) until two in a row are
-# the same, for at most 10 s: the game at rest.
+# settled NAME: takes screenshots ($WORK/NAME.png), a pass apart, until two
+# in a row are the same: the game at rest.
 settled()
 {
-    local end=$((SECONDS + 10))
     shot "$WORK/$1.png"
-    while :; do
-        sleep 0.3
+    local passes
+    for passes in $(seq 100); do
+        step 1
         shot "$WORK/$1-next.png"
         [ "$(differ "$WORK/$1.png" "$WORK/$1-next.png")" = 0 ] && return 0
         mv "$WORK/$1-next.png" "$WORK/$1.png"
-        [ $SECONDS -ge $end ] && fail "the screen never came to rest ($1)"
     done
+    fail "the screen never came to rest ($1) in $passes passes"
 }
 
+use_testclock
 start_xvfb
 frame level0 0 -
 start_game "$GAMEDIR" ./game --record "$WORK/rewound.demo"
 await level0
 
 # Walk left, fire into the floor, then step back over all of it and a bit
-# more (held), walk right, and step back twice more (taps).
-xdotool keydown Left; sleep 0.4; xdotool keyup Left; sleep 0.2
+# more (held for two seconds), walk right, and step back twice more (taps).
+xdotool keydown Left; step 4; xdotool keyup Left; step 2
 hold s
 settled walked
 at=$(locate "$WORK/walked.png" 00FF00)
 [ -n "$at" ] || fail "no player on the screen after walking"
 [ "$(cell "$WORK/walked.png" "${at% *}" 12)" = FF0000 ] || fail "no port A under the player at $at"
-xdotool keydown BackSpace; sleep 2.0; xdotool keyup BackSpace
+xdotool keydown BackSpace; step 20; xdotool keyup BackSpace
 settled back
 back=$(locate "$WORK/back.png" 00FF00)
 [ "$back" = "5 11" ] || fail "held Backspace did not take the player back to the Start (5 11), but to '$back'"
 [ "$(cell "$WORK/back.png" 5 12)" = FFFFFF ] || fail "the port under the player was not taken back"
 pass "held Backspace takes level 0 back to its start, port and all"
 
-xdotool keydown Right; sleep 0.5; xdotool keyup Right
-sleep 0.3
+xdotool keydown Right; step 5; xdotool keyup Right
+step 3
 tap BackSpace
-sleep 0.3
+step 3
 tap BackSpace
 settled ended
 end=$(locate "$WORK/ended.png" 00FF00)

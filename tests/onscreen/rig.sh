@@ -48,6 +48,7 @@ cleanup()
         xdotool keydown Escape 2>/dev/null
         for _ in $(seq 20); do
             gone "$GPID" && break
+            [ -z "$CLOCK" ] || printf ' ' >&"$CLOCK" 2>/dev/null
             sleep 0.1
         done
         xdotool keyup Escape 2>/dev/null
@@ -93,18 +94,18 @@ pass()
     echo "ok: $*"
 }
 
-# hold KEY...: holds the keys together for 0.25 s, long enough for two or
-# three ticks of the game to see them (X key names, e.g. s, Shift_L, Left),
-# then leaves them up for 0.2 s, so that a tick sees them up before the next
-# press (the beam fires once per press).
+# hold KEY...: holds the keys together for two passes, long enough for the
+# game to see them (X key names, e.g. s, Shift_L, Left), then leaves them up
+# for a pass, so that a pass sees them up before the next press (the beam
+# fires once per press). On the game's own clock: 0.25 s, then 0.2 s.
 hold()
 {
     xdotool keydown "$@"
-    sleep 0.25
+    if [ -n "$TESTCLOCK" ]; then step 2; else sleep 0.25; fi
     local keys=() k
     for k; do keys=("$k" "${keys[@]}"); done
     xdotool keyup "${keys[@]}"
-    sleep 0.2
+    if [ -n "$TESTCLOCK" ]; then step 1; else sleep 0.2; fi
 }
 
 # frame NAME LEVEL [TOKEN...]: the headless frame at the end of a demo
@@ -143,20 +144,46 @@ differ()
     compare -metric AE "$1" "$2" null: 2>&1 | sed 's/ .*//'
 }
 
+# wait_for WHAT SECONDS COMMAND...: runs COMMAND until it succeeds, letting
+# the game move on between tries (tick): for at most SECONDS of the game's
+# time on the test clock (ten passes a second), or, on the game's own clock,
+# SECONDS of the test's, three times over on a machine that is busy. Fails
+# with WHAT when the time is up or the game has ended (with the pixels that
+# differed, when COMMAND set DIFFERS).
+wait_for()
+{
+    local what=$1 limit=$2 tries=0
+    shift 2
+    local end=$((SECONDS + 3 * limit))
+    DIFFERS=
+    until "$@"; do
+        [ -z "$GPID" ] || ! gone "$GPID" || fail "the game ended while waiting: $what"
+        if [ -n "$TESTCLOCK" ]; then
+            [ $tries -lt $((limit * 10)) ] || fail "$what, after $tries passes${DIFFERS:+ ($DIFFERS pixels differ)}"
+        else
+            [ $SECONDS -lt $end ] || fail "$what, after $((3 * limit)) s${DIFFERS:+ ($DIFFERS pixels differ)}"
+        fi
+        tries=$((tries + 1))
+        tick
+    done
+}
+
+# shows NAME: a screenshot ($WORK/NAME.png) equals $WORK/NAME.bmp pixel for
+# pixel; DIFFERS is how many pixels differ.
+shows()
+{
+    shot "$WORK/$1.png"
+    DIFFERS=$(differ "$WORK/$1.png" "$WORK/$1.bmp")
+    [ "$DIFFERS" = 0 ]
+}
+
 # await NAME [SECONDS]: takes screenshots ($WORK/NAME.png) until one equals
-# $WORK/NAME.bmp pixel for pixel, for at most SECONDS (default 10).
+# $WORK/NAME.bmp pixel for pixel, for at most SECONDS (default 10; see
+# wait_for). On the test clock a screenshot follows every pass, so that a
+# frame shown for one pass is seen.
 await()
 {
-    local name=$1 limit=${2:-10} n
-    local end=$((SECONDS + limit))
-    while :; do
-        shot "$WORK/$name.png"
-        n=$(differ "$WORK/$name.png" "$WORK/$name.bmp")
-        [ "$n" = 0 ] && return 0
-        gone "$GPID" && fail "the game ended while waiting for frame $name"
-        [ $SECONDS -ge $end ] && fail "the screen never showed frame $name ($n pixels differ; see $WORK/$name.png)"
-        sleep 0.1
-    done
+    wait_for "the screen never showed frame $1 (see $WORK/$1.png)" "${2:-10}" shows "$1"
 }
 
 # cell PICTURE X Y: the colour (RRGGBB) of level cell (X, Y) in a picture,
@@ -254,10 +281,11 @@ check_timedemo()
 
 # tap KEY: a press and a release sent together, a few milliseconds apart:
 # between two passes of the game, which come 100 ms apart. The game counts
-# it in the next pass, once.
+# it in the next pass, once. On the test clock that pass is run.
 tap()
 {
     xdotool keydown "$1" keyup "$1"
+    step 1
 }
 
 # level0_frames: draws the frames that play_level0 waits for: "through"

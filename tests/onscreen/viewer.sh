@@ -23,42 +23,34 @@ frameof()
     done
 }
 
-# start_viewer: starts the viewer on the walkthrough, waits for its first
-# frame (the keyboard is there once it draws), slows it down to a quarter of
-# the game's speed (50 passes then take 20 s) and pauses it. Once two
-# screenshots a second apart (two passes and more) are the same, sets AT to
-# the pass shown.
+# start_viewer: starts the viewer on the walkthrough (on the test clock, its
+# first frame drawn), slows it down to a quarter of the game's speed and
+# pauses it, each key a pass. Once two screenshots ten passes apart are the
+# same, sets AT to the pass shown.
 start_viewer()
 {
     start_game "$GAMEDIR" ./game --playdemo "$DEMO"
-    local end=$((SECONDS + 10))
-    while shot "$WORK/first.png" && [ "$(convert "$WORK/first.png" -format %k info:)" -lt 2 ]; do
-        gone "$GPID" && fail "the viewer ended before its first frame"
-        [ $SECONDS -lt $end ] || fail "the viewer never drew"
-        sleep 0.1
-    done
+    drawn()
+    {
+        shot "$WORK/first.png" && [ "$(convert "$WORK/first.png" -format %k info:)" -ge 2 ]
+    }
+    wait_for "the viewer never drew" 5 drawn
     tap Down
     tap Down
     tap space
-    end=$((SECONDS + 15))
     shot "$WORK/still.png"
-    while :; do
-        sleep 1
-        shot "$WORK/still2.png"
-        [ "$(differ "$WORK/still.png" "$WORK/still2.png")" = 0 ] && break
-        gone "$GPID" && fail "the viewer ended before Space held it"
-        [ $SECONDS -lt $end ] || fail "Space did not hold the frame"
-        mv "$WORK/still2.png" "$WORK/still.png"
-    done
+    step 10
+    shot "$WORK/still2.png"
+    [ "$(differ "$WORK/still.png" "$WORK/still2.png")" = 0 ] || fail "Space did not hold the frame"
     AT=$(frameof "$WORK/still.png")
     [ -n "$AT" ] || fail "the frame held is no frame of the walkthrough (see $WORK/still.png)"
     [ "$AT" -le 40 ] || fail "the replay was held only at pass $AT"
 }
 
-# step KEY DELTA: taps KEY, waits for the frame of pass AT + DELTA, and makes
-# it AT. Every frame differs from the one before, so the screen shows when
-# the step is made.
-step()
+# stepby KEY DELTA: taps KEY, waits for the frame of pass AT + DELTA, and
+# makes it AT. Every frame differs from the one before, so the screen shows
+# when the step is made.
+stepby()
 {
     local want=$((AT + $2))
     cp "$WORK/f-$want.bmp" "$WORK/step.bmp"
@@ -67,13 +59,14 @@ step()
     AT=$want
 }
 
+use_testclock
 start_xvfb
 start_viewer
 pass "Down and Space hold the frame of pass $AT"
 for key in Right Right Right Right Right Right Left Left Left Right; do
-    case $key in Right) step Right 1 ;; Left) step Left -1 ;; esac
+    case $key in Right) stepby Right 1 ;; Left) stepby Left -1 ;; esac
 done
-sleep 1
+step 10
 shot "$WORK/held.png"
 [ "$(differ "$WORK/held.png" "$WORK/f-$AT.bmp")" = 0 ] || fail "after the steps the frame did not hold (see $WORK/held.png)"
 pass "Right and Left step one pass forward and back, each the headless frame of its pass, to pass $AT"
@@ -90,8 +83,8 @@ pass "Up and Space again play on to the end: '$got'"
 
 # Esc stops it, and the closing line says where.
 start_viewer
-step Right 1
-step Right 1
+stepby Right 1
+stepby Right 1
 stop_game
 [ "$STATUS" = 0 ] || fail "Esc ended the viewer with status $STATUS"
 got=$(cat "$GAMEOUT")

@@ -135,9 +135,6 @@ TEST(Bindings, TheKeysFileRebindsAndNamesEachBadLine)
         EXPECT_EQ(back.bindingsof(Action(a)), b.bindingsof(Action(a))) << actioninfo[a].name;
 }
 
-// The keys file is $XDG_CONFIG_HOME/ports/keys, or ~/.config/ports/keys when
-// that is unset or not an absolute path; none is silence, a bad line is one
-// line on standard error, and a file that cannot be read is named.
 // README lists every action, where it is taken and its default keys and
 // buttons, as the table in force has them.
 TEST(Bindings, ReadmeListsEveryActionAndItsDefaults)
@@ -161,6 +158,9 @@ TEST(Bindings, ReadmeListsEveryActionAndItsDefaults)
     }
 }
 
+// The keys file is $XDG_CONFIG_HOME/ports/keys, or ~/.config/ports/keys when
+// that is unset or not an absolute path; none is silence, a bad line is one
+// line on standard error, and a file that cannot be read is named.
 class KeysFile : public TempDirectory {};
 
 TEST_F(KeysFile, IsFoundReadAndItsFaultsNamed)

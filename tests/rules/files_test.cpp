@@ -8,9 +8,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -188,3 +194,350 @@ TEST_F(Files, UpdatesThatChangeNothingOrFailLeaveTheFile)
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
     EXPECT_EQ(calls, 2);
 }
+
+// ---------------------------------------------------------------------------
+// Replacing a file the player has
+// ---------------------------------------------------------------------------
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A tree under a directory: each name with what it is (a file's content, a
+// link's target, "<dir>" or "<fifo>"), its mode and its inode, to compare
+// before and after.
+struct Entry {
+    std::string what;
+    mode_t mode;
+    ino_t inode;
+    bool operator==(const Entry& o) const { return what == o.what && mode == o.mode && inode == o.inode; }
+};
+std::map<std::string, Entry> tree(const std::string& dir)
+{
+    std::map<std::string, Entry> found;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(dir, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error)) {
+        const std::string path = it->path().string();
+        struct stat info;
+        if (lstat(path.c_str(), &info) != 0)
+            continue;
+        std::string what;
+        if (S_ISLNK(info.st_mode))
+            what = "-> " + fs::read_symlink(path).string();
+        else if (S_ISDIR(info.st_mode))
+            what = "<dir>";
+        else if (S_ISFIFO(info.st_mode))
+            what = "<fifo>";
+        else
+            what = rig::readfile(path);
+        found[path.substr(dir.size() + 1)] = Entry{what, mode_t(info.st_mode & 07777), info.st_ino};
+    }
+    return found;
+}
+
+void make(const std::string& path, const std::string& text, mode_t mode)
+{
+    rig::writefile(path, text);
+    ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
+}
+
+void link(const std::string& target, const std::string& path)
+{
+    ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0) << path << ": " << std::strerror(errno);
+}
+
+// What a replacement met, and what it must do: write the file `file` (the
+// name's own, or the one its links lead to) keeping the mode `mode`, or
+// refuse with "PATH" + refusal and change nothing.
+struct ReplaceCase {
+    const char* what;
+    std::function<void(const std::string& dir)> setup;
+    std::string name;                    // the name given, under the case's directory
+    std::string file;                    // the file written; empty: refused
+    mode_t mode;
+    std::string refusal;
+};
+
+const std::vector<ReplaceCase>& replacecases()
+{
+    static const std::vector<ReplaceCase> cases = {
+        {"a new file", [](const std::string&) {}, "new", "new", 0644, ""},
+        {"a file of mode 0600", [](const std::string& d) { make(d + "/f", "old\n", 0600); }, "f", "f", 0600, ""},
+        {"a file of mode 0640", [](const std::string& d) { make(d + "/f", "old\n", 0640); }, "f", "f", 0640, ""},
+        {"a file of mode 0755", [](const std::string& d) { make(d + "/f", "old\n", 0755); }, "f", "f", 0755, ""},
+        {"a set-user-ID file loses that bit", [](const std::string& d) { make(d + "/f", "old\n", 04755); }, "f", "f",
+         0755, ""},
+        {"a symbolic link: the file it names is written",
+         [](const std::string& d) {
+             make(d + "/real", "old\n", 0640);
+             link("real", d + "/link");
+         },
+         "link", "real", 0640, ""},
+        {"links in a chain, into another directory",
+         [](const std::string& d) {
+             ASSERT_EQ(mkdir((d + "/sub").c_str(), 0755), 0);
+             make(d + "/sub/real", "old\n", 0600);
+             link("sub/real", d + "/second");
+             link(d + "/second", d + "/first");
+         },
+         "first", "sub/real", 0600, ""},
+        {"a read-only file", [](const std::string& d) { make(d + "/f", "old\n", 0444); }, "f", "", 0,
+         ": read-only; not replaced"},
+        {"a link to a read-only file",
+         [](const std::string& d) {
+             make(d + "/real", "old\n", 0444);
+             link("real", d + "/link");
+         },
+         "link", "", 0, ": read-only; not replaced"},
+        {"a file with two names",
+         [](const std::string& d) {
+             make(d + "/f", "old\n", 0644);
+             ASSERT_EQ(::link((d + "/f").c_str(), (d + "/g").c_str()), 0);
+         },
+         "f", "", 0, ": the file has 2 names (hard links); it is not replaced, so that they stay one file"},
+        {"a link to a file with two names",
+         [](const std::string& d) {
+             make(d + "/f", "old\n", 0644);
+             ASSERT_EQ(::link((d + "/f").c_str(), (d + "/g").c_str()), 0);
+             link("g", d + "/link");
+         },
+         "link", "", 0, ": the file has 2 names (hard links); it is not replaced, so that they stay one file"},
+        {"a link that leads nowhere", [](const std::string& d) { link("nothing", d + "/link"); }, "link", "", 0,
+         ": a symbolic link that leads to no file; not written"},
+        {"links in a loop",
+         [](const std::string& d) {
+             link("b", d + "/a");
+             link("a", d + "/b");
+         },
+         "a", "", 0, ": cannot be written: Too many levels of symbolic links"},
+        {"a directory", [](const std::string& d) { ASSERT_EQ(mkdir((d + "/f").c_str(), 0755), 0); }, "f", "", 0,
+         ": cannot be written: Is a directory"},
+        {"a FIFO", [](const std::string& d) { ASSERT_EQ(mkfifo((d + "/f").c_str(), 0644), 0); }, "f", "", 0,
+         ": not a regular file"},
+    };
+    return cases;
+}
+
+// Runs one case in dir: the start-up check and the replacement, and what
+// they said. Bit 0: canreplace() let it through; bit 1: replacefile()
+// wrote.
+int replaceonce(const ReplaceCase& c, const std::string& dir, std::string& checked, std::string& said)
+{
+    const std::string path = dir + "/" + c.name;
+    const bool can = canreplace(path, checked);
+    const bool wrote = replacefile(path, "new\n", said);
+    return (can ? 1 : 0) | (wrote ? 2 : 0);
+}
+
+// What the case left, against what was there before.
+void expectoutcome(const ReplaceCase& c, const std::string& dir, const std::map<std::string, Entry>& before,
+                   int result, const std::string& checked, const std::string& said)
+{
+    const std::string path = dir + "/" + c.name;
+    std::map<std::string, Entry> after = tree(dir);
+    if (c.file.empty()) {
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(checked, path + c.refusal);
+        EXPECT_EQ(said, path + c.refusal);
+        EXPECT_EQ(after, before);
+        return;
+    }
+    EXPECT_EQ(result, 3) << checked << " / " << said;
+    ASSERT_EQ(after.count(c.file), 1u);
+    EXPECT_EQ(after[c.file].what, "new\n");
+    EXPECT_EQ(after[c.file].mode, c.mode);
+    // Nothing else changed, and nothing was left beside it.
+    after.erase(c.file);
+    std::map<std::string, Entry> others = before;
+    others.erase(c.file);
+    EXPECT_EQ(after, others);
+}
+
+class Replace : public TempDirectory {
+protected:
+    void SetUp() override
+    {
+        TempDirectory::SetUp();
+        mask = umask(022);
+    }
+    void TearDown() override
+    {
+        umask(mask);
+        TempDirectory::TearDown();
+    }
+    mode_t mask = 0;
+};
+
+// Every writer replaces a file by these rules: a mode kept, links followed
+// to the file they name, read-only files and files with two names refused,
+// and nothing left beside the file.
+TEST_F(Replace, FilesAreReplacedByOneSetOfRules)
+{
+    int n = 0;
+    for (const ReplaceCase& c : replacecases()) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = root + "/" + std::to_string(n++);
+        ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+        c.setup(dir);
+        const auto before = tree(dir);
+        std::string checked, said;
+        const int result = replaceonce(c, dir, checked, said);
+        expectoutcome(c, dir, before, result, checked, said);
+    }
+}
+
+// The same as an ordinary user, whose rights the system checks: the files
+// are nobody's own.
+TEST_F(Replace, FilesAreReplacedByTheSameRulesForAnOrdinaryUser)
+{
+    const std::string why = rig::cannotactasnobody();
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    const passwd* nobody = getpwnam("nobody");
+    ASSERT_EQ(chmod(root.c_str(), 0755), 0);
+    int n = 0;
+    for (const ReplaceCase& c : replacecases()) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = root + "/" + std::to_string(n++);
+        ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+        c.setup(dir);
+        for (const auto& [name, entry] : tree(dir))
+            ASSERT_EQ(lchown((dir + "/" + name).c_str(), nobody->pw_uid, nobody->pw_gid), 0) << name;
+        ASSERT_EQ(chown(dir.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        const auto before = tree(dir);
+        int words[2];
+        ASSERT_EQ(pipe(words), 0);
+        const int result = rig::asnobody([&] {
+            std::string checked, said;
+            const int r = replaceonce(c, dir, checked, said);
+            const std::string both = checked + '\n' + said;
+            return write(words[1], both.data(), both.size()) == ssize_t(both.size()) ? r : 125;
+        });
+        close(words[1]);
+        std::string both;
+        char chunk[4096];
+        for (ssize_t got; (got = read(words[0], chunk, sizeof chunk)) > 0;)
+            both.append(chunk, size_t(got));
+        close(words[0]);
+        const std::size_t cut = both.find('\n');
+        ASSERT_NE(cut, std::string::npos) << "the child said nothing (status " << result << ")";
+        expectoutcome(c, dir, before, result, both.substr(0, cut), both.substr(cut + 1));
+        // The new file is nobody's too.
+        struct stat info;
+        if (!c.file.empty() && stat((dir + "/" + c.file).c_str(), &info) == 0) {
+            EXPECT_EQ(info.st_uid, nobody->pw_uid);
+        }
+    }
+}
+
+// An update under a lock replaces by the same rules: through a link to the
+// file it names, the link kept; a file with two names is not replaced.
+TEST_F(Replace, UpdatesUnderALockFollowTheSameRules)
+{
+    const std::string real = root + "/real", name = root + "/progress", lock = root + "/progress.lock";
+    make(real, "1", 0640);
+    link("real", name);
+    const Update addone = [](const std::string* old, std::string& text, std::string&) {
+        text = std::to_string((old ? std::stoi(*old) : 0) + 1);
+        return true;
+    };
+    std::string error;
+    ASSERT_TRUE(updatefile(name, lock, 100, addone, error)) << error;
+    const auto after = tree(root);
+    EXPECT_EQ(after.size(), 3u);                     // real, progress, progress.lock
+    EXPECT_EQ(after.at("real").what, "2");
+    EXPECT_EQ(after.at("real").mode, 0640u);
+    EXPECT_EQ(after.at("progress").what, "-> real");
+    ASSERT_EQ(::link(real.c_str(), (root + "/twin").c_str()), 0);
+    EXPECT_FALSE(updatefile(name, lock, 100, addone, error));
+    EXPECT_EQ(error, name + ": the file has 2 names (hard links); it is not replaced, so that they stay one file");
+    EXPECT_EQ(rig::readfile(real), "2");
+}
+
+// A new file takes the umask, as any program's does.
+TEST_F(Replace, ANewFileTakesTheUmask)
+{
+    umask(027);
+    std::string error;
+    ASSERT_TRUE(replacefile(root + "/new", "text\n", error)) << error;
+    struct stat info;
+    ASSERT_EQ(stat((root + "/new").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+// Root writing another user's file keeps its owner and group.
+TEST_F(Replace, TheOwnerIsKeptWhereItMayBe)
+{
+    const std::string why = rig::cannotactasnobody();
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    const passwd* nobody = getpwnam("nobody");
+    const std::string path = root + "/theirs";
+    make(path, "old\n", 0640);
+    ASSERT_EQ(chown(path.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    std::string error;
+    ASSERT_TRUE(replacefile(path, "new\n", error)) << error;
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, nobody->pw_uid);
+    EXPECT_EQ(info.st_gid, nobody->pw_gid);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(rig::readfile(path), "new\n");
+}
+
+// A disk that fills up while the new file is written: the old file is as
+// it was, and nothing is left beside it.
+TEST_F(Replace, AFullDiskLeavesTheOldFileAndNothingElse)
+{
+    const std::string dir = root + "/disk";
+    rig::SmallDisk disk(dir, 64 << 10);
+    if (!disk.why.empty())
+        GTEST_SKIP() << disk.why;
+    const std::string path = dir + "/f";
+    make(path, "old\n", 0600);
+    disk.fill(0);
+    const auto before = tree(dir);
+    std::string error;
+    EXPECT_FALSE(replacefile(path, std::string(20000, 'n'), error));
+    EXPECT_EQ(error, path + ": cannot be written: " + std::strerror(ENOSPC));
+    EXPECT_EQ(tree(dir), before);
+}
+
+// A mark tells whether a file's content changed since it was read: not when
+// it was written again with the same bytes (another file, the same
+// content), or only touched; when its content changed, or it went.
+TEST_F(Replace, AMarkTellsAChangedFileFromTheSameContent)
+{
+    const std::string path = root + "/set";
+    make(path, "first\n", 0644);
+    FileMark read, now;
+    std::string text, error;
+    ASSERT_TRUE(readmarked(path, 100, text, read, error)) << error;
+    EXPECT_EQ(text, "first\n");
+    EXPECT_TRUE(read.exists);
+
+    ASSERT_TRUE(replacefile(path, "first\n", error)) << error;
+    ASSERT_TRUE(markfile(path, 100, now, error)) << error;
+    EXPECT_NE(now.inode, read.inode);
+    EXPECT_TRUE(samecontent(now, read));
+
+    ASSERT_TRUE(replacefile(path, "other\n", error)) << error;
+    ASSERT_TRUE(markfile(path, 100, now, error)) << error;
+    EXPECT_FALSE(samecontent(now, read));
+
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    ASSERT_TRUE(markfile(path, 100, now, error)) << error;
+    EXPECT_FALSE(now.exists);
+    EXPECT_FALSE(samecontent(now, read));
+    EXPECT_TRUE(samecontent(now, FileMark{}));
+
+    // The mark replacefile() gives is the file's as it is then.
+    FileMark made;
+    ASSERT_TRUE(replacefile(path, "made\n", error, &made)) << error;
+    ASSERT_TRUE(markfile(path, 100, now, error)) << error;
+    EXPECT_EQ(made.inode, now.inode);
+    EXPECT_TRUE(samecontent(made, now));
+}
+
+} // namespace

@@ -3,6 +3,9 @@
 #include "files/demofile.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/mount.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -177,6 +180,71 @@ FifoWriter::~FifoWriter()
     kill(pid, SIGKILL);
     int status;
     waitpid(pid, &status, 0);
+}
+
+std::string cannotactasnobody()
+{
+    if (geteuid() != 0)
+        return "needs root, to act as the user nobody";
+    if (!getpwnam("nobody"))
+        return "there is no user nobody";
+    return "";
+}
+
+int asnobody(const std::function<int()>& body)
+{
+    const passwd* nobody = getpwnam("nobody");
+    if (!nobody)
+        return -1;
+    const uid_t uid = nobody->pw_uid;
+    const gid_t gid = nobody->pw_gid;
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
+            _exit(126);
+        _exit(body());
+    }
+    int status = -1;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) == 126)
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+SmallDisk::SmallDisk(const std::string& where, std::size_t bytes) : dir(where)
+{
+    if (geteuid() != 0) {
+        why = "needs root, to mount a small file system";
+        return;
+    }
+    mkdir(dir.c_str(), 0755);
+    const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+    if (mount("tmpfs", dir.c_str(), "tmpfs", 0, options.c_str()) != 0)
+        why = std::string("cannot mount a small file system here: ") + std::strerror(errno);
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (why.empty())
+        umount2(dir.c_str(), MNT_DETACH);
+}
+
+void SmallDisk::fill(std::size_t leave)
+{
+    const std::string filler = dir + "/filler";
+    const int fd = open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0) << filler << ": " << std::strerror(errno);
+    const std::string block(4096, 'x');
+    off_t size = 0;
+    for (;;) {
+        const ssize_t n = write(fd, block.data(), block.size());
+        if (n <= 0)
+            break;
+        size += n;
+    }
+    ASSERT_GE(size, off_t(leave)) << "the disk is smaller than the room to leave";
+    ASSERT_EQ(ftruncate(fd, size - off_t(leave)), 0) << std::strerror(errno);
+    close(fd);
 }
 
 Demo walkthrough(int n)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -96,6 +97,35 @@ public:
 
 private:
     int pid = -1;
+};
+
+// Runs body in a child process as the user nobody (and its group), and
+// gives its exit status (the body's result, 0 to 125), or -1 when the child
+// could not become nobody or did not end by itself. Needs root: a test
+// skips first when cannotactasnobody() says why it cannot.
+int asnobody(const std::function<int()>& body);
+// Why a test cannot act as another user here; empty when it can.
+std::string cannotactasnobody();
+
+// A small file system of its own (tmpfs) of the given size, mounted on dir
+// for the life of the object; mounting needs root. why says why it is not
+// mounted, empty when it is.
+class SmallDisk {
+public:
+    SmallDisk(const std::string& dir, std::size_t bytes);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    // Fills the disk with a file of its own (dir/filler) until a write
+    // fails, then frees the given number of bytes from it: what is left is
+    // the only room for anything else.
+    void fill(std::size_t leave);
+
+    std::string why;
+
+private:
+    std::string dir;
 };
 
 } // namespace rig

@@ -52,8 +52,7 @@ bool readdrawnset(const std::string& text, const std::string& name, std::vector<
     const int n = readleveldrawings(text.data(), text.size(), cells.get(), titles.get(), problems, count);
     errors.clear();
     for (int i = 0; i < count; ++i)
-        errors += name + ":" + std::to_string(problems[i].line) + ":" + std::to_string(problems[i].column) + ": " +
-                  problems[i].what + "\n";
+        errors += levelproblemline(name, problems[i]) + "\n";
     if (n == 0)
         return false;
     levels.assign(std::size_t(n), DrawnLevel{});

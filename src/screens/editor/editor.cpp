@@ -12,11 +12,13 @@
 #include "platform/mouse.h"
 #include "screens/play/play.h"
 #include "screens/editor/playing.h"
+#include "files/levelfile.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -30,6 +32,7 @@ namespace {
 std::string openedpath;
 std::vector<DrawnLevel> openedlevels;
 int openedlevel;
+FileMark openedmark;
 
 } // namespace
 
@@ -37,6 +40,7 @@ bool openeditor(const char* path, int n, std::FILE* err)
 {
     struct stat info;
     std::vector<DrawnLevel> levels;
+    FileMark mark;
     if (stat(path, &info) != 0) {
         std::string error;
         if (errno != ENOENT) {
@@ -52,8 +56,14 @@ bool openeditor(const char* path, int n, std::FILE* err)
         std::fprintf(err, "%s: not a regular file, so not a level set\n", path);
         return false;
     } else {
-        std::string errors;
-        if (!loaddrawnset(path, levels, errors)) {
+        // The text and the mark of the very file read: a save compares the
+        // file with it first.
+        std::string text, errors;
+        if (!readmarked(path, maxlevelsetbytes, text, mark, errors)) {
+            std::fprintf(err, "%s\n", errors.c_str());
+            return false;
+        }
+        if (!readdrawnset(text, path, levels, errors)) {
             std::fputs(errors.c_str(), err);
             return false;
         }
@@ -65,12 +75,13 @@ bool openeditor(const char* path, int n, std::FILE* err)
     openedpath = path;
     openedlevels = std::move(levels);
     openedlevel = n < 0 ? 0 : n;
+    openedmark = mark;
     return true;
 }
 
 std::unique_ptr<Screen> openededitor()
 {
-    return std::make_unique<EditorScreen>(openedpath, std::move(openedlevels), openedlevel);
+    return std::make_unique<EditorScreen>(openedpath, std::move(openedlevels), openedlevel, openedmark);
 }
 
 namespace {
@@ -183,8 +194,26 @@ int paletteentry(int x, int y)
 // The screen
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// The file at path as it is now; a file that cannot be read counts as none.
+FileMark marknow(const std::string& path)
+{
+    FileMark mark;
+    std::string ignored;
+    markfile(path, maxlevelsetbytes, mark, ignored);
+    return mark;
+}
+
+} // namespace
+
 EditorScreen::EditorScreen(std::string p, std::vector<DrawnLevel> levels, int n)
-    : path(std::move(p)), drawn(std::move(levels)), current(std::clamp(n, 0, drawn.count() - 1))
+    : EditorScreen(p, std::move(levels), n, marknow(p))
+{
+}
+
+EditorScreen::EditorScreen(std::string p, std::vector<DrawnLevel> levels, int n, const FileMark& mark)
+    : path(std::move(p)), drawn(std::move(levels)), current(std::clamp(n, 0, drawn.count() - 1)), ondisk(mark)
 {
     said = "Editing " + path + ": " + std::to_string(drawn.count()) +
            (drawn.count() == 1 ? " level" : " levels");
@@ -307,9 +336,12 @@ SearchJob levelsearch(const DrawnLevel& level)
 unsigned EditorScreen::contexts() const
 {
     switch (mode) {
-    case TypingTitle: return Titling;
+    case TypingTitle:
+    case TypingName: return Titling;
     case AskingDelete:
-    case AskingLeave: return Asking;
+    case AskingLeave:
+    case AskingChanged:
+    case AskingReplace: return Asking;
     default: return Editing;
     }
 }
@@ -322,6 +354,17 @@ void EditorScreen::press(const Press& press)
     switch (mode) {
     case Drawing: drawingpress(press); break;
     case TypingTitle: titlepress(press); break;
+    case TypingName: namepress(press); break;
+    case AskingChanged: changedpress(press); break;
+    case AskingReplace:
+        if (press.repeat)
+            return;
+        mode = Drawing;
+        if (press.is(Yes))
+            write(name);
+        else
+            said = "Not saved; " + name + " is as it was";
+        break;
     case AskingDelete:
         if (press.repeat)
             return;
@@ -420,6 +463,8 @@ void EditorScreen::drawingaction(const Press& press)
 {
     if (press.is(Save))
         save();
+    if (press.is(SaveAs))
+        saveas();
     if (press.is(NewLevel)) {
         if (drawn.insert(current + 1)) {
             show(current + 1);
@@ -483,6 +528,58 @@ void EditorScreen::titlepress(const Press& press)
         said = "A title is at most 60 bytes";
     else
         title += more;
+}
+
+// The name to save under, typed as a title is (the characters of any
+// script, Backspace, Enter, Esc), starting from the file's own name.
+void EditorScreen::namepress(const Press& press)
+{
+    if (press.is(Back)) {
+        if (press.repeat)
+            return;
+        mode = Drawing;
+        said = "Not saved";
+        return;
+    }
+    if (press.is(Confirm)) {
+        if (press.repeat)
+            return;
+        mode = Drawing;
+        saveunder(name);
+        return;
+    }
+    if (press.is(Erase)) {
+        while (!name.empty() && (name.back() & 0xc0) == 0x80)
+            name.pop_back();
+        if (!name.empty())
+            name.pop_back();
+        return;
+    }
+    const int c = press.character;
+    if (c < 0x20 || c == 0x7f)
+        return;
+    const std::string more = utf8(c);
+    if (name.size() + more.size() > PATH_MAX - 1)
+        said = "A file's name is at most " + std::to_string(PATH_MAX - 1) + " bytes";
+    else
+        name += more;
+}
+
+// The file changed or went while the editor had it: overwrite it, read it
+// again, or save under another name.
+void EditorScreen::changedpress(const Press& press)
+{
+    if (press.repeat)
+        return;
+    mode = Drawing;
+    if (press.is(Yes))
+        write(path);
+    else if (press.is(Reload))
+        reload();
+    else if (press.is(SaveAs))
+        saveas();
+    else
+        said = "Not saved; " + path + " is as it is on disk";
 }
 
 // One cell changed, as a change of its own.
@@ -583,15 +680,97 @@ void EditorScreen::endstroke() { stroking = false; }
 // Saving and playing
 // ---------------------------------------------------------------------------
 
+// The file is compared with what the editor read or wrote last: a file
+// changed since (by another editor, say), or gone, is not written over
+// without asking.
 void EditorScreen::save()
 {
+    FileMark now;
     std::string error;
-    if (!replacefile(path, levelsettext(drawn.levels()), error)) {
-        said = error;
+    if (!markfile(path, maxlevelsetbytes, now, error)) {
+        said = error + "; Ctrl+Shift+S saves under another name";
         return;
     }
+    if (samecontent(now, ondisk)) {
+        write(path);
+        return;
+    }
+    mode = AskingChanged;
+    if (!now.exists)
+        said = path + " is gone from the disk since the editor " + (ondisk.exists ? "read" : "wrote") +
+               " it. Y writes it again, Ctrl+Shift+S saves under another name; any other key goes on editing";
+    else
+        said = path + (ondisk.exists ? " changed on disk since the editor read it."
+                                     : " was made on disk by someone else since the editor opened it.") +
+               " Y overwrites it, R reloads it (the changes here are lost), Ctrl+Shift+S saves under another "
+               "name; any other key goes on editing";
+}
+
+void EditorScreen::saveas()
+{
+    mode = TypingName;
+    name = path;
+    said = "Save under the name (Enter saves, Esc leaves it unsaved)";
+}
+
+void EditorScreen::saveunder(const std::string& to)
+{
+    if (to.empty()) {
+        said = "No name: not saved";
+        return;
+    }
+    // The file the editor has, by any name: a save as any save.
+    struct stat there, here;
+    const bool exists = stat(to.c_str(), &there) == 0;
+    if (to == path || (exists && stat(path.c_str(), &here) == 0 && here.st_dev == there.st_dev &&
+                       here.st_ino == there.st_ino)) {
+        save();
+        return;
+    }
+    if (exists || errno != ENOENT) {
+        mode = AskingReplace;
+        name = to;
+        said = to + " is there already. Y replaces it; any other key leaves it as it is";
+        return;
+    }
+    write(to);
+}
+
+// The set written to the file to, which the editor has from then on.
+bool EditorScreen::write(const std::string& to)
+{
+    std::string error;
+    FileMark made;
+    if (!replacefile(to, levelsettext(drawn.levels()), error, &made)) {
+        said = error + "; Ctrl+Shift+S saves under another name";
+        return false;
+    }
+    path = to;
+    ondisk = made;
     drawn.saved();
     said = "Saved " + std::to_string(drawn.count()) + (drawn.count() == 1 ? " level to " : " levels to ") + path;
+    return true;
+}
+
+// The set as the file holds it now; the changes made here and their history
+// are gone.
+void EditorScreen::reload()
+{
+    std::string text, error;
+    FileMark mark;
+    std::vector<DrawnLevel> levels;
+    if (!readmarked(path, maxlevelsetbytes, text, mark, error) || !mark.exists) {
+        said = (mark.exists || !error.empty() ? error : path + " is gone from the disk") + "; nothing was reloaded";
+        return;
+    }
+    if (!readdrawnset(text, path, levels, error)) {
+        said = error.substr(0, error.find('\n')) + "; nothing was reloaded";
+        return;
+    }
+    drawn = DrawnSet(std::move(levels));
+    ondisk = mark;
+    show(current);
+    said = "Reloaded " + path + ": " + std::to_string(drawn.count()) + (drawn.count() == 1 ? " level" : " levels");
 }
 
 // Makes the levels free of problems the set in play, the one on the screen
@@ -826,7 +1005,9 @@ void EditorScreen::drawpanel(BITMAP* target)
          "Ports level editor: " + path + (drawn.unsaved() ? "   (unsaved changes)" : ""));
     std::string heading = "Level " + std::to_string(current) + " of " + std::to_string(drawn.count()) + " (0 to " +
                           std::to_string(drawn.count() - 1) + "): ";
-    if (mode == TypingTitle)
+    if (mode == TypingName)
+        text(target, gridleft, 26, c.status, "Save as: " + name + "_");
+    else if (mode == TypingTitle)
         text(target, gridleft, 26, c.status, heading + title + "_");
     else
         text(target, gridleft, 26, c.text,
@@ -901,16 +1082,18 @@ void EditorScreen::drawpanel(BITMAP* target)
         y += 12;
     }
 
-    // The status line and the keys.
-    y = gridtop + levelsize * gridcell + 14;
-    text(target, gridleft, y, c.status, said);
+    // The status line (on two lines when it needs them) and the keys.
+    y = gridtop + levelsize * gridcell + 10;
+    const std::vector<std::string> status = wrap(said, std::size_t((editorwidth - 2 * gridleft) / 8));
+    for (std::size_t i = 0; i < status.size() && i < 2; ++i)
+        text(target, gridleft, y + int(i) * 12, c.status, status[i]);
     static const char* const keys[] = {
         "Arrows: move the cursor   # . E % ^ S < > Space: put that tile and step right   Enter: next row",
         "Mouse: the left button paints the chosen tile, the right one Void   1-9: choose a tile",
         "PgUp/PgDn: previous/next level   Ctrl+N: new level after this one   Ctrl+D: delete this level",
-        "Ctrl+T: title   Ctrl+Z/Ctrl+Y: undo/redo   Ctrl+S: save   F5: play   F6: walkthrough   Esc: leave",
+        "Ctrl+T: title  Ctrl+Z/Y: undo/redo  Ctrl+S: save  Ctrl+Shift+S: save as  F5: play  F6: walkthrough  Esc: leave",
     };
-    y += 24;
+    y += 32;
     for (const char* k : keys) {
         text(target, gridleft, y, c.dim, k);
         y += 14;

@@ -5,6 +5,7 @@
 
 #include "platform/background.h"
 #include "screens/editor/drawnset.h"
+#include "files/files.h"
 #include "platform/loop.h"
 
 #include <allegro.h>
@@ -42,6 +43,9 @@ std::unique_ptr<Screen> openededitor();
 
 class EditorScreen : public Screen {
 public:
+    // The levels read from path, whose file was as mark says when they were
+    // read; without a mark, the file as it is now.
+    EditorScreen(std::string path, std::vector<DrawnLevel> levels, int n, const FileMark& mark);
     EditorScreen(std::string path, std::vector<DrawnLevel> levels, int n);
 
     unsigned contexts() const override;
@@ -60,6 +64,7 @@ public:
     const std::vector<PlacedProblem>& problems() const { return found; }
     const SearchVerdict& verdict() const { return shown; }
     const std::string& message() const { return said; }
+    const std::string& file() const { return path; }      // the file saved to
     bool playing() const { return above; }
     pid_t searchprocess() const { return search.pid(); }   // the child searching, or -1
 
@@ -68,12 +73,14 @@ public:
     void awaitverdict();
 
 private:
-    enum Mode { Drawing, TypingTitle, AskingDelete, AskingLeave };
+    enum Mode { Drawing, TypingTitle, TypingName, AskingDelete, AskingLeave, AskingChanged, AskingReplace };
 
     void back();
     void drawingpress(const Press& press);
     void drawingaction(const Press& press);
     void titlepress(const Press& press);
+    void namepress(const Press& press);
+    void changedpress(const Press& press);
     void put(int x, int y, int tile);
     void mouse(int x, int y, int buttons);
     void endstroke();
@@ -83,6 +90,10 @@ private:
     void takeverdict();
     bool putinplay(int& index);
     void save();
+    void saveas();
+    void saveunder(const std::string& name);
+    bool write(const std::string& to);
+    void reload();
     void testplay();
     void walkthrough();
     bool levelhasproblems(int n) const;
@@ -97,6 +108,8 @@ private:
     int chosen = 1;                          // the tile the left button paints (tilekinds index): Wall
     Mode mode = Drawing;
     std::string title;                       // the title being typed
+    std::string name;                        // the file name being typed, or the one Y replaces
+    FileMark ondisk;                         // the file as the editor last read or wrote it
     std::string said;                        // the status line
 
     // The mouse: the buttons held at the last pass, and the stroke under way.

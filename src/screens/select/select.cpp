@@ -107,25 +107,32 @@ void SelectScreen::play()
 // the best run is the player's own.
 void SelectScreen::watch(bool best)
 {
-    std::string path;
-    if (best) {
-        path = runpath(levelhash(chosen));
-    } else if (builtinlevelsinplay()) {
-        char name[32];
-        std::snprintf(name, sizeof name, "demos/level%02d.demo", chosen);
-        path = datafile(name);
-    }
     Demo demo;
-    std::string error;
-    if (path.empty() || !readdemo(path.c_str(), demo, error)) {
-        said = best ? "No best run of level " + std::to_string(chosen) + " yet"
-                    : "No walkthrough of level " + std::to_string(chosen);
-        if (!path.empty() && !best)
-            std::fprintf(stderr, "%s\n", error.c_str());
-        changed = true;
-        return;
+    std::string path, error;
+    if (best) {
+        const BestRun found = loadbestrun(recordspath(), chosen, demo, path, stderr);
+        if (found != BestRun::Found) {
+            said = found == BestRun::None ? "No best run of level " + std::to_string(chosen) + " yet"
+                                          : "Your best run of level " + std::to_string(chosen) +
+                                                " is missing or damaged; it is not played";
+            changed = true;
+            return;
+        }
+    } else {
+        if (builtinlevelsinplay()) {
+            char name[32];
+            std::snprintf(name, sizeof name, "demos/level%02d.demo", chosen);
+            path = datafile(name);
+        }
+        if (path.empty() || !readdemo(path.c_str(), demo, error)) {
+            said = "No walkthrough of level " + std::to_string(chosen);
+            if (!path.empty())
+                std::fprintf(stderr, "%s\n", error.c_str());
+            changed = true;
+            return;
+        }
+        demo.level = chosen;
     }
-    demo.level = chosen;                 // a run is the level's wherever it was played
     showpointer(false);
     pushscreen(std::make_unique<ViewerScreen>(demo, path, false));
 }
