@@ -3,6 +3,7 @@
 
 #include "platform/draw.h"
 #include "platform/loop.h"
+#include "screens/front.h"
 #include "session/session.h"
 
 #include <chrono>
@@ -14,20 +15,33 @@ struct PlaySettings {
     bool saveprogress = false;          // a completed built-in level is kept as progress
     const char* record = nullptr;       // where the recording is written when the game ends
     std::vector<std::string> reads;     // the files the game reads, which a recording may not replace
-    bool frontend = false;              // opened from the level select or the editor: a status line,
-                                        // records kept, and no closing line after a replay
+    bool frontend = false;              // opened from the level select or the editor: the camera, a status
+                                        // line and a cue, records kept, and no closing line after a replay
+    std::string back = "levels";        // where Esc goes, as the cue names it
+    bool card = false;                  // the card of keys and colours shows first
 };
 
 // Plays level n of the set in play from its start, with the status line
 // and the records, above the screen that asks (the level select, the
-// editor), with the pointer hidden. A completed built-in level is kept as
-// progress when saveprogress is set.
-void pushplay(int n, bool saveprogress);
+// editor), with the pointer hidden; back names where Esc goes. A completed
+// built-in level is kept as progress when saveprogress is set. The first
+// time a player of the front end starts built-in level 0, the card of keys
+// and colours shows before it begins.
+void pushplay(int n, bool saveprogress, const std::string& back = "levels");
+
+// The level a play screen of the front end was on when it ended, once
+// (then -1): the level select chooses it.
+int takelevelleft();
 
 // A screen over a session: each pass takes its keys from the game's actions
 // held and pressed, or from the session's demo while it replays (and then
 // ends with it), and plays the sounds the pass noted. Back (Esc) ends it;
 // mute and pause work, and step back (Backspace), except in a replay.
+//
+// In the front end the level fills the screen through the camera, between
+// the status line above and the cue below; help (F1, '?') shows the card of
+// keys and colours, and while it shows the game stands still; any key puts
+// it away.
 //
 // Step back: each press steps back one pass instead of running one; held,
 // it keeps stepping back, ten passes a second for the first half second,
@@ -45,6 +59,7 @@ public:
     void leave() override;
 
     bool paused() const { return pausedon; }
+    bool cardshown() const { return card; }
     const Session& game() const { return session; }
 
     // One pass played with the given keys, as pass() plays the player's
@@ -61,7 +76,7 @@ private:
     void replay();
     void played();
     void rewind(int passes);
-    void drawstatus(BITMAP* target, const std::string& status, const std::string& cue);
+    bool drawfront(BITMAP* target, bool redraw);
 
     PlaySettings settings;
     Session session;
@@ -72,4 +87,7 @@ private:
     FrameMemory frame;
     std::chrono::steady_clock::time_point begin;
     std::string drawnstatus, drawncue;
+    bool card = false;                  // the card of keys and colours is shown
+    bool carddrawn = false;
+    GridMemory grid;                    // the front end's picture, as drawn last
 };
