@@ -245,8 +245,8 @@ TEST_F(FrontEnd, RecordLinesAreReadWhole)
     }
 }
 
-// The status line counts the passes of this attempt: from the level's last
-// reset, a restart or a death, kept passes only.
+// The status line counts the steps of this attempt: from the level's last
+// reset, a restart or a death, kept steps only.
 TEST_F(FrontEnd, AttemptCountsFromTheLastReset)
 {
     rig::startlevel(3);
@@ -255,8 +255,8 @@ TEST_F(FrontEnd, AttemptCountsFromTheLastReset)
     PlayScreen play(settings, Session());
     const auto passes = [&] {
         const std::string line = play.statusline();
-        const std::size_t at = line.find("passes ");
-        return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + 7);
+        const std::size_t at = line.find("steps ");
+        return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + 6);
     };
     EXPECT_NE(play.statusline().find("Level 3"), std::string::npos) << play.statusline();
     EXPECT_EQ(passes(), 0);
