@@ -20,20 +20,25 @@ int levelleft = -1;                     // the level a front end's play screen e
 
 } // namespace
 
+bool cardbefore(int n)
+{
+    GameSettings& kept = gamesettings();
+    if (!frontend() || n != 0 || !builtinlevelsinplay() || kept.cardseen)
+        return false;
+    kept.cardseen = true;
+    std::string error;
+    if (!keepsettings(error))
+        std::fprintf(stderr, "%s\n", error.c_str());
+    return true;
+}
+
 void pushplay(int n, bool saveprogress, const std::string& back)
 {
     PlaySettings settings;
     settings.frontend = true;
     settings.saveprogress = saveprogress;
     settings.back = back;
-    GameSettings& kept = gamesettings();
-    if (frontend() && n == 0 && builtinlevelsinplay() && !kept.cardseen) {
-        settings.card = true;
-        kept.cardseen = true;
-        std::string error;
-        if (!keepsettings(error))
-            std::fprintf(stderr, "%s\n", error.c_str());
-    }
+    settings.card = cardbefore(n);
     showpointer(false);
     pushscreen(std::make_unique<PlayScreen>(settings, Session(n)));
 }

@@ -29,6 +29,12 @@ struct PlaySettings {
 // and colours shows before it begins.
 void pushplay(int n, bool saveprogress, const std::string& back = "levels");
 
+// Whether the card of keys and colours shows before level n begins: the
+// first time a player of the front end starts built-in level 0. Once it
+// says yes, the player's settings keep that the card was seen (a file that
+// cannot be written is said in one line on standard error).
+bool cardbefore(int n);
+
 // The level a play screen of the front end was on when it ended, once
 // (then -1): the level select chooses it.
 int takelevelleft();
