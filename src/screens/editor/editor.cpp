@@ -655,6 +655,7 @@ bool EditorScreen::putinplay(int& index, int* count)
 void EditorScreen::notewhatplays()
 {
     note.clear();
+    const KeepGame kept;                     // the set in play as it was
     int index = 0, count = 0;
     if (!hasexit(drawn[current].cell) || !putinplay(index, &count) || index + 1 < count)
         return;
@@ -676,7 +677,7 @@ void EditorScreen::testplay()
     said = index == current ? "Played level " + std::to_string(current)
                             : "Played level " + std::to_string(current) + " among the levels without problems";
     if (!note.empty())
-        said += "; its exit ended nothing, as the last level played";
+        said += ", as the last level played: its exit ends nothing";
     above = true;
     pushplay(index, false, "editor");
 }
