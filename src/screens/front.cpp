@@ -131,7 +131,7 @@ void drawview(BITMAP* target, const View& view, const std::string& above, const 
 
     // The bands: the view through the ports darkened behind the words.
     drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
-    set_trans_blender(0, 0, 0, 176);
+    set_trans_blender(0, 0, 0, 208);
     const int black = makecol(0, 0, 0);
     rectfill(target, 0, 0, target->w - 1, view.above - 1, black);
     rectfill(target, 0, target->h - view.below, target->w - 1, target->h - 1, black);

@@ -790,7 +790,7 @@ std::string verdicttext(const LevelVerdict& v, bool problems)
         return "No walkthrough: every one of the " + number(v.states) +
                " reachable states was examined, and none reaches the exit.";
     case LevelVerdict::Unknown:
-        return std::string("Unknown: the search spent its ") + (v.outofmemory ? "memory (1 GB)" : "time") +
+        return std::string("Unknown: the search spent its ") + (v.outofmemory ? "memory (512 MB)" : "time") +
                " after " + number(v.states) + " states; no walkthrough is shorter than " + std::to_string(v.depth) +
                " steps.";
     case LevelVerdict::Failed: return "Unknown: the search failed (" + v.failure + ").";
