@@ -12,13 +12,9 @@ int main(int argc, char** argv)
     const int status = prepare(argc, argv);
     if (status >= 0)
         return status;
-    if (options.edit) {
-        if (!openeditor(options.edit, options.level, stderr))
-            return 2;
-        init(editorwidth, editorheight);
-    } else {
-        init();
-    }
+    if (options.edit && !openeditor(options.edit, options.level, stderr))
+        return 2;
+    init();
     std::unique_ptr<Screen> first;
     if (options.edit) {
         first = openededitor();

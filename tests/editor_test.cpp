@@ -852,6 +852,108 @@ TEST_F(EditorTest, ProblemCellsAreMarkedOnTheGrid)
     destroy_bitmap(frame);
 }
 
+// The checks of a set name the first cell of a kind of problem in a level;
+// the editor crosses out every one: here the nine cells of a row open on
+// the right, each marked on the grid.
+TEST_F(EditorTest, EveryCellWithAProblemIsCrossedOut)
+{
+    const DrawnLevel open = room("     ##########", "     #S..E.....", "     ##########");
+    EditorScreen& e = this->open({open});
+    std::set<int> columns;
+    for (const PlacedProblem& p : e.problems()) {
+        EXPECT_EQ(p.y, 6) << p.what;
+        EXPECT_EQ(p.what, "no Wall right of this cell: a beam going right would leave the grid");
+        columns.insert(p.x);
+    }
+    EXPECT_EQ(columns, (std::set<int>{6, 7, 8, 9, 10, 11, 12, 13, 14}));
+    EXPECT_EQ(e.problems().size(), columns.size()) << "each cell once";
+
+    BITMAP* frame = create_bitmap(editorwidth, editorheight);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(e.draw(frame, true));
+    const int orange = makecol(255, 150, 0);
+    for (int x = 5; x < 20; ++x)
+        EXPECT_EQ(getpixel(frame, gridleft + x * gridcell + 4, gridtop + 6 * gridcell + gridcell / 2) == orange,
+                  columns.count(x) > 0)
+            << "column " << x;
+    destroy_bitmap(frame);
+}
+
+// F5 plays the levels without problems; the last of them is their closing
+// screen, whose exit ends nothing. The editor says so before F5 is pressed,
+// and after.
+TEST_F(EditorTest, F5SaysWhenTheExitWillEndNothing)
+{
+    DrawnLevel leak = threesteps;
+    leak.cell[5][7] = Void;
+    const struct {
+        const char* what;
+        std::vector<DrawnLevel> levels;
+        int level;
+        const char* note;                    // a part of what the editor says; "" for nothing
+    } cases[] = {
+        {"a set of one level", {threesteps}, 0, "a set of one level"},
+        {"the first of two", {threesteps, threesteps}, 0, ""},
+        {"the closing screen", {threesteps, threesteps}, 1, "the closing screen"},
+        {"the levels after it have problems", {threesteps, leak, leak}, 0, "levels after this one have problems"},
+        {"a level after it without problems", {threesteps, leak, threesteps}, 0, ""},
+        {"a level without an exit", {noexit}, 0, ""},
+        {"a level with problems", {leak, threesteps}, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorScreen& e = open(c.levels, c.level);
+        const std::string note = e.playnote();
+        if (*c.note) {
+            EXPECT_NE(note.find(c.note), std::string::npos) << note;
+            EXPECT_NE(note.find("the exit ends nothing"), std::string::npos) << note;
+        } else {
+            EXPECT_EQ(note, "");
+        }
+    }
+    EditorScreen& e = open({threesteps});
+    press(e, KEY_F5);
+    EXPECT_TRUE(e.playing());
+    EXPECT_NE(e.message().find("its exit ends nothing"), std::string::npos) << e.message();
+}
+
+// A larger window grows the whole editor alike: at 2048 x 1536 every
+// length is twice that of 1024 x 768, and the mouse paints the cell drawn
+// under it.
+TEST_F(EditorTest, TheEditorGrowsWithItsWindow)
+{
+    const EditorLayout same = editorlayout(editorwidth, editorheight);
+    EXPECT_EQ(same.gridleft, gridleft);
+    EXPECT_EQ(same.gridtop, gridtop);
+    EXPECT_EQ(same.gridcell, gridcell);
+    EXPECT_EQ(same.paletteleft, paletteleft);
+    EXPECT_EQ(same.palettetop, palettetop);
+    EXPECT_EQ(same.paletterow, paletterow);
+    const EditorLayout twice = editorlayout(2 * editorwidth, 2 * editorheight);
+    EXPECT_EQ(twice.gridleft, 2 * gridleft);
+    EXPECT_EQ(twice.gridtop, 2 * gridtop);
+    EXPECT_EQ(twice.gridcell, 2 * gridcell);
+    EXPECT_EQ(twice.paletteleft, 2 * paletteleft);
+    EXPECT_EQ(twice.palettetop, 2 * palettetop);
+    EXPECT_EQ(twice.paletterow, 2 * paletterow);
+    EXPECT_EQ(twice.textsize, 2 * same.textsize);
+    // A wide window grows as its height allows.
+    EXPECT_EQ(editorlayout(4 * editorwidth, 2 * editorheight).gridcell, 2 * gridcell);
+
+    EditorScreen& e = open({threesteps});
+    BITMAP* frame = create_bitmap(2 * editorwidth, 2 * editorheight);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(e.draw(frame, true));
+    EXPECT_EQ(e.layout().gridcell, 2 * gridcell);
+    // The Exit at (9, 6) drawn in its doubled cell.
+    EXPECT_EQ(getpixel(frame, 2 * gridleft + 9 * 2 * gridcell + gridcell, 2 * gridtop + 6 * 2 * gridcell + gridcell),
+              colorkey[Exit]);
+    mouseat(e, 2 * gridleft + 12 * 2 * gridcell + gridcell, 2 * gridtop + 3 * 2 * gridcell + gridcell, 1);
+    mouseat(e, 2 * gridleft + 12 * 2 * gridcell + gridcell, 2 * gridtop + 3 * 2 * gridcell + gridcell, 0);
+    EXPECT_EQ(e.set()[0].cell[3][12], Wall);
+    destroy_bitmap(frame);
+}
+
 // ---------------------------------------------------------------------------
 // The solver's verdicts
 // ---------------------------------------------------------------------------

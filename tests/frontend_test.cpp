@@ -1,8 +1,12 @@
 // The front end: the level select's choices, locked levels, the par taken
-// from the walkthroughs, records kept only when beaten, and the attempt's
-// passes on the status line.
+// from the walkthroughs, records kept only when beaten, the attempt's steps
+// on the status line, the lines under each picture, the choice after a
+// level rolls on, the card of keys and colours, and the camera.
 #include "rig.h"
 #include "files/demofile.h"
+#include "files/settingsfile.h"
+#include "screens/front.h"
+#include "session/seenports.h"
 #include "session/text.h"
 
 #include <sys/stat.h>
@@ -518,8 +522,8 @@ TEST_F(FrontEnd, ABestRunThatDoesNotMatchItsRecordIsNamedAndNotPlayed)
     }
 }
 
-// The status line counts the passes of this attempt: from the level's last
-// reset, a restart or a death, kept passes only.
+// The status line counts the steps of this attempt: from the level's last
+// reset, a restart or a death, kept steps only.
 TEST_F(FrontEnd, AttemptCountsFromTheLastReset)
 {
     rig::startlevel(3);
@@ -528,8 +532,8 @@ TEST_F(FrontEnd, AttemptCountsFromTheLastReset)
     PlayScreen play(settings, Session());
     const auto passes = [&] {
         const std::string line = play.statusline();
-        const std::size_t at = line.find("passes ");
-        return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + 7);
+        const std::size_t at = line.find("steps ");
+        return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + 6);
     };
     EXPECT_NE(play.statusline().find("Level 3"), std::string::npos) << play.statusline();
     EXPECT_EQ(passes(), 0);
@@ -609,4 +613,245 @@ TEST_F(FrontEnd, TheMousePicksALevel)
     select.pass();
     EXPECT_EQ(curlevel, 9);                          // level 9 reset to be played
     EXPECT_EQ(levelendtimer, 0);
+}
+
+namespace {
+
+// The keys (KEY_*) that give a pass's input bits.
+std::vector<int> keysof(unsigned input)
+{
+    static const struct {
+        unsigned bit;
+        int key;
+    } keys[] = {{InLeft, KEY_LEFT}, {InRight, KEY_RIGHT}, {InW, KEY_W}, {InS, KEY_S}, {InA, KEY_A},
+                {InD, KEY_D},       {InShift, KEY_LSHIFT}, {InE, KEY_E}, {InR, KEY_R}};
+    std::vector<int> held;
+    for (const auto& k : keys)
+        if (input & k.bit)
+            held.push_back(k.key);
+    return held;
+}
+
+Demo walkthrough(int n)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "%s/level%02d.demo", DEMO_DIR, n);
+    Demo demo;
+    std::string error;
+    EXPECT_TRUE(readdemo(name, demo, error)) << error;
+    return demo;
+}
+
+// Whether a line under a picture is made of whole words of the text, or of
+// whole words and the ellipsis.
+bool wholewords(const std::string& line, const std::string& text)
+{
+    const std::string dots = "\xe2\x80\xa6";
+    std::string words = line;
+    if (words.size() >= dots.size() && words.compare(words.size() - dots.size(), dots.size(), dots) == 0)
+        words.erase(words.size() - dots.size());
+    const std::size_t at = text.find(words);
+    if (words.empty() || at == std::string::npos)
+        return false;
+    const std::size_t end = at + words.size();
+    return (at == 0 || text[at - 1] == ' ') && (end == text.size() || text[end] == ' ');
+}
+
+} // namespace
+
+// Under every picture, on every screen: the title in whole words (cut only
+// with an ellipsis), and what matters of a level with a record all there,
+// solved, the best and the par, each line as wide as its tile allows.
+TEST_F(FrontEnd, TheLinesUnderEachPictureKeepSolvedBestAndPar)
+{
+    reached(5);
+    Demo run;
+    run.level = 0;
+    run.passes.assign(40, 0u);
+    ASSERT_TRUE(saverecord(recordspath(), levelhash(0), 140, run, stderr));
+    ASSERT_TRUE(saverecord(recordspath(), levelhash(3), 77, run, stderr));
+    const struct {
+        int width, height;
+    } screens[] = {{800, 600}, {1024, 768}, {1280, 720}, {1920, 1080}};
+    for (const auto& size : screens) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        BITMAP* target = create_bitmap(size.width, size.height);
+        ASSERT_NE(target, nullptr);
+        SelectScreen select(0);
+        select.draw(target, true);
+        const TextStyle style{select.labelsize(), 0};
+        for (int n = 0; n < levelcount; ++n) {
+            const std::vector<std::string> lines = select.labels(n);
+            std::string all;
+            for (const std::string& l : lines) {
+                EXPECT_LE(textwidth(TextStyle{style.size, 0, true}, l), select.labelwidth()) << l;
+                all += " " + l + " ";
+            }
+            const std::string title = std::to_string(n) + " " + leveltitle[n];
+            EXPECT_TRUE(wholewords(lines.front(), title)) << lines.front();
+            const struct {
+                int level;
+                std::vector<std::string> facts;
+            } expected[] = {
+                {0, {"solved", "best 140", "par " + std::to_string(levelpar(0))}},
+                {3, {"solved", "best 77", "par " + std::to_string(levelpar(3))}},
+                {4, {"solved", "par " + std::to_string(levelpar(4))}},
+                {6, {"locked"}},
+            };
+            for (const auto& e : expected)
+                if (e.level == n) {
+                    for (const std::string& fact : e.facts)
+                        EXPECT_NE(all.find(" " + fact + " "), std::string::npos) << fact << " of level " << n << " in" << all;
+                }
+        }
+        destroy_bitmap(target);
+    }
+}
+
+// A level played through rolls on to the next; back on the select, the
+// choice is the level the player left.
+TEST_F(FrontEnd, BackFromALevelThatRolledOnTheNextIsChosen)
+{
+    reached(0);
+    const Demo run = walkthrough(0);
+    rig::HeadlessLoop loop;
+    SelectScreen* select = nullptr;
+    auto owned = std::make_unique<SelectScreen>(0);
+    select = owned.get();
+    int enter = 0, esc = 0, chosen = -1;
+    loop.atwait = [&](int wait) {
+        if (wait == 1) {
+            rig::tap(KEY_ENTER);
+            enter = wait;
+            return;
+        }
+        const std::size_t pass = std::size_t(wait - enter - 1);
+        holdonly(pass < run.passes.size() ? keysof(run.passes[pass]) : std::vector<int>{});
+        if (!esc && curlevel == 1 && levelendtimer == 0) {
+            holdonly({});
+            rig::tap(KEY_ESC);
+            esc = wait;
+        } else if (esc && wait == esc + 1) {
+            chosen = select->choice();
+            endgame();
+        } else if (wait > 200) {
+            endgame();
+        }
+    };
+    EXPECT_EQ(runscreens(std::move(owned)), 0);
+    ASSERT_NE(esc, 0) << "level 1 was never reached";
+    EXPECT_EQ(chosen, 1);
+}
+
+// The card shows before level 0 the first time a player of the front end
+// starts it, and never again; nor before any other level, nor without the
+// front end.
+TEST_F(FrontEnd, TheCardShowsTheFirstTimeLevelZeroStarts)
+{
+    const rig::Env config("XDG_CONFIG_HOME", root.c_str());
+    gamesettings() = GameSettings{};
+    EXPECT_FALSE(cardbefore(0)) << "not in the front end";
+    options.menu = true;
+    EXPECT_FALSE(cardbefore(1));
+    EXPECT_TRUE(cardbefore(0));
+    EXPECT_FALSE(cardbefore(0));
+    std::FILE* err = std::tmpfile();
+    EXPECT_TRUE(loadsettings(settingspath(), err).cardseen) << "kept for the next start";
+    std::fclose(err);
+    options.menu = false;
+    gamesettings() = GameSettings{};
+}
+
+// Under the card the game stands still, the keys held do nothing, and any
+// key puts it away; help (F1 or '?') brings it back.
+TEST_F(FrontEnd, UnderTheCardTheGameStandsStill)
+{
+    PlaySettings settings;
+    settings.frontend = true;
+    settings.card = true;
+    PlayScreen play(settings, Session(0));
+    ASSERT_TRUE(play.cardshown());
+    holdonly({KEY_RIGHT});
+    for (int i = 0; i < 5; ++i)
+        play.pass();
+    EXPECT_EQ(play.game().position(), 0u);
+    rig::presskey(play, KEY_SPACE);
+    EXPECT_FALSE(play.cardshown());
+    play.pass();
+    EXPECT_EQ(play.game().position(), 1u);
+    EXPECT_EQ(play.game().state().px, 6) << "a step right of level 0's Start, (5, 11)";
+    holdonly({});
+    rig::presskey(play, KEY_F1);
+    EXPECT_TRUE(play.cardshown());
+    rig::presskey(play, KEY_ESC);
+    EXPECT_FALSE(play.cardshown()) << "Esc puts the card away";
+    rig::presskey(play, KEY_SLASH, false, '?');
+    EXPECT_TRUE(play.cardshown());
+}
+
+// The front end's play: the level's cells through the camera, each cell
+// painted as the look paints it, as large as fit; on 1920 x 1080 level 0's
+// cells are 50 pixels or more. With the symbols, port A seen through the
+// ports is in port A's colour (a wide screen shows it, left of the level).
+TEST_F(FrontEnd, TheCameraFillsTheScreenWithTheLevel)
+{
+    PlaySettings settings;
+    settings.frontend = true;
+    PlayScreen play(settings, Session(0));
+    // Port A in the left wall, port B in the right one.
+    for (unsigned keys : {0u, unsigned(InA), 0u, 0u, 0u, 0u, unsigned(InShift | InD)})
+        play.step(keys);
+    for (int i = 0; i < 16; ++i)
+        play.step(0);
+    ASSERT_TRUE(paon && pbon);
+    const struct {
+        int width, height;
+        bool symbols;
+    } cases[] = {{1920, 1080, false}, {1920, 1080, true}, {1920, 300, false}, {1920, 300, true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::to_string(k.width) + " x " + std::to_string(k.height) + (k.symbols ? ", symbols" : ""));
+        BITMAP* target = create_bitmap(k.width, k.height);
+        ASSERT_NE(target, nullptr);
+        options.symbols = k.symbols;
+        ASSERT_TRUE(play.draw(target, true));
+        const View view = placeview(target, level[0], keyline(bindings(), "levels"));
+        const Camera& c = view.camera;
+        if (k.height == 1080) {
+            EXPECT_GE(c.cell, 50);
+        }
+        const DrawLook& look = lookinforce();
+        EXPECT_EQ(look.symbols, k.symbols);
+        int marked[displaysize][displaysize];
+        std::memcpy(marked, display, sizeof marked);
+        markportaseen(marked);
+        BITMAP* one = create_bitmap(c.cell, c.cell);
+        int seen = 0, cells = 0;
+        for (int x = 0; x < c.columns; ++x)
+            for (int y = 0; y < c.rows; ++y) {
+                const int dx = c.column + x, dy = c.row + y;
+                const int left = c.left + x * c.cell, top = c.top + y * c.cell;
+                if (dx < 0 || dy < 0 || dx >= displaysize || dy >= displaysize || top < view.above ||
+                    top + c.cell > target->h - view.below || left < 0 || left + c.cell > target->w)
+                    continue;
+                // The cell as the look paints it on its own.
+                const int code = k.symbols ? marked[dx][dy] : display[dx][dy];
+                const Rgb& b = look.palette->background;
+                clear_to_color(one, makecol(b.r, b.g, b.b));
+                drawcells(one, 0, 0, c.cell, dx, dy, 1, 1, look, k.symbols ? marked : display);
+                for (int py = 0; py < c.cell; ++py)
+                    for (int px = 0; px < c.cell; ++px)
+                        ASSERT_EQ(getpixel(target, left + px, top + py), getpixel(one, px, py))
+                            << "display cell (" << dx << ", " << dy << ") code " << code << " pixel " << px << ", "
+                            << py;
+                ++cells;
+                seen += code == PortASeen;
+            }
+        EXPECT_GT(cells, 100);
+        if (k.symbols && k.height == 300) {
+            EXPECT_GT(seen, 0) << "port A seen through the ports, in port A's look";
+        }
+        destroy_bitmap(one);
+        destroy_bitmap(target);
+    }
+    options.symbols = false;
 }

@@ -5,6 +5,7 @@
 // viewer and comes back to where it was asked.
 #include "rig.h"
 
+#include "screens/front.h"
 #include "screens/play/hint.h"
 #include "solver/search.h"
 
@@ -200,8 +201,9 @@ TEST_F(Hints, OnThePlayScreenHLooksShowsAndPlaysTheWay)
     EXPECT_EQ(runscreens(std::move(owned)), 0);
     EXPECT_EQ(cue.rfind("Way on in ", 0), 0u) << cue;
     ASSERT_GE(trail.first, 0);
-    const int x = frameleft(buffer) + framecell * (trail.first + displayorigin - framefirstcolumn) + framecell / 2;
-    const int y = frametop(buffer) + framecell * (trail.second + displayorigin - framefirstrow) + framecell / 2;
+    const Camera c = placeview(buffer, level[5], keyline(bindings(), settings.back)).camera;
+    const int x = c.levelleft + c.cell * trail.first + c.cell / 2;
+    const int y = c.leveltop + c.cell * trail.second + c.cell / 2;
     EXPECT_NE(plain[std::size_t(y * screenwidth + x)], hinted[std::size_t(y * screenwidth + x)])
         << "the way is washed over the level at (" << trail.first << ", " << trail.second << ")";
     EXPECT_TRUE(moved) << "the viewer played the way";

@@ -116,22 +116,26 @@ TEST(Options, GoodCommandLinesSetWhatTheySay)
     }
 }
 
-// The front end and the picture's size: --scale is no longer tied to a
-// window (in full screen it asks for the desktop's own resolution).
+// The front end, the picture's size and the symbols: --scale is no longer
+// tied to a window (in full screen it asks for the desktop's own
+// resolution).
 TEST(Options, MenuAndScaleToTheScreen)
 {
     struct Case {
         std::vector<std::string> args;
         bool menu, windowed, scalegiven, scalefit;
         int scale, level;
+        bool symbols;
     };
     const Case cases[] = {
-        {{}, false, false, false, false, 1, -1},
-        {{"--menu"}, true, false, false, false, 1, -1},
-        {{"--scale", "2"}, false, false, true, false, 2, -1},
-        {{"--scale", "fit"}, false, false, true, true, 1, -1},
-        {{"--windowed", "--scale=fit", "--menu", "--level", "3"}, true, true, true, true, 1, 3},
-        {{"--scale", "fit", "--scale", "3"}, false, false, true, false, 3, -1},
+        {{}, false, false, false, false, 1, -1, false},
+        {{"--menu"}, true, false, false, false, 1, -1, false},
+        {{"--scale", "2"}, false, false, true, false, 2, -1, false},
+        {{"--scale", "fit"}, false, false, true, true, 1, -1, false},
+        {{"--windowed", "--scale=fit", "--menu", "--level", "3"}, true, true, true, true, 1, 3, false},
+        {{"--scale", "fit", "--scale", "3"}, false, false, true, false, 3, -1, false},
+        {{"--symbols"}, false, false, false, false, 1, -1, true},
+        {{"--menu", "--symbols", "--windowed"}, true, true, false, false, 1, -1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(describe(c.args));
@@ -143,6 +147,7 @@ TEST(Options, MenuAndScaleToTheScreen)
         EXPECT_EQ(p.options.scalefit, c.scalefit);
         EXPECT_EQ(p.options.scale, c.scale);
         EXPECT_EQ(p.options.level, c.level);
+        EXPECT_EQ(p.options.symbols, c.symbols);
     }
 }
 
@@ -152,11 +157,15 @@ TEST(Options, EditOpensAFileWithALevelTheSoundAndAWindow)
         std::vector<std::string> args;
         int level;
         bool mute;
+        int scale;
+        bool scalefit;
     };
     const Case cases[] = {
-        {{"--edit", "set.txt"}, -1, false},
-        {{"--edit=set.txt", "--level", "3", "--mute"}, 3, true},
-        {{"--windowed", "--edit", "set.txt"}, -1, false},   // the editor is in a window anyway
+        {{"--edit", "set.txt"}, -1, false, 1, false},
+        {{"--edit=set.txt", "--level", "3", "--mute"}, 3, true, 1, false},
+        {{"--windowed", "--edit", "set.txt"}, -1, false, 1, false},   // the editor is in a window anyway
+        {{"--edit", "set.txt", "--scale", "2"}, -1, false, 2, false},  // its window grows as the game's does
+        {{"--edit", "set.txt", "--scale", "fit"}, -1, false, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(describe(c.args));
@@ -166,6 +175,8 @@ TEST(Options, EditOpensAFileWithALevelTheSoundAndAWindow)
         EXPECT_EQ(str(p.options.edit), "set.txt");
         EXPECT_EQ(p.options.level, c.level);
         EXPECT_EQ(p.options.mute, c.mute);
+        EXPECT_EQ(p.options.scale, c.scale);
+        EXPECT_EQ(p.options.scalefit, c.scalefit);
     }
     EXPECT_EQ(parse({"--level", "3"}).options.edit, nullptr);
 }
@@ -256,7 +267,6 @@ TEST(Options, BadCommandLinesAreRefusedWithOneLineNamingThem)
         {{"--edit", "a", "--record", "b"}, "--record"},
         {{"--playdemo", "b", "--edit", "a"}, "--playdemo"},
         {{"--edit", "a", "--timedemo", "b"}, "--timedemo"},
-        {{"--edit", "a", "--windowed", "--scale", "2"}, "--scale"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(describe(c.args));

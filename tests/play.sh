@@ -3,7 +3,7 @@
 # play configuration (the game, its sounds, its icons, the solver and the
 # picture tool) and starts the game; then the tree installs into a prefix of
 # its own without an error, and a second ./play, with nothing changed,
-# prints nothing of the build.
+# prints nothing of the build; without options it starts the level select.
 #
 #   tests/play.sh SOURCEDIR WORKDIR
 set -u
@@ -40,6 +40,17 @@ status=$?
 [ "$status" -eq 0 ] && [ "$(cat "$work/second.out")" = "$(tail -n1 "$work/first.out")" ] &&
     ok "a second ./play prints nothing of the build" ||
     fail "a second ./play: status $status, printed: $(cat "$work/second.out")"
+
+# Without options ./play starts the front end, the game with --menu; with
+# options, the game with exactly those. (A stand-in for the game, newer than
+# all it is built from, says what it was given.)
+mv "$tree/build/game" "$work/game"
+printf '#!/bin/sh\necho "given: $*"\n' >"$tree/build/game"
+chmod +x "$tree/build/game"
+[ "$("$tree/play" 2>&1)" = "given: --menu" ] && [ "$("$tree/play" --windowed 2>&1)" = "given: --windowed" ] &&
+    ok "./play alone starts the level select; options go to the game as given" ||
+    fail "./play gives the game: '$("$tree/play" 2>&1)', and with --windowed: '$("$tree/play" --windowed 2>&1)'"
+mv "$work/game" "$tree/build/game"
 
 # A build that fails stops ./play with its status, and the error is shown.
 cp "$tree/src/main.cpp" "$work/main.cpp"

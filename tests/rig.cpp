@@ -23,7 +23,7 @@ void deliver(Screen& screen) { deliverpresses(screen); }
 void presskey(Screen& screen, int scancode, bool repeat, int character)
 {
     const InputPress press{inputofkey(scancode), false, false, character};
-    screen.press(Press{bindings().actionsof(press, screen.contexts()), repeat, character});
+    screen.press(Press{bindings().actionsof(press, screen.contexts()), repeat, character, press.input});
 }
 
 int pixel(int x, int y) { return getpixel(buffer, x, y); }

@@ -474,3 +474,55 @@ TEST_F(Viewer, AStoppedTimedemoSaysSo)
     EXPECT_EQ(said.rfind(line, 0), 0u) << said;
     EXPECT_EQ(said.substr(said.size() - 4), " ms\n") << said;
 }
+
+// In the front end the viewer says what it does: playing at which speed or
+// paused, the step shown of how many; at the end that the replay ended, and
+// it stays there until Esc.
+TEST_F(ViewerLoop, TheFrontViewSaysItsStateAndHoldsTheEndUntilEsc)
+{
+    const Demo demo = firstpasses(30);
+    auto owned = std::make_unique<ViewerScreen>(demo, "fullgame.demo", false, out, err);
+    ViewerScreen* v = owned.get();
+    v->frontview("the shortest walkthrough", true);
+    struct Seen {
+        int wait;
+        std::string state;
+        std::size_t position;
+    };
+    std::vector<Seen> seen;
+    int escat = 0;
+    loop.atwait = [&](int wait) {
+        seen.push_back({wait, v->stateline(), v->position()});
+        switch (wait) {
+        case 3: rig::tap(KEY_SPACE); break;          // paused
+        case 5: rig::tap(KEY_UP); break;             // twice the speed, still paused
+        case 6: rig::tap(KEY_SPACE); break;          // playing again
+        default:
+            if (!escat && v->position() == v->length() && wait > 40) {
+                rig::tap(KEY_ESC);
+                escat = wait;
+            }
+            if (wait > 80)
+                endgame();
+        }
+    };
+    EXPECT_EQ(runscreens(std::move(owned)), 0);
+    ASSERT_NE(escat, 0) << "the viewer ended before Esc";
+    EXPECT_EQ(seen.back().wait, escat) << "Esc ends it";
+    const auto at = [&](int wait) { return seen[std::size_t(wait - 1)]; };
+    const auto has = [](const Seen& s, const std::string& part) {
+        return s.state.find(part) != std::string::npos;
+    };
+    EXPECT_TRUE(has(at(2), "Playing at the game's speed, step 2 of 30")) << at(2).state;
+    EXPECT_TRUE(has(at(4), "Paused, step 3 of 30")) << at(4).state;
+    EXPECT_TRUE(has(at(5), "Paused, step 3 of 30")) << at(5).state;
+    EXPECT_TRUE(has(at(7), "Playing at 2 times the game's speed, step 5 of 30")) << at(7).state;
+    int ended = 0;
+    for (const Seen& s : seen) {
+        if (s.position == 30) {
+            EXPECT_TRUE(has(s, "The replay has ended at step 30 of 30")) << s.state;
+            ++ended;
+        }
+    }
+    EXPECT_GE(ended, 10) << "it stayed at the end";
+}

@@ -1,26 +1,32 @@
 // Draws a picture of the game with the game's own drawing code, headless,
 // and saves it as PNG: the pictures of the README and the game's icon.
 //
-//   picture LEVEL OUT.png [-crop WxH+X+Y] [-size WxH] [-front] [STEP ...]
-//   picture LEVEL OUT.png [-crop WxH+X+Y] [-size WxH] -select
+//   picture LEVEL OUT.png [-screen WxH] [-crop WxH+X+Y] [-size WxH] [-front] [-symbols] [-card] [STEP ...]
+//   picture LEVEL OUT.png [-screen WxH] [-crop WxH+X+Y] [-size WxH] -select
+//   picture LEVEL OUT.png [-screen WxH] [-crop WxH+X+Y] [-size WxH] -settings
 //
 // The level is played from its start for the given passes of the main loop,
-// then the frame on the screen (800 x 600) is cut to the crop rectangle and
-// scaled to the size (nearest pixel; a scale that keeps cells whole keeps
-// the picture sharp). The STEPs are the passes, written as in a demo file:
-// "-" for no key, or key names joined by "+" (LEFT RIGHT W S A D LSHIFT E R),
-// each optionally followed by "*N" for N passes. With -front, the level is
-// played as from the level select, with its status line. With -select, the
-// picture is the level select with LEVEL chosen, with the progress and
-// records of the data directory in the environment.
+// then the frame on the screen (800 x 600 unless -screen gives another size)
+// is cut to the crop rectangle and scaled to the size (nearest pixel; a
+// scale that keeps cells whole keeps the picture sharp). The STEPs are the
+// passes, written as in a demo file: "-" for no key, or key names joined by
+// "+" (LEFT RIGHT W S A D LSHIFT E R), each optionally followed by "*N" for
+// N passes. With -front, the level is played as from the level select,
+// through the camera with its status line and cue; -symbols draws it in the
+// symbols look, -card with the card of keys and colours over it. With
+// -select, the picture is the level select with LEVEL chosen, with the
+// progress and records of the data directory in the environment; with
+// -settings, the settings screen.
 #include "session/checks.h"
 #include "session/demo.h"
 #include "platform/draw.h"
 #include "files/files.h"
 #include "rules/game.h"
 #include "platform/platform.h"
+#include "screens/options.h"
 #include "screens/play/play.h"
 #include "screens/select/select.h"
+#include "screens/settings/settings.h"
 #include "savepng.h"
 #include "session/session.h"
 #include "session/text.h"
@@ -46,7 +52,9 @@ bool readsize(const char* text, int& w, int& h, int* x = nullptr, int* y = nullp
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s LEVEL OUT.png [-crop WxH+X+Y] [-size WxH] [-front | -select] [STEP ...]\n",
+        std::fprintf(stderr,
+                     "usage: %s LEVEL OUT.png [-screen WxH] [-crop WxH+X+Y] [-size WxH] [-front [-symbols] [-card] | "
+                     "-select | -settings] [STEP ...]\n",
                      argv[0]);
         return 2;
     }
@@ -56,27 +64,41 @@ int main(int argc, char** argv)
         return 2;
     }
     const char* out = argv[2];
-    int cw = screenwidth, ch = screenheight, cx = 0, cy = 0, w = 0, h = 0;
+    int sw = screenwidth, sh = screenheight;
+    int cw = 0, ch = 0, cx = 0, cy = 0, w = 0, h = 0;
     int arg = 3;
-    bool front = false, select = false;
+    bool front = false, select = false, settings = false, card = false;
     for (; arg < argc && argv[arg][0] == '-' && argv[arg][1] != '\0'; arg += 2) {
-        if (std::strcmp(argv[arg], "-front") == 0 || std::strcmp(argv[arg], "-select") == 0) {
-            (argv[arg][1] == 'f' ? front : select) = true;
+        const struct {
+            const char* name;
+            bool& flag;
+        } flags[] = {{"-front", front}, {"-select", select}, {"-settings", settings}, {"-card", card},
+                     {"-symbols", options.symbols}};
+        bool flag = false;
+        for (const auto& f : flags)
+            if (std::strcmp(argv[arg], f.name) == 0)
+                flag = f.flag = true;
+        if (flag) {
             --arg;
             continue;
         }
         if (arg + 1 == argc)
             break;
-        const bool ok = std::strcmp(argv[arg], "-crop") == 0 ? readsize(argv[arg + 1], cw, ch, &cx, &cy)
-                      : std::strcmp(argv[arg], "-size") == 0 ? readsize(argv[arg + 1], w, h)
+        const bool ok = std::strcmp(argv[arg], "-crop") == 0     ? readsize(argv[arg + 1], cw, ch, &cx, &cy)
+                      : std::strcmp(argv[arg], "-size") == 0     ? readsize(argv[arg + 1], w, h)
+                      : std::strcmp(argv[arg], "-screen") == 0   ? readsize(argv[arg + 1], sw, sh)
                       : false;
         if (!ok) {
             std::fprintf(stderr, "picture: bad option %s %s\n", argv[arg], argv[arg + 1]);
             return 2;
         }
     }
-    if (cx < 0 || cy < 0 || cx + cw > screenwidth || cy + ch > screenheight) {
-        std::fprintf(stderr, "picture: the crop is not inside the %dx%d screen\n", screenwidth, screenheight);
+    if (cw == 0) {
+        cw = sw;
+        ch = sh;
+    }
+    if (cx < 0 || cy < 0 || cx + cw > sw || cy + ch > sh) {
+        std::fprintf(stderr, "picture: the crop is not inside the %dx%d screen\n", sw, sh);
         return 2;
     }
     if (w == 0) {
@@ -87,7 +109,8 @@ int main(int argc, char** argv)
     if (!startheadless())
         return 1;
     BITMAP* picture = create_bitmap(w, h);
-    if (!picture)
+    BITMAP* shown = create_bitmap(sw, sh);
+    if (!picture || !shown)
         return 1;
 
     // The steps are read as a demo of the level; with none, one pass runs.
@@ -99,23 +122,26 @@ int main(int argc, char** argv)
     }
 
     if (select) {
-        SelectScreen(int(lev)).draw(buffer, true);
+        SelectScreen(int(lev)).draw(shown, true);
+    } else if (settings) {
+        SettingsScreen().draw(shown, true);
     } else if (front) {
-        PlaySettings settings;
-        settings.frontend = true;
-        PlayScreen play(settings, Session(int(lev)));
+        PlaySettings play;
+        play.frontend = true;
+        play.card = card;
+        PlayScreen screen(play, Session(int(lev)));
         for (unsigned keys : steps.passes)
-            play.step(keys);
-        play.draw(buffer, true);
+            screen.step(keys);
+        screen.draw(shown, true);
     } else {
         Session replay(steps, "steps");
         while (replay.forward()) {
         }
         replay.showgrid();
-        drawframe(buffer, 0, 0, cellpixels);
+        drawframe(shown, (sw - screenwidth) / 2, (sh - screenheight) / 2, cellpixels);
     }
 
-    stretch_blit(buffer, picture, cx, cy, cw, ch, 0, 0, w, h);
+    stretch_blit(shown, picture, cx, cy, cw, ch, 0, 0, w, h);
     if (!savepng(picture, out)) {
         std::fprintf(stderr, "picture: cannot write %s\n", out);
         return 1;

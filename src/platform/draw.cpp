@@ -124,24 +124,6 @@ void drawlevel(BITMAP* target, int n, int left, int top, int cellsize, const Dra
     });
 }
 
-void drawtext(BITMAP* target, int left, int top, int scale, int colour, const char* text)
-{
-    if (scale <= 1) {
-        textout_ex(target, font, text, left, top, colour, -1);
-        return;
-    }
-    const int w = text_length(font, text), h = text_height(font);
-    if (w <= 0)
-        return;
-    BITMAP* small = create_bitmap(w, h);
-    if (!small)
-        return;
-    clear_to_color(small, bitmap_mask_color(small));
-    textout_ex(small, font, text, 0, 0, colour, -1);
-    masked_stretch_blit(small, target, 0, 0, w, h, left, top, w * scale, h * scale);
-    destroy_bitmap(small);
-}
-
 // Only the frame's part of the grid counts: the frame is drawn from nothing
 // else.
 bool FrameMemory::changed() const

@@ -74,16 +74,6 @@ void drawcamera(BITMAP* target, const Camera& camera, const DrawLook& look, cons
 void drawlevel(BITMAP* target, int n, int left, int top, int cellsize, const int* colours = colorkey);
 void drawlevel(BITMAP* target, int n, int left, int top, int cellsize, const DrawLook& look);
 
-// Text in the library's own 8 x 8 font, each of its pixels a square of scale
-// pixels, from (left, top); the background shows between the letters.
-void drawtext(BITMAP* target, int left, int top, int scale, int colour, const char* text);
-constexpr int textheight = 8;             // at scale 1
-constexpr int textline = textheight + 4;  // a line of text with its margin, at scale 1
-
-// The text's scale for a frame of the given cell size: the font at the
-// game's own size, twice as large from 14-pixel cells on, and so on.
-constexpr int textscale(int cellsize) { return cellsize + 4 < 18 ? 1 : (cellsize + 4) / 9; }
-
 // The frame a screen last drew, so that a frame the same as the last is
 // neither drawn nor copied again.
 struct FrameMemory {

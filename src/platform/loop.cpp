@@ -45,7 +45,7 @@ bool deliverpresses(Screen& screen)
     QueuedPress queued;
     while (!ending && screens.size() == below && nextpress(queued))
         screen.press(Press{bindings().actionsof(queued.press, screen.contexts()), queued.repeat,
-                           queued.press.character});
+                           queued.press.character, queued.press.input, queued.press.control});
     return !ending && screens.size() == below;
 }
 

@@ -18,11 +18,14 @@
 
 // A key or button pressed (or repeated while held), as a screen takes it:
 // the actions it asks for in the screen's contexts (none, one or more), and
-// the character it types.
+// the character it types; and which key or button it was, for the one
+// screen that binds keys to actions (the settings).
 struct Press {
     Actions actions;
     bool repeat;
     int character = 0;                       // 0: none
+    int input = -1;                          // the input (session/bindings.h), -1 when unknown
+    bool control = false;                    // a Ctrl key was held
 
     bool is(Action a) const { return actions & bit(a); }
 };

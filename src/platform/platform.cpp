@@ -68,32 +68,68 @@ int fittingcell(int width, int height) { return std::max(1, std::min(width / fra
 ScreenSize screensize(bool windowed, int scale, bool scalegiven, bool scalefit, int desktopwidth, int desktopheight)
 {
     const bool known = desktopwidth > 0 && desktopheight > 0;
+    if (windowed) {
+        // The window that fits: in whole cells, in nine tenths of the desktop
+        // (its panels and the window's frame take some of it).
+        const int fitting = known ? fittingcell(desktopwidth * 9 / 10, desktopheight * 9 / 10) : cellpixels;
+        const int cell = !scalegiven ? cellpixels : scalefit ? fitting : cellpixels * scale;
+        ScreenSize size{framecolumns * cell, framerows * cell, cell};
+        if (known && (size.width > desktopwidth || size.height > desktopheight))
+            size = {framecolumns * fitting, framerows * fitting, fitting, true, size.width, size.height};
+        return size;
+    }
     if (!scalegiven)
         return {screenwidth, screenheight, cellpixels};
-    if (windowed) {
-        const int cell = !scalefit ? cellpixels * scale
-                       : known    ? fittingcell(desktopwidth * 9 / 10, desktopheight * 9 / 10)
-                                  : cellpixels;
-        return {framecolumns * cell, framerows * cell, cell};
-    }
     if (!known)
         return {screenwidth * scale, screenheight * scale, cellpixels * scale};
     const int most = fittingcell(desktopwidth, desktopheight);
     return {desktopwidth, desktopheight, scalefit ? most : std::min(cellpixels * scale, most)};
 }
 
+ScreenSize editorscreensize(int scale, bool scalefit, int desktopwidth, int desktopheight)
+{
+    const bool known = desktopwidth > 0 && desktopheight > 0;
+    // As large as fits nine tenths of the desktop, in the proportions of
+    // 1024 x 768.
+    const auto fitting = [&] {
+        const int w = std::max(1, std::min(desktopwidth * 9 / 10,
+                                           desktopheight * 9 / 10 * editorbasewidth / editorbaseheight));
+        const int h = std::max(1, w * editorbaseheight / editorbasewidth);
+        return ScreenSize{w, h, fittingcell(w, h)};
+    };
+    if (scalefit && known)
+        return fitting();
+    const int n = scalefit ? 1 : std::max(1, scale);
+    ScreenSize size{editorbasewidth * n, editorbaseheight * n, fittingcell(editorbasewidth * n, editorbaseheight * n)};
+    if (known && (size.width > desktopwidth || size.height > desktopheight)) {
+        const ScreenSize asked = size;
+        size = fitting();
+        size.shrunk = true;
+        size.askedwidth = asked.width;
+        size.askedheight = asked.height;
+    }
+    return size;
+}
+
+std::string shrunkline(const ScreenSize& size, int desktopwidth, int desktopheight)
+{
+    return std::string(gamename) + ": a window of " + std::to_string(size.askedwidth) + " x " +
+           std::to_string(size.askedheight) + " pixels would not fit the desktop of " + std::to_string(desktopwidth) +
+           " x " + std::to_string(desktopheight) + ", so it is " + std::to_string(size.width) + " x " +
+           std::to_string(size.height) + " instead";
+}
+
 namespace {
 
 // The screen mode: width x height pixels, in a window or full screen, and the
-// frame's cell size in it.
-void setscreen(bool windowed, int width, int height, int cell)
+// frame's cell size in it; false, with the library's reason in why, when
+// the mode cannot be had.
+bool trysetscreen(bool windowed, int width, int height, int cell, std::string& why)
 {
     const int mode = windowed ? GFX_AUTODETECT_WINDOWED : GFX_AUTODETECT_FULLSCREEN;
     if (set_gfx_mode(mode, width, height, 0, 0) != 0) {
-        const std::string why = modeproblem(windowed, width, height, allegro_error);
-        std::fprintf(stderr, "%s\n", why.c_str());
-        allegro_message("%s\n", why.c_str());
-        std::exit(-1);
+        why = modeproblem(windowed, width, height, allegro_error);
+        return false;
     }
     framecell = cell;
     set_window_title("Ports");
@@ -101,8 +137,43 @@ void setscreen(bool windowed, int width, int height, int cell)
         set_close_button_callback(closebutton);
     set_display_switch_callback(SWITCH_IN, switchedin);
     makepalette();
+    if (buffer)
+        destroy_bitmap(buffer);
     buffer = create_bitmap(width, height);
     clear_to_color(buffer, makecol(0, 0, 0));
+    return true;
+}
+
+void setscreen(bool windowed, int width, int height, int cell)
+{
+    std::string why;
+    if (!trysetscreen(windowed, width, height, cell, why)) {
+        std::fprintf(stderr, "%s\n", why.c_str());
+        allegro_message("%s\n", why.c_str());
+        std::exit(-1);
+    }
+}
+
+// The screen in force: what changescreen() goes back to.
+struct ScreenInForce {
+    bool windowed;
+    int width, height, cell;
+};
+ScreenInForce inforce;
+
+void desktopsize(int& width, int& height)
+{
+    if (get_desktop_resolution(&width, &height) != 0)
+        width = height = 0;
+}
+
+// Sets the size, saying in one line when a window was shrunk to fit.
+void openscreensize(bool windowed, const ScreenSize& size, int desktopwidth, int desktopheight)
+{
+    if (size.shrunk)
+        std::fprintf(stderr, "%s\n", shrunkline(size, desktopwidth, desktopheight).c_str());
+    setscreen(windowed, size.width, size.height, size.cell);
+    inforce = {windowed, size.width, size.height, size.cell};
 }
 
 // The library, in the desktop's colour depth. Without a display the library
@@ -125,17 +196,37 @@ void startgraphics()
 void openscreen(bool windowed, int scale, bool scalegiven, bool scalefit)
 {
     startgraphics();
-    int desktopwidth = 0, desktopheight = 0;
-    if (get_desktop_resolution(&desktopwidth, &desktopheight) != 0)
-        desktopwidth = desktopheight = 0;
-    const ScreenSize size = screensize(windowed, scale, scalegiven, scalefit, desktopwidth, desktopheight);
-    setscreen(windowed, size.width, size.height, size.cell);
+    int desktopwidth, desktopheight;
+    desktopsize(desktopwidth, desktopheight);
+    openscreensize(windowed, screensize(windowed, scale, scalegiven, scalefit, desktopwidth, desktopheight),
+                   desktopwidth, desktopheight);
 }
 
-void openwindow(int width, int height)
+void openeditorwindow(int scale, bool scalefit)
 {
     startgraphics();
-    setscreen(true, width, height, fittingcell(width, height));
+    int desktopwidth, desktopheight;
+    desktopsize(desktopwidth, desktopheight);
+    openscreensize(true, editorscreensize(scale, scalefit, desktopwidth, desktopheight), desktopwidth, desktopheight);
+}
+
+bool changescreen(bool windowed, int scale, bool scalegiven, bool scalefit, std::string& error)
+{
+    int desktopwidth, desktopheight;
+    desktopsize(desktopwidth, desktopheight);
+    const ScreenSize size = screensize(windowed, scale, scalegiven, scalefit, desktopwidth, desktopheight);
+    if (trysetscreen(windowed, size.width, size.height, size.cell, error)) {
+        inforce = {windowed, size.width, size.height, size.cell};
+        screenback = true;
+        return true;
+    }
+    std::string again;
+    if (!trysetscreen(inforce.windowed, inforce.width, inforce.height, inforce.cell, again)) {
+        std::fprintf(stderr, "%s\n", again.c_str());
+        std::exit(-1);
+    }
+    screenback = true;
+    return false;
 }
 
 bool startheadless()

@@ -17,8 +17,12 @@ int frameleft(const BITMAP* target);        // the frame's left edge on target
 int frametop(const BITMAP* target);         // and its top edge
 
 // What a screen mode is asked for: its size and the frame's cell size.
+// A window larger than the desktop is shrunk to one that fits: then shrunk
+// is set, with the size that was asked for.
 struct ScreenSize {
     int width, height, cell;
+    bool shrunk = false;
+    int askedwidth = 0, askedheight = 0;
 };
 
 // The screen for the command line's choice, on a desktop of the given size
@@ -28,7 +32,19 @@ struct ScreenSize {
 //   fits nine tenths of the desktop, in whole cells;
 // - full screen with --scale: the desktop's own size, the cells 10N pixels
 //   (or as large as fit, if smaller) or, with fit, as large as fit.
+// A window never comes out larger than a desktop of known size: one that
+// would is as large as fits, as with --scale fit.
 ScreenSize screensize(bool windowed, int scale, bool scalegiven, bool scalefit, int desktopwidth, int desktopheight);
+
+// The level editor's window: 1024 x 768 pixels, N times as large with
+// --scale N, as large as fits nine tenths of the desktop (in the same
+// proportions) with --scale fit; never larger than a desktop of known size,
+// as above.
+constexpr int editorbasewidth = 1024, editorbaseheight = 768;
+ScreenSize editorscreensize(int scale, bool scalefit, int desktopwidth, int desktopheight);
+
+// The one line that says a window was shrunk to fit the desktop.
+std::string shrunkline(const ScreenSize& size, int desktopwidth, int desktopheight);
 
 // When the graphics cannot start, the one line that says why. Without the
 // library: no display, as DISPLAY is unset, or names a display where no X
@@ -43,9 +59,15 @@ std::string modeproblem(bool windowed, int width, int height, const char* why);
 // program ends with status -1.
 void openscreen(bool windowed, int scale, bool scalegiven, bool scalefit);
 
-// The same, for a window of its own size (the level editor's), the frame's
+// The same, for the level editor's window (editorscreensize()), the frame's
 // cells as large as fit in it.
-void openwindow(int width, int height);
+void openeditorwindow(int scale, bool scalefit);
+
+// Sets another screen mode while the game runs, as openscreen() would have
+// set it, and makes the off-screen frame again at its size. When the mode
+// cannot be had, the one in force is set again and false comes back, with
+// why in error.
+bool changescreen(bool windowed, int scale, bool scalegiven, bool scalefit, std::string& error);
 
 // The library started without a display, timer or keyboard, in 32-bit
 // colour, with the palette and the off-screen buffer made as start-up makes

@@ -279,6 +279,13 @@ int readlevelset(const char* text, std::size_t length, LevelProblem problems[max
 // the problems that stop it are in problems, problemcount of them.
 int readleveldrawings(const char* text, std::size_t length, int (*cells)[levelsize][levelsize],
                       char (*titles)[leveltitlesize], LevelProblem problems[maxlevelproblems], int& problemcount);
+// Every cell of a level's cells ([y][x]) that a check of the level format
+// finds wrong, in file order, at most `most` of them: as problems whose
+// line is the cell's row and whose column is its column (both from 0). The
+// checks of a set name only the first such cell of each kind in a level;
+// this names every one. What is wrong with the level as a whole (no Start)
+// is not among them.
+int levelcellproblems(const int (&cells)[levelsize][levelsize], LevelProblem* problems, int most);
 void usebuiltinlevels();                     // makes the built-in set the set in play
 bool builtinlevelsinplay();
 

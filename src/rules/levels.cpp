@@ -36,14 +36,16 @@ struct Output {
     LevelProblem* problem;               // room for maxlevelproblems
     int problems;
     bool drawings = false;               // only what stops the levels being read: the checks are not run
+    bool everycell = false;              // every cell a check finds, not only the first of a level
+    int most = maxlevelproblems;         // room in problem
 };
 
 // Records a problem; false once no more can be taken, which ends the parse.
 constexpr bool report(Output& out, int line, int column, const char* what, int byte = -1)
 {
-    if (out.problems < maxlevelproblems)
+    if (out.problems < out.most)
         out.problem[out.problems++] = LevelProblem{line, column, what, byte};
-    return out.problems < maxlevelproblems;
+    return out.problems < out.most;
 }
 
 constexpr int tileof(char c)
@@ -78,7 +80,8 @@ constexpr const char* leaks[4] = {
 // ones and the exit cell of every port a beam can open, that is the last
 // cell before the Wall on each such beam, Void or Grate included: a port
 // puts its object there whatever the tile. Exit cells are followed in turn.
-// Reports the first offending cell in file order, if any.
+// Reports the first offending cell in file order, if any (every one, when
+// asked to).
 constexpr void closedbywalls(const int (&cell)[levelsize][levelsize], const int (&rowline)[levelsize], Output& out)
 {
     // stop[d][y][x]: where a beam from (x, y) in direction d ends, as the
@@ -129,12 +132,16 @@ constexpr void closedbywalls(const int (&cell)[levelsize][levelsize], const int 
             // a cell on the border here is a passable one.
             if (onborder(x, y)) {
                 report(out, rowline[y], x + 2, "a passable cell on the border of the grid");
-                return;
+                if (!out.everycell)
+                    return;
+                continue;
             }
             for (int d = 0; d < 4; ++d)
                 if (stop[d][y][x] < 0) {
                     report(out, rowline[y], x + 2, leaks[d]);
-                    return;
+                    if (!out.everycell)
+                        return;
+                    break;
                 }
         }
 }
@@ -147,9 +154,9 @@ constexpr void checklevel(const int (&cell)[levelsize][levelsize], int levelline
     for (int y = 0; y < levelsize; ++y)
         for (int x = 0; x < levelsize; ++x) {
             const int t = cell[y][x];
-            if (t == Start && ++starts == 2)
+            if (t == Start && (++starts == 2 || (starts > 2 && out.everycell)))
                 report(out, rowline[y], x + 2, "a second Start cell: a level has exactly one");
-            if ((t == SpawnerLeft || t == SpawnerRight) && ++spawners == 2)
+            if ((t == SpawnerLeft || t == SpawnerRight) && (++spawners == 2 || (spawners > 2 && out.everycell)))
                 report(out, rowline[y], x + 2, "a second spawner: a level has at most one");
         }
     if (starts == 0)
@@ -430,4 +437,22 @@ int readleveldrawings(const char* text, std::size_t length, int (*cells)[levelsi
     parselevels(text, length, out);
     problemcount = out.problems;
     return out.problems > 0 ? 0 : out.levels;
+}
+
+int levelcellproblems(const int (&cells)[levelsize][levelsize], LevelProblem* problems, int most)
+{
+    int rowline[levelsize];
+    for (int y = 0; y < levelsize; ++y)
+        rowline[y] = y;
+    Output out{nullptr, nullptr, 0, 0, problems, 0};
+    out.everycell = true;
+    out.most = most;
+    checklevel(cells, -1, rowline, out);
+    int n = 0;
+    for (int i = 0; i < out.problems; ++i)
+        if (problems[i].line >= 0) {
+            problems[n] = problems[i];
+            problems[n++].column -= 2;       // the checks count a row's bar as column 1
+        }
+    return n;
 }

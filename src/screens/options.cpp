@@ -20,17 +20,21 @@ const char usage[] =
     "Usage: %s [OPTION]...\n"
     "A puzzle game of walking, falling and two linked ports.\n"
     "\n"
-    "  --menu             start on the level select instead of level 0\n"
+    "  --menu             start on the level select instead of level 0, with the\n"
+    "                     picture as large as fits (or as the settings screen says)\n"
     "  --windowed         play in a window instead of full screen\n"
     "  --scale N          draw every pixel N times larger (1 to 4); in full screen,\n"
-    "                     at the desktop's own resolution\n"
+    "                     at the desktop's own resolution; a window is never made\n"
+    "                     larger than the desktop\n"
     "  --scale fit        draw the picture as large as fits the desktop\n"
+    "  --symbols          draw a shape over every kind of cell, in colours that\n"
+    "                     stay apart for colour-blind eyes\n"
     "  --level N          start on level N instead of level 0\n"
     "  --continue         start on the highest built-in level reached so far\n"
     "  --mute             start with the sound off (M turns it on and off)\n"
     "  --levels FILE      play the levels drawn in FILE instead of the built-in ones;\n"
     "                     FILE may be a share link, or its code as '#level=CODE'\n"
-    "  --record FILE      play, and write the keys of every pass to FILE: a new file,\n"
+    "  --record FILE      play, and write the keys of every step to FILE: a new file,\n"
     "                     or over a demo, never over a file this run reads\n"
     "  --playdemo FILE    replay FILE in the demo viewer, then exit\n"
     "  --timedemo FILE    replay FILE as fast as possible, then exit\n"
@@ -41,10 +45,12 @@ const char usage[] =
     "\n"
     "Keys: Left and Right walk; W, S, A and D fire up, down, left and right;\n"
     "Left Shift while firing opens the blue port; E closes both ports;\n"
-    "R restarts the level; Backspace steps back in time (held, it keeps going);\n"
+    "R restarts the level; Backspace steps back a move (held, it keeps going\n"
+    "step by step), Shift+Backspace forward again;\n"
     "M turns the sound on and off; P pauses; Esc quits (to the level select\n"
-    "with --menu).\n"
-    "In the demo viewer: Space pauses; Right and Left step one pass forward\n"
+    "with --menu); with --menu, F1 or ? shows the keys and the colours, and H\n"
+    "looks for the shortest way on from where you stand.\n"
+    "In the demo viewer: Space pauses; Right and Left step one step forward\n"
     "and back; Up and Down (or + and -) change the speed from 1/4 to 8 times;\n"
     "Esc stops the replay.\n"
     "\n"
@@ -58,7 +64,7 @@ const char usage[] =
     "when no graphics mode can be set (no display).\n";
 
 enum { OptWindowed = 256, OptMenu, OptScale, OptLevel, OptContinue, OptMute, OptLevels, OptRecord, OptPlaydemo,
-       OptTimedemo, OptEdit, OptHelp, OptVersion };
+       OptTimedemo, OptEdit, OptHelp, OptVersion, OptSymbols };
 
 const option longoptions[] = {
     {"windowed", no_argument, nullptr, OptWindowed},
@@ -67,6 +73,7 @@ const option longoptions[] = {
     {"level", required_argument, nullptr, OptLevel},
     {"continue", no_argument, nullptr, OptContinue},
     {"mute", no_argument, nullptr, OptMute},
+    {"symbols", no_argument, nullptr, OptSymbols},
     {"levels", required_argument, nullptr, OptLevels},
     {"record", required_argument, nullptr, OptRecord},
     {"playdemo", required_argument, nullptr, OptPlaydemo},
@@ -144,6 +151,7 @@ int parseoptions(int argc, char** argv, Options& o, FILE* out, FILE* err)
             break;
         case OptContinue: o.resume = true; break;
         case OptMute: o.mute = true; break;
+        case OptSymbols: o.symbols = true; break;
         case OptLevels: o.levels = optarg; break;
         case OptRecord: o.record = optarg; ++demos; break;
         case OptPlaydemo: o.playdemo = optarg; ++demos; break;
@@ -190,8 +198,6 @@ int parseoptions(int argc, char** argv, Options& o, FILE* out, FILE* err)
         return bad("--menu plays from the level select: it takes no --record, --playdemo or --timedemo");
     if (o.edit && (demos > 0 || o.levels || o.resume || o.menu))
         return bad("--edit cannot be combined with --levels, --continue, --menu, --record, --playdemo or --timedemo");
-    if (o.edit && o.scalegiven)
-        return bad("the editor's window has a size of its own: --scale does not apply to --edit");
     return -1;
 }
 

@@ -14,6 +14,7 @@ struct Options {
     int level = -1;                     // --level N; -1 when not given
     bool resume = false;                // --continue: the highest level reached
     bool mute = false;
+    bool symbols = false;               // --symbols: a shape over every cell, in colours apart for every eye
     const char* levels = nullptr;       // a level set to play instead of the built-in one
     const char* record = nullptr;       // demo files
     const char* playdemo = nullptr;

@@ -14,6 +14,8 @@
 #include "platform/sound.h"
 #include "files/demofile.h"
 #include "files/levelfile.h"
+#include "files/settingsfile.h"
+#include "screens/front.h"
 #include "session/sharecode.h"
 
 #include <cstdio>
@@ -41,8 +43,12 @@ int prepare(int argc, char** argv)
             return 2;
         }
     }
-    muted = options.mute;
     loadkeys(keyspath(), bindings(), stderr);
+    // The player's settings are the front end's; the game started without
+    // --menu plays as its options say.
+    if (options.menu)
+        gamesettings() = loadsettings(settingspath(), stderr);
+    muted = options.mute || (options.menu && !gamesettings().sound);
     if (options.edit)
         return -1;                       // the editor opens its file itself
     // --levels takes a file, or a share link or its code ("#level=CODE").
@@ -89,12 +95,18 @@ int prepare(int argc, char** argv)
 
 const Demo& givendemo() { return demogiven; }
 
-void init(int windowwidth, int windowheight)
+void init()
 {
-    if (windowwidth > 0)
-        openwindow(windowwidth, windowheight);
-    else
+    if (options.edit) {
+        openeditorwindow(options.scale, options.scalefit);
+    } else if (options.menu && !options.windowed && !options.scalegiven) {
+        // The front end's picture: the size the player chose, at first as
+        // large as fits.
+        const ScreenChoice c = screenchoice(gamesettings().picture);
+        openscreen(c.windowed, c.scale, c.scalegiven, c.scalefit);
+    } else {
         openscreen(options.windowed, options.scale, options.scalegiven, options.scalefit);
+    }
     // No timer: the main loop paces itself, and a driver that needs the
     // library's timer installs it by itself.
     startinput();

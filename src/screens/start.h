@@ -12,11 +12,12 @@ int prepare(int argc, char** argv);
 // The demo given with --playdemo or --timedemo (read by prepare()).
 const Demo& givendemo();
 
-// Opens the screen (a window of the given size, when one is given, else as
-// the options ask), starts the keyboard, the mouse and the sound, loads the
-// samples and resets the start level. Ends the program with status -1 if
-// the screen cannot be had.
-void init(int windowwidth = 0, int windowheight = 0);
+// Opens the screen as the options ask (the level editor's window with
+// --edit; with --menu and no --windowed or --scale, the picture size of the
+// player's settings), starts the keyboard, the mouse and the sound, loads
+// the samples and resets the start level. Ends the program with status -1
+// if the screen cannot be had.
+void init();
 
 // Empties the library's keyboard buffer.
 void deinit();

@@ -35,6 +35,8 @@ const ActionInfo actioninfo[actioncount] = {
     {"confirm", Choosing | Titling, "ENTER KP-ENTER PAD-A PAD-START", "play the chosen level; keep a title typed"},
     {"watch", Choosing, "W PAD-Y", "watch the level's shortest walkthrough"},
     {"watch-best", Choosing, "B PAD-X", "watch your best run of the level"},
+    {"help", Playing | Choosing, "F1 '?'", "show the keys and what the colours are"},
+    {"settings", Choosing, "O F2", "the settings: symbols, sound, picture size and keys"},
     {"viewer-pause", Viewing, "SPACE PAD-A PAD-START", "pause the replay, and go on"},
     {"viewer-forward", Viewing, "RIGHT PAD-RIGHT", "one step forward (held: repeats)"},
     {"viewer-back", Viewing, "LEFT PAD-LEFT", "one step back (held: repeats)"},
@@ -242,6 +244,49 @@ void Bindings::read(const std::string& text, const std::string& name, std::vecto
         given[a] = number;
         of[a] = bindings;
     }
+}
+
+std::string shownbinding(const Binding& b)
+{
+    if (b.input < 0)
+        return std::string(1, char(b.character));
+    static const struct {
+        const char* name;
+        const char* shown;
+    } names[] = {
+        {"LEFT", "Left"}, {"RIGHT", "Right"}, {"UP", "Up"}, {"DOWN", "Down"}, {"LSHIFT", "Left Shift"},
+        {"RSHIFT", "Right Shift"}, {"LCTRL", "Left Ctrl"}, {"RCTRL", "Right Ctrl"}, {"BACKSPACE", "Backspace"},
+        {"ESC", "Esc"}, {"ENTER", "Enter"}, {"SPACE", "Space"}, {"TAB", "Tab"}, {"HOME", "Home"}, {"END", "End"},
+        {"PGUP", "Page Up"}, {"PGDN", "Page Down"}, {"INSERT", "Insert"}, {"DEL", "Delete"}, {"ALT", "Alt"},
+        {"ALTGR", "AltGr"}, {"PAUSE", "Pause"}, {"MENU", "Menu"}, {"KP-ENTER", "keypad Enter"},
+    };
+    std::string key = inputname(b.input);
+    for (const auto& n : names)
+        if (key == n.name)
+            key = n.shown;
+    if (key.compare(0, 4, "PAD-") == 0)
+        key = "pad " + key.substr(4);
+    else if (key.compare(0, 3, "KP-") == 0)
+        key = "keypad " + key.substr(3);
+    return std::string(b.control ? "Ctrl+" : "") + (b.shift ? "Shift+" : "") + key;
+}
+
+std::string shownkey(const Bindings& bindings, Action a)
+{
+    const std::vector<Binding>& all = bindings.bindingsof(a);
+    for (const Binding& b : all)
+        if (!padinput(b.input))
+            return shownbinding(b);
+    return all.empty() ? "" : shownbinding(all.front());
+}
+
+std::string keyline(const Bindings& b, const std::string& back)
+{
+    const auto key = [&](Action a) { return shownkey(b, a); };
+    return key(WalkLeft) + " " + key(WalkRight) + " walk   " + key(FireUp) + " " + key(FireLeft) + " " +
+           key(FireDown) + " " + key(FireRight) + " fire   " + key(OpenPortB) + "+fire: port B   " +
+           key(ClosePorts) + " close ports   " + key(StepBack) + " step back   " + key(Restart) + " restart   " +
+           key(Back) + " " + back + "   " + key(Help) + " help";
 }
 
 std::string Bindings::text() const

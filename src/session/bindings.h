@@ -38,6 +38,10 @@ enum Action : int {
     Back,
     // The level select
     ChooseLeft, ChooseRight, ChooseUp, ChooseDown, ChooseFirst, ChooseLast, Confirm, Watch, WatchBest,
+    // Playing and on the level select: the card of keys and colours
+    Help,
+    // The level select: the settings screen
+    Settings,
     // The demo viewer
     ViewerPause, ViewerForward, ViewerBack, Faster, Slower,
     // The level editor
@@ -125,6 +129,18 @@ private:
 // false for a word that names none.
 std::string bindingname(const Binding& b);
 bool parsebinding(const std::string& word, Binding& b);
+
+// A binding as a player reads it: "Left", "Left Shift", "Backspace", "W",
+// "Ctrl+S", "?", "pad A".
+std::string shownbinding(const Binding& b);
+// The keys of an action as a player reads them: its first keyboard binding
+// (its first binding at all when it has only gamepad buttons); "" for none.
+std::string shownkey(const Bindings& bindings, Action a);
+
+// The line of keys while playing, from the bindings: walk, fire, port B,
+// close, step back, restart, back (to where Esc goes: "levels", "editor")
+// and the card of keys and colours.
+std::string keyline(const Bindings& bindings, const std::string& back);
 
 // The keys of a pass from the game's actions held and pressed (In* bits).
 constexpr unsigned gameinput(Actions actions) { return unsigned(actions & ((Actions(1) << gameactions) - 1)); }

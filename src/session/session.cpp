@@ -277,8 +277,17 @@ void Session::note()
         run.passes = levelkeys();
     if (!reachesexit(run))
         return;
-    run.comment = "the best run of level " + std::to_string(curlevel) + ": " + std::to_string(completedin) + " passes";
+    run.comment = "the best run of level " + std::to_string(curlevel) + ": " + std::to_string(completedin) + " steps";
     beaten = RecordRun{level, completedin, run};
+}
+
+std::size_t Session::stepsshown() const
+{
+    // From the exit's step on, each step of the pause takes one off the timer.
+    const int timer = state().levelendtimer;
+    const std::size_t pause = timer > 0 ? std::size_t(levelendpause - timer) : 0;
+    const std::size_t steps = attemptpasses();
+    return steps > pause ? steps - pause : 0;
 }
 
 std::string Session::statusline() const
@@ -288,7 +297,7 @@ std::string Session::statusline() const
     std::string line = "Level " + std::to_string(n);
     if (s.titles[n][0])
         line += ": " + std::string(s.titles[n]);
-    line += "   passes " + std::to_string(attemptpasses());
+    line += "   steps " + std::to_string(stepsshown());
     const auto record = kept.find(levelhash(n));
     if (record != kept.end())
         line += "   best " + std::to_string(record->second);
@@ -297,26 +306,35 @@ std::string Session::statusline() const
     return line;
 }
 
+namespace {
+
+// "1 step", "12 steps".
+std::string steps(int n) { return std::to_string(n) + (n == 1 ? " step" : " steps"); }
+
+} // namespace
+
 std::string Session::cueline(bool paused, bool muted) const
 {
     std::string cue;
     const int n = state().curlevel;
     if (state().levelendtimer > 0 && completedin > 0) {
-        cue = "Level complete in " + std::to_string(completedin) + " passes";
+        cue = "Level complete in " + steps(completedin);
         if (const int par = levelpar(n))
-            cue += ", par " + std::to_string(par);
-        if (bestbefore == 0 || completedin < bestbefore)
-            cue += bestbefore == 0 ? ": your first" : ": a new best (was " + std::to_string(bestbefore) + ")";
+            cue += " (par " + std::to_string(par) + ")";
+        if (bestbefore == 0)
+            cue += ": your first record of it.";
+        else if (completedin < bestbefore)
+            cue += ": a new best, " + steps(bestbefore - completedin) + " fewer than before.";
         else
-            cue += ", best " + std::to_string(bestbefore);
+            cue += "; your best is " + std::to_string(bestbefore) + ".";
     } else if (deathcue > 0) {
-        cue = "Ouch! Back to the start";
+        cue = "Ouch! Back to the start.";
     }
     if (paused)
         cue += std::string(cue.empty() ? "" : "   ") + "Paused: P to go on";
     if (muted)
         cue += std::string(cue.empty() ? "" : "   ") + "Sound off: M";
     if (cue.empty() && !replay)
-        cue = "Backspace: step back   R: restart   Esc: levels";
+        cue = keys_;
     return cue;
 }

@@ -120,12 +120,20 @@ public:
     const Records& records() const { return kept; }
     std::optional<RecordRun> takerecord();
     void recordkept(unsigned long long level, int passes) { kept[level] = passes; }
-    // The line above the level: its number and title, the passes of this
-    // attempt, the best and the par.
+    // The line above the level: its number and title, the steps of this
+    // attempt (held at the exit's step through the pause after it), the best
+    // and the par.
     std::string statusline() const;
+    // The steps of this attempt as the status line counts them: up to the
+    // step that reached the exit, while the pause after it runs.
+    std::size_t stepsshown() const;
     // The line below it: what just happened (an exit reached, against the
-    // par and the best; a death), the pause, the sound off, or the keys.
+    // par and the best, as a sentence; a death), the pause, the sound off,
+    // or the keys (keyline()).
     std::string cueline(bool paused, bool muted) const;
+    // The keys the cue names when nothing else is said (none until given):
+    // keyline() in session/bindings.h makes one from the bindings in force.
+    void setkeyline(std::string line) { keys_ = std::move(line); }
 
 private:
     enum Flag : unsigned char { Ticked = 1, Reset = 2, Began = 4 };
@@ -158,4 +166,5 @@ private:
     int completedin = 0;                    // passes of the run that reached the exit shown now
     int bestbefore = 0;                     // the record before it (0: none)
     int deathcue = 0;                       // passes left of the cue after a death
+    std::string keys_;                      // the cue's line of keys
 };

@@ -97,16 +97,43 @@ xdotool key ctrl+s
 wait_for "row 12 is saved as '$(sed -n 15p "$WORK/typed.txt")'" 10 row_saved 15 "|      ############  |"
 pass "a mouse stroke paints every cell it crosses, the right button Void, and is saved"
 
-# F5 plays the level in the window: the frame is the game's, 12 pixels a
-# cell (as large as fit in 1024 x 768), 960 x 720 in the middle of the
-# window, level cell (x, y) at (32 + 12 (x + 30), 24 + 12 (y + 20)). Three taps of Right
-# walk the player from the Start onto the exit, each a step; Esc comes back
-# to the editor.
+# F5 plays the level as the front end plays one: the level as large as fits
+# the window, the player the one green square (the editor shows two: the
+# Start on the grid and in the palette). Three taps of Right walk it
+# from the Start onto the exit, a cell each; Esc comes back to the editor.
+greenbox()
+{
+    convert "$1" -fill black +opaque "#00ff00" -format '%@' info: 2>/dev/null
+}
+# green_at NAME [X+Y]: a screenshot ($WORK/NAME.png) shows the player as one
+# green square (at X+Y, when given), whose geometry is then GREEN.
+green_at()
+{
+    local box
+    shot "$WORK/$1.png"
+    box=$(greenbox "$WORK/$1.png")
+    case $box in
+        *x*+*+*)
+            local w=${box%%x*} h=${box#*x}
+            h=${h%%+*}
+            [ "$w" = "$h" ] && { [ -z "${2:-}" ] || [ "${box#*+}" = "$2" ]; } && { GREEN=$box; return 0; } ;;
+    esac
+    return 1
+}
+await_green()
+{
+    wait_for "$1: the player is not one green square at '+${2:-anywhere}' (see $WORK/$1.png)" 10 green_at "$@"
+}
 xdotool key F5
-await_pixel played $((32 + 12 * 36 + 6)) $((24 + 12 * 26 + 6)) 00ff00
-for x in 7 8 9; do
+await_green played
+size=${GREEN%%x*}
+at=${GREEN#*+}
+x=${at%+*}
+y=${at#*+}
+[ "$size" -ge 30 ] || fail "the played level's cells are $size pixels, smaller than the editor's own"
+for step in 1 2 3; do
     tap Right
-    await_pixel "walked$x" $((32 + 12 * (30 + x) + 6)) $((24 + 12 * 26 + 6)) 00ff00
+    await_green "walked$step" "$((x + step * size))+$y"
 done
 tap Escape
 await_pixel back 650 110 ffffff

@@ -3,7 +3,8 @@
 //
 //   framedump LEVEL OUT.bmp [TOKEN ...]
 //   framedump DEMOFILE OUT.bmp
-//   framedump --select CHOICE OUT.bmp
+//   framedump --select CHOICE OUT.bmp [WxH]
+//   framedump --front WxH LEVEL OUT.bmp [--symbols] [--card] [TOKEN ...]
 //
 // The first form is a demo written on the command line: it starts on LEVEL,
 // and each TOKEN is one token of a demo ("-" for no key, or key names
@@ -14,8 +15,19 @@
 // of the level-end pause while one is running.
 //
 // The third form draws the level select with level CHOICE chosen, as
-// `game --menu` shows it on an 800 x 600 screen, with the progress and the
-// records of the data directory in the environment.
+// `game --menu` shows it on a screen of W x H pixels (800 x 600 unless
+// given), with the progress and the records of the data directory in the
+// environment.
+//
+// The fourth draws level LEVEL played from the level select (as `game
+// --menu` plays it, with the default keys) on a screen of W x H pixels,
+// after the passes of the TOKENs (none: the level at its start), with
+// --symbols in the symbols look, with --card under the card of keys and
+// colours (as the first start of level 0 shows it, before any pass), and
+// prints where the camera put the level: "camera CELL LEFT TOP", the cell's
+// size and the pixel of level cell (0, 0), "cells X0 Y0 X1 Y1", the level's
+// cells that are not Void, from the first to the last, and "bands ABOVE
+// BELOW", the heights of the bands of text at the top and the bottom.
 //
 // If OUT contains "%d", the frame of every pass is saved, numbered from 1,
 // and as number 0 the level at its start, as the demo viewer shows it before
@@ -31,7 +43,10 @@
 #include "platform/draw.h"
 #include "rules/game.h"
 #include "rules/pass.h"
+#include "platform/input.h"
 #include "platform/platform.h"
+#include "screens/options.h"
+#include "screens/play/play.h"
 #include "screens/select/select.h"
 #include "session/session.h"
 #include "files/demofile.h"
@@ -49,6 +64,59 @@ Demo demo;
 
 bool isnumber(const char* text) { return *text && std::strspn(text, "0123456789") == std::strlen(text); }
 
+bool readsize(const char* text, int& w, int& h)
+{
+    char tail = 0;
+    return std::sscanf(text, "%dx%d%c", &w, &h, &tail) == 2 && w > 0 && h > 0;
+}
+
+// The front end's play screen, drawn after the steps.
+int front(int argc, char** argv)
+{
+    int w, h;
+    if (argc < 5 || !readsize(argv[2], w, h) || !isnumber(argv[3]) || !startheadless())
+        return 2;
+    int first = 5;
+    bool card = false;
+    for (; first < argc && argv[first][0] == '-' && argv[first][1] == '-'; ++first) {
+        if (std::strcmp(argv[first], "--symbols") == 0)
+            options.symbols = true;
+        else if (std::strcmp(argv[first], "--card") == 0)
+            card = true;
+        else
+            return 2;
+    }
+    const int n = std::atoi(argv[3]);
+    std::string error;
+    if (!parsetokens(n, argv + first, argc - first, "(command line)", demo, error)) {
+        std::fprintf(stderr, "framedump: %s\n", error.c_str());
+        return 2;
+    }
+    if (first == argc)
+        demo.passes.clear();             // no pass at all: the level as it starts
+    PlaySettings settings;
+    settings.frontend = true;
+    settings.card = card;
+    PlayScreen play(settings, Session(n));
+    for (unsigned keys : demo.passes)
+        play.step(keys);
+    BITMAP* target = create_bitmap(w, h);
+    if (!target)
+        return 1;
+    play.draw(target, true);
+    const View view = placeview(target, level[curlevel], keyline(bindings(), settings.back));
+    std::printf("camera %d %d %d\n", view.camera.cell, view.camera.levelleft, view.camera.leveltop);
+    int x0 = levelsize, y0 = levelsize, x1 = -1, y1 = -1;
+    for (int y = 0; y < levelsize; ++y)
+        for (int x = 0; x < levelsize; ++x)
+            if (level[curlevel][y][x] != Void) {
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+    std::printf("cells %d %d %d %d\n", x0, y0, x1, y1);
+    std::printf("bands %d %d\n", view.above, view.below);
+    return save_bitmap(argv[4], target, nullptr) == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -59,12 +127,19 @@ int main(int argc, char** argv)
     }
     std::string error;
     if (std::strcmp(argv[1], "--select") == 0) {
-        if (argc != 4 || !isnumber(argv[2]) || !startheadless())
+        int w = screenwidth, h = screenheight;
+        if (argc < 4 || argc > 5 || !isnumber(argv[2]) || (argc == 5 && !readsize(argv[4], w, h)) ||
+            !startheadless())
             return 2;
+        BITMAP* target = create_bitmap(w, h);
+        if (!target)
+            return 1;
         SelectScreen select(std::atoi(argv[2]));
-        select.draw(buffer, true);
-        return save_bitmap(argv[3], buffer, nullptr) == 0 ? 0 : 1;
+        select.draw(target, true);
+        return save_bitmap(argv[3], target, nullptr) == 0 ? 0 : 1;
     }
+    if (std::strcmp(argv[1], "--front") == 0)
+        return front(argc, argv);
     if (isnumber(argv[1])) {
         const int level = int(std::min(std::strtol(argv[1], nullptr, 10), long(INT_MAX)));
         if (!parsetokens(level, argv + 3, argc - 3, "(command line)", demo, error)) {

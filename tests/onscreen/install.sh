@@ -29,7 +29,7 @@ DESKTOP=$PREFIX/share/applications/ports.desktop
 [ -f "$DESKTOP" ] || fail "no desktop entry share/applications/ports.desktop"
 out=$(desktop-file-validate "$DESKTOP" 2>&1) || fail "desktop-file-validate: $out"
 [ -z "$out" ] || fail "desktop-file-validate: $out"
-grep -qx 'Exec=ports --menu --scale fit' "$DESKTOP" && grep -qx 'Icon=ports' "$DESKTOP" \
+grep -qx 'Exec=ports --menu' "$DESKTOP" && grep -qx 'Icon=ports' "$DESKTOP" \
     || fail "the desktop entry does not start ports on the level select with its icon"
 pass "the desktop entry is valid and starts ports on the level select"
 

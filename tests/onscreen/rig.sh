@@ -19,6 +19,9 @@ WORK=$3
 
 rm -rf "$WORK"
 mkdir -p "$WORK/bin"
+# No keys file and no settings of the player's: the game's own keys, and
+# the front end as it first starts.
+export XDG_CONFIG_HOME=$WORK/config
 
 # Allegro shows its messages with xmessage, found through PATH, and waits for
 # the box to be closed. This stand-in records the text and answers "OK" (101)

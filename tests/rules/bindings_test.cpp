@@ -59,9 +59,35 @@ TEST(Bindings, TheDefaultsAreTheGamesKeysWithoutClashes)
         const char* key;
     } game[] = {{WalkLeft, "LEFT"}, {WalkRight, "RIGHT"}, {FireUp, "W"},        {FireDown, "S"},
                 {FireLeft, "A"},    {FireRight, "D"},     {OpenPortB, "LSHIFT"}, {ClosePorts, "E"},
-                {Restart, "R"},     {StepBack, "BACKSPACE"}, {Pause, "P"},      {Mute, "M"}, {Back, "ESC"}};
+                {Restart, "R"},     {StepBack, "BACKSPACE"}, {Pause, "P"},      {Mute, "M"}, {Back, "ESC"},
+                {Help, "F1"}};
     for (const auto& g : game)
         EXPECT_EQ(defaults.actionsof(pressof(g.key), Playing), bit(g.action)) << g.key;
+    // The card of keys and colours also on '?', however it is typed; the
+    // settings from the level select.
+    EXPECT_EQ(defaults.actionsof(pressof("SLASH", false, true, '?'), Playing), bit(Help));
+    EXPECT_EQ(defaults.actionsof(pressof("F1"), Choosing), bit(Help));
+    EXPECT_EQ(defaults.actionsof(pressof("O"), Choosing), bit(Settings));
+}
+
+// The line of keys while playing names walk, fire, port B, close, step back,
+// restart, where Esc goes and the card, by the keys bound to them.
+TEST(Bindings, TheKeyLineNamesTheKeysOfPlay)
+{
+    Bindings b;
+    const std::string line = keyline(b, "levels");
+    for (const char* part : {"Left Right walk", "W A S D fire", "Left Shift+fire: port B", "E close ports",
+                             "Backspace step back", "R restart", "Esc levels", "F1 help"})
+        EXPECT_NE(line.find(part), std::string::npos) << part << " in: " << line;
+    EXPECT_NE(keyline(b, "editor").find("Esc editor"), std::string::npos);
+
+    b.bind(FireUp, parsed({"PAD-Y", "I"}));
+    b.bind(StepBack, parsed({"CTRL+Z"}));
+    const std::string rebound = keyline(b, "levels");
+    EXPECT_NE(rebound.find("I A S D fire"), std::string::npos) << rebound;
+    EXPECT_NE(rebound.find("Ctrl+Z step back"), std::string::npos) << rebound;
+    b.bind(ClosePorts, parsed({"PAD-RB"}));
+    EXPECT_NE(keyline(b, "levels").find("pad RB close ports"), std::string::npos) << keyline(b, "levels");
 }
 
 // A press asks for the actions of the screen's contexts only; Shift held

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -313,6 +315,36 @@ TEST_F(LevelSetFile, ProblemsAreReportedInFileOrderUpToTwenty)
     EXPECT_STREQ(over.problems[0].what, "too many levels: a set holds at most 100");
     EXPECT_EQ(readtext(hundredone.substr(0, hundredone.size() - 6 - 20 * 23)).count, 0);
     EXPECT_EQ(levelcount, 100);
+}
+
+// The checks of a set name the first cell of each kind of problem in a
+// level; the editor is given every one: here the six cells of a row whose
+// room is open on the right, and the two Starts after the first.
+TEST_F(LevelSetFile, EveryCellWithAProblemIsNamedForTheEditor)
+{
+    const std::vector<std::string> rows = roomwith({{{9, 9}, ' '}, {{5, 9}, 'S'}, {{6, 9}, 'S'}});
+    const Read read = readtext(oneroom(rows));
+    EXPECT_EQ(read.count, 2) << "the set's checks: one Start too many and one open cell";
+
+    int cells[levelsize][levelsize];
+    for (int y = 0; y < levelsize; ++y)
+        for (int x = 0; x < levelsize; ++x) {
+            const char c = rows[std::size_t(y)][std::size_t(x) + 1];
+            cells[y][x] = c == '#' ? Wall : c == '.' ? Open : c == 'S' ? Start : c == 'E' ? Exit : Void;
+        }
+    LevelProblem found[levelsize * levelsize];
+    const int n = levelcellproblems(cells, found, levelsize * levelsize);
+    std::set<std::tuple<int, int, std::string>> got;
+    for (int i = 0; i < n; ++i)
+        got.emplace(found[i].column, found[i].line, found[i].what);
+    std::set<std::tuple<int, int, std::string>> expected{
+        {6, 9, "a second Start cell: a level has exactly one"},
+        {4, 10, "a second Start cell: a level has exactly one"},
+    };
+    for (int x = 3; x <= 8; ++x)
+        expected.emplace(x, 9, "no Wall right of this cell: a beam going right would leave the grid");
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(n, int(expected.size())) << "each cell once";
 }
 
 // ---------------------------------------------------------------------------

@@ -280,3 +280,62 @@ TEST_F(SessionTest, WhatIsPlayedOnTheSideLeavesTheGameAsItWas)
     unchanged("a replay");
     usebuiltinlevels();
 }
+
+// The steps of the attempt stop at the exit's step and stay there through
+// the pause after it; the cue says how the run went, as a sentence, against
+// the par and the best kept before it.
+TEST(Session, TheStepsStopAtTheExitAndTheCueSaysHowItWent)
+{
+    const Demo run = rig::walkthrough(0);
+    const int steps = int(run.passes.size());
+    ASSERT_EQ(levelpar(0), steps);
+    const std::string par = " (par " + std::to_string(steps) + ")";
+    struct Case {
+        int best;                           // kept before the run; 0: none
+        std::string cue;
+    };
+    const Case cases[] = {
+        {0, "Level complete in " + std::to_string(steps) + " steps" + par + ": your first record of it."},
+        {steps + 6, "Level complete in " + std::to_string(steps) + " steps" + par + ": a new best, 6 steps fewer than before."},
+        {steps + 1, "Level complete in " + std::to_string(steps) + " steps" + par + ": a new best, 1 step fewer than before."},
+        {steps, "Level complete in " + std::to_string(steps) + " steps" + par + "; your best is " + std::to_string(steps) + "."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("best before " + std::to_string(c.best));
+        Session s(0);
+        s.setkeyline("the keys");
+        s.keeprecords(c.best ? Records{{levelhash(0), c.best}} : Records{});
+        for (std::size_t i = 0; i + 1 < run.passes.size(); ++i)
+            s.play(run.passes[i]);
+        EXPECT_EQ(s.stepsshown(), std::size_t(steps - 1));
+        EXPECT_EQ(s.cueline(false, false), "the keys");
+        s.play(run.passes.back());
+        ASSERT_TRUE(s.events().completed);
+        for (int pause = 0; pause < levelendpause - 1; ++pause) {
+            EXPECT_EQ(s.stepsshown(), std::size_t(steps)) << "pause pass " << pause;
+            EXPECT_NE(s.statusline().find("steps " + std::to_string(steps)), std::string::npos) << s.statusline();
+            EXPECT_EQ(s.cueline(false, false), c.cue);
+            s.play(0);
+        }
+        s.play(0);                          // the pause's last pass: level 1 begins
+        EXPECT_EQ(s.state().curlevel, 1);
+        EXPECT_EQ(s.stepsshown(), 0u);
+        EXPECT_EQ(s.cueline(false, false), "the keys");
+    }
+}
+
+// Stepped back into the pause after the exit, the steps are still those of
+// the run, not of the passes since.
+TEST(Session, TheStepsHeldAtTheExitAfterAStepBack)
+{
+    const Demo run = rig::walkthrough(0);
+    Session s(0);
+    for (unsigned k : run.passes)
+        s.play(k);
+    for (int i = 0; i < 5; ++i)
+        s.play(0);
+    s.back();
+    s.back();
+    EXPECT_EQ(s.stepsshown(), run.passes.size());
+    EXPECT_NE(s.statusline().find("steps " + std::to_string(run.passes.size())), std::string::npos);
+}

@@ -7,6 +7,7 @@
 
 #include "rules/display.h"
 #include "platform/draw.h"
+#include "platform/text.h"
 #include "files/files.h"
 #include "rules/game.h"
 #include "platform/mouse.h"
@@ -174,21 +175,51 @@ void cellsalong(int x0, int y0, int x1, int y1, Visit visit)
     }
 }
 
-// The grid cell under a pixel, maybe outside the grid (floor division).
-int gridcolumn(int x) { return x >= gridleft ? (x - gridleft) / gridcell : -1 - (gridleft - 1 - x) / gridcell; }
-int gridrow(int y) { return y >= gridtop ? (y - gridtop) / gridcell : -1 - (gridtop - 1 - y) / gridcell; }
 bool ingrid(int x, int y) { return x >= 0 && y >= 0 && x < levelsize && y < levelsize; }
 
-// The palette row under a pixel, or -1.
-int paletteentry(int x, int y)
-{
-    if (x < paletteleft || x >= editorwidth - 8 || y < palettetop)
-        return -1;
-    const int row = (y - palettetop) / paletterow;
-    return row < tilekindcount ? row : -1;
-}
+// Division rounding down, for pixels left of or above the grid.
+int floordiv(int a, int b) { return a >= 0 ? a / b : -1 - (-1 - a) / b; }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// The layout
+// ---------------------------------------------------------------------------
+
+EditorLayout editorlayout(int width, int height)
+{
+    EditorLayout l{width, height, 0, 0, 0, 0, 0, 0, 0};
+    // In thousandths, so that 1024 x 768 is exactly the numbers it was drawn in.
+    const int grow = std::max(1, std::min(width * 1000 / editorwidth, height * 1000 / editorheight));
+    const auto unit = [grow](int pixels) { return pixels * grow / 1000; };
+    l.gridleft = unit(gridleft);
+    l.gridtop = unit(gridtop);
+    l.gridcell = std::max(4, unit(gridcell));
+    l.paletteleft = unit(paletteleft);
+    l.palettetop = unit(palettetop);
+    l.paletterow = std::max(4, unit(paletterow));
+    l.textsize = std::max(9, unit(13));
+    return l;
+}
+
+int EditorLayout::unit(int pixels) const
+{
+    const int grow = std::max(1, std::min(width * 1000 / editorwidth, height * 1000 / editorheight));
+    return pixels * grow / 1000;
+}
+
+// The grid cell under a pixel, maybe outside the grid.
+int EditorScreen::gridcolumn(int x) const { return floordiv(x - shape.gridleft, shape.gridcell); }
+int EditorScreen::gridrow(int y) const { return floordiv(y - shape.gridtop, shape.gridcell); }
+
+// The palette row under a pixel, or -1.
+int EditorScreen::paletteentry(int x, int y) const
+{
+    if (x < shape.paletteleft || x >= shape.width - shape.unit(8) || y < shape.palettetop)
+        return -1;
+    const int row = (y - shape.palettetop) / shape.paletterow;
+    return row < tilekindcount ? row : -1;
+}
 
 // ---------------------------------------------------------------------------
 // The screen
@@ -248,6 +279,21 @@ bool EditorScreen::levelhasproblems(int n) const
 void EditorScreen::changed()
 {
     found = checklevels(drawn.levels(), current);
+    // The checks name the first cell of each kind of problem in a level;
+    // every cell of the level shown that has one is crossed out.
+    if (levelhasproblems(current)) {
+        LevelProblem cells[levelsize * levelsize];
+        const int n = levelcellproblems(drawn[current].cell, cells, levelsize * levelsize);
+        for (int i = 0; i < n; ++i) {
+            const int x = cells[i].column, y = cells[i].line;
+            const bool named = std::any_of(found.begin(), found.end(), [&](const PlacedProblem& p) {
+                return p.level == current && p.x == x && p.y == y;
+            });
+            if (!named)
+                found.push_back(PlacedProblem{current, x, y, cells[i].what});
+        }
+    }
+    notewhatplays();
     dirty = true;
     updateverdict();
 }
@@ -774,9 +820,9 @@ void EditorScreen::reload()
 }
 
 // Makes the levels free of problems the set in play, the one on the screen
-// among them, and gives its index there. The set is the whole set drawn
-// when it has no problem at all.
-bool EditorScreen::putinplay(int& index)
+// among them, and gives its index there and how many they are. The set is
+// the whole set drawn when it has no problem at all.
+bool EditorScreen::putinplay(int& index, int* count)
 {
     std::set<int> bad;
     for (const PlacedProblem& p : found)
@@ -797,12 +843,32 @@ bool EditorScreen::putinplay(int& index)
             }
         const std::string text = levelsettext(good);
         LevelProblem problems[maxlevelproblems];
-        const int count = readlevelset(text.data(), text.size(), problems);
-        if (count == 0)
+        const int problemcount = readlevelset(text.data(), text.size(), problems);
+        if (problemcount == 0) {
+            if (count)
+                *count = int(good.size());
             return true;
-        for (int i = 0; i < count; ++i)
+        }
+        for (int i = 0; i < problemcount; ++i)
             bad.insert(from[std::size_t((problems[i].line - levelline(0)) / (levelsize + 1))]);
     }
+}
+
+// The last level of the levels played is their closing screen: its exit
+// ends nothing.
+void EditorScreen::notewhatplays()
+{
+    note.clear();
+    const KeepGame kept;                     // the set in play as it was
+    int index = 0, count = 0;
+    if (!hasexit(drawn[current].cell) || !putinplay(index, &count) || index + 1 < count)
+        return;
+    if (drawn.count() == 1)
+        note = "F5 plays a set of one level: the last level of a set is its closing screen, so the exit ends nothing.";
+    else if (current + 1 == drawn.count())
+        note = "F5 plays the closing screen: the exit ends nothing here.";
+    else
+        note = "The levels after this one have problems, so F5 plays it as the last level: the exit ends nothing.";
 }
 
 void EditorScreen::testplay()
@@ -814,8 +880,10 @@ void EditorScreen::testplay()
     }
     said = index == current ? "Played level " + std::to_string(current)
                             : "Played level " + std::to_string(current) + " among the levels without problems";
+    if (!note.empty())
+        said += ", as the last level played: its exit ends nothing";
     above = true;
-    pushplay(index, false);
+    pushplay(index, false, "editor");
 }
 
 void EditorScreen::walkthrough()
@@ -884,32 +952,18 @@ int shownas(int tile)
     }
 }
 
-void text(BITMAP* target, int x, int y, int colour, const std::string& s)
+// Text in the editor's size, its top at (x, y).
+void text(BITMAP* target, const EditorLayout& l, int x, int y, int colour, const std::string& s, bool bold = false)
 {
-    drawtext(target, x, y, 1, colour, s.c_str());
+    drawstring(target, x, y, TextStyle{l.textsize, colour, bold}, s);
 }
 
-// Words into lines of at most width characters.
-std::vector<std::string> wrap(const std::string& s, std::size_t width)
+int lineof(const EditorLayout& l) { return lineheight(TextStyle{l.textsize, 0}); }
+
+// Words into lines no wider than width pixels.
+std::vector<std::string> wrap(const EditorLayout& l, const std::string& s, int width)
 {
-    std::vector<std::string> lines;
-    std::string now;
-    std::size_t at = 0;
-    while (at < s.size()) {
-        std::size_t end = s.find(' ', at);
-        if (end == std::string::npos)
-            end = s.size();
-        const std::string word = s.substr(at, end - at);
-        if (!now.empty() && now.size() + 1 + word.size() > width) {
-            lines.push_back(now);
-            now.clear();
-        }
-        now += (now.empty() ? "" : " ") + word;
-        at = end + 1;
-    }
-    if (!now.empty())
-        lines.push_back(now);
-    return lines;
+    return wraptext(TextStyle{l.textsize, 0}, s, width);
 }
 
 void outline(BITMAP* target, int l, int t, int r, int b, int thickness, int colour)
@@ -932,17 +986,17 @@ std::string verdicttext(const SearchVerdict& v, bool problems)
         return problems ? "None while the level has problems." : "None yet.";
     case SearchVerdict::NoExit: return "No exit: the level has no Exit cell, so it cannot be completed.";
     case SearchVerdict::Searching:
-        return "Searching: " + number(v.states) + " states so far, " + std::to_string(v.depth) + " passes deep.";
+        return "Searching: " + number(v.states) + " states so far, " + std::to_string(v.depth) + " steps deep.";
     case SearchVerdict::Solvable:
         return "Solvable: the shortest walkthrough takes " + std::to_string(v.walkthrough.size()) +
-               " passes (proven; " + number(v.states) + " states). F6 plays it.";
+               " steps (proven; " + number(v.states) + " states). F6 plays it.";
     case SearchVerdict::NotSolvable:
         return "No walkthrough: every one of the " + number(v.states) +
                " reachable states was examined, and none reaches the exit.";
     case SearchVerdict::Unknown:
-        return std::string("Unknown: the search spent its ") + (v.outofmemory ? "memory (1 GB)" : "time") +
+        return std::string("Unknown: the search spent its ") + (v.outofmemory ? "memory (512 MB)" : "time") +
                " after " + number(v.states) + " states; no walkthrough is shorter than " + std::to_string(v.depth) +
-               " passes.";
+               " steps.";
     case SearchVerdict::Failed: return "Unknown: the search failed (" + v.failure + ").";
     }
     return "";
@@ -952,6 +1006,10 @@ std::string verdicttext(const SearchVerdict& v, bool problems)
 
 bool EditorScreen::draw(BITMAP* target, bool redraw)
 {
+    if (target->w != shape.width || target->h != shape.height) {
+        shape = editorlayout(target->w, target->h);
+        redraw = true;
+    }
     if (!redraw && !dirty)
         return false;
     dirty = false;
@@ -964,88 +1022,117 @@ bool EditorScreen::draw(BITMAP* target, bool redraw)
 void EditorScreen::drawgrid(BITMAP* target)
 {
     const Colours c = colours();
-    const int right = gridleft + levelsize * gridcell - 1, bottom = gridtop + levelsize * gridcell - 1;
-    rectfill(target, gridleft, gridtop, right, bottom, backgroundcolour);
-    drawdrawnlevel(target, drawn[current], gridleft, gridtop, gridcell);
+    const EditorLayout& L = shape;
+    const int left = L.gridleft, top = L.gridtop, cell = L.gridcell;
+    const int right = left + levelsize * cell - 1, bottom = top + levelsize * cell - 1;
+    rectfill(target, left, top, right, bottom, backgroundcolour);
+    drawdrawnlevel(target, drawn[current], left, top, cell);
     for (int i = 0; i <= levelsize; ++i) {
-        vline(target, gridleft + i * gridcell, gridtop, bottom, c.lines);
-        hline(target, gridleft, gridtop + i * gridcell, right, c.lines);
+        vline(target, left + i * cell, top, bottom, c.lines);
+        hline(target, left, top + i * cell, right, c.lines);
     }
     // Which way each spawner rolls.
+    const TextStyle arrow{std::max(8, cell * 2 / 3), c.text, true};
     for (int y = 0; y < levelsize; ++y)
         for (int x = 0; x < levelsize; ++x) {
             const int tile = drawn[current].cell[y][x];
-            if (tile == SpawnerLeft || tile == SpawnerRight)
-                text(target, gridleft + x * gridcell + gridcell / 2 - 4, gridtop + y * gridcell + gridcell / 2 - 4,
-                     c.text, tile == SpawnerLeft ? "<" : ">");
+            if (tile == SpawnerLeft || tile == SpawnerRight) {
+                const std::string a = tile == SpawnerLeft ? "<" : ">";
+                drawstring(target, left + x * cell + (cell - textwidth(arrow, a)) / 2,
+                           top + y * cell + (cell - lineheight(arrow)) / 2, arrow, a);
+            }
         }
+    const int thick = std::max(2, cell / 10), inset = std::max(2, cell / 10);
     for (const PlacedProblem& p : found) {
         if (p.level != current)
             continue;
         if (p.x < 0) {
-            outline(target, gridleft - 4, gridtop - 4, right + 4, bottom + 4, 3, c.problem);
+            outline(target, left - L.unit(4), top - L.unit(4), right + L.unit(4), bottom + L.unit(4), thick, c.problem);
             continue;
         }
-        const int l = gridleft + p.x * gridcell, t = gridtop + p.y * gridcell;
-        outline(target, l + 3, t + 3, l + gridcell - 3, t + gridcell - 3, 3, c.problem);
-        line(target, l + 6, t + 6, l + gridcell - 6, t + gridcell - 6, c.problem);
-        line(target, l + 6, t + gridcell - 6, l + gridcell - 6, t + 6, c.problem);
+        const int l = left + p.x * cell, t = top + p.y * cell;
+        outline(target, l + inset, t + inset, l + cell - inset, t + cell - inset, thick, c.problem);
+        for (int w = 0; w < thick - 1; ++w) {
+            line(target, l + 2 * inset + w, t + 2 * inset, l + cell - 2 * inset + w, t + cell - 2 * inset, c.problem);
+            line(target, l + 2 * inset + w, t + cell - 2 * inset, l + cell - 2 * inset + w, t + 2 * inset, c.problem);
+        }
     }
-    const int l = gridleft + cx * gridcell, t = gridtop + cy * gridcell;
-    outline(target, l - 1, t - 1, l + gridcell + 1, t + gridcell + 1, 2, c.cursor);
+    const int l = left + cx * cell, t = top + cy * cell;
+    outline(target, l - 1, t - 1, l + cell + 1, t + cell + 1, std::max(2, thick), c.cursor);
 }
+
+std::string EditorScreen::playnote() const { return note; }
 
 void EditorScreen::drawpanel(BITMAP* target)
 {
     const Colours c = colours();
+    const EditorLayout& L = shape;
     const DrawnLevel& l = drawn[current];
+    const int line = lineof(L);
 
     // The file and the level.
-    text(target, gridleft, 8, c.text,
-         "Ports level editor: " + path + (drawn.unsaved() ? "   (unsaved changes)" : ""));
+    const int fullwidth = L.width - 2 * L.gridleft;
+    text(target, L, L.gridleft, L.unit(6),  c.text,
+         fittext(TextStyle{L.textsize, 0, true},
+                 "Ports level editor: " + path + (drawn.unsaved() ? "   (unsaved changes)" : ""), fullwidth),
+         true);
     std::string heading = "Level " + std::to_string(current) + " of " + std::to_string(drawn.count()) + " (0 to " +
                           std::to_string(drawn.count() - 1) + "): ";
     if (mode == TypingName)
-        text(target, gridleft, 26, c.status, "Save as: " + name + "_");
+        text(target, L, L.gridleft, L.unit(26), c.status, "Save as: " + name + "_");
     else if (mode == TypingTitle)
-        text(target, gridleft, 26, c.status, heading + title + "_");
+        text(target, L, L.gridleft, L.unit(26), c.status, heading + title + "_");
     else
-        text(target, gridleft, 26, c.text,
-             heading + (l.title.empty() ? "(no title)" : l.title) +
-                 (current == drawn.count() - 1 ? "   - the closing screen: its exit ends nothing" : ""));
+        text(target, L, L.gridleft, L.unit(26), c.text,
+             fittext(TextStyle{L.textsize, 0},
+                     heading + (l.title.empty() ? "(no title)" : l.title) +
+                         (current == drawn.count() - 1 ? "   - the closing screen: its exit ends nothing" : ""),
+                     fullwidth));
 
     // The palette.
-    const int panelwidth = (editorwidth - 8 - paletteleft) / 8;
-    text(target, paletteleft, palettetop - 22, c.text, "Tiles: 1 to 9 or a click chooses");
+    const int panelwidth = L.width - L.unit(8) - L.paletteleft;
+    const int swatch = L.paletterow * 4 / 5;
+    text(target, L, L.paletteleft, L.palettetop - L.unit(24), c.text, "Tiles: 1 to 9 or a click chooses");
     for (int i = 0; i < tilekindcount; ++i) {
-        const int t = palettetop + i * paletterow;
+        const int t = L.palettetop + i * L.paletterow;
         const int code = shownas(tilekinds[i].tile);
-        rectfill(target, paletteleft, t, paletteleft + 23, t + 23, code > 0 ? colorkey[code] : backgroundcolour);
-        rect(target, paletteleft, t, paletteleft + 23, t + 23, c.lines);
-        if (tilekinds[i].tile == SpawnerLeft || tilekinds[i].tile == SpawnerRight)
-            text(target, paletteleft + 8, t + 8, c.text, tilekinds[i].tile == SpawnerLeft ? "<" : ">");
+        rectfill(target, L.paletteleft, t, L.paletteleft + swatch - 1, t + swatch - 1,
+                 code > 0 ? colorkey[code] : backgroundcolour);
+        rect(target, L.paletteleft, t, L.paletteleft + swatch - 1, t + swatch - 1, c.lines);
+        if (tilekinds[i].tile == SpawnerLeft || tilekinds[i].tile == SpawnerRight) {
+            const TextStyle arrow{std::max(8, swatch * 2 / 3), c.text, true};
+            const std::string a = tilekinds[i].tile == SpawnerLeft ? "<" : ">";
+            drawstring(target, L.paletteleft + (swatch - textwidth(arrow, a)) / 2, t + (swatch - lineheight(arrow)) / 2,
+                       arrow, a);
+        }
         const std::string entry =
             std::to_string(i + 1) + "  [" + tilekinds[i].character + "]  " + tilekinds[i].name;
-        text(target, paletteleft + 34, t + 8, c.text, entry);
+        text(target, L, L.paletteleft + swatch + L.unit(10), t + (swatch - line) / 2, c.text, entry);
         if (i == chosen)
-            outline(target, paletteleft - 4, t - 4, editorwidth - 8, t + 27, 2, c.chosen);
+            outline(target, L.paletteleft - L.unit(4), t - L.unit(4), L.width - L.unit(8), t + swatch + L.unit(3),
+                    std::max(2, L.unit(2)), c.chosen);
     }
 
-    int y = palettetop + tilekindcount * paletterow + 8;
-    text(target, paletteleft, y, c.dim,
+    int y = L.palettetop + tilekindcount * L.paletterow + L.unit(8);
+    text(target, L, L.paletteleft, y, c.dim,
          "Cursor: column " + std::to_string(cx) + ", row " + std::to_string(cy) + ", " +
              tilekinds[kindof(l.cell[cy][cx])].name);
-    y += 24;
+    y += line + L.unit(8);
 
     // The verdict.
     const bool problems = levelhasproblems(current);
-    text(target, paletteleft, y, c.text, "The solver's verdict");
-    y += 14;
-    for (const std::string& s : wrap(verdicttext(shown, problems), std::size_t(panelwidth))) {
-        text(target, paletteleft, y, c.dim, s);
-        y += 12;
+    text(target, L, L.paletteleft, y, c.text, "The solver's verdict", true);
+    y += line;
+    for (const std::string& s : wrap(L, verdicttext(shown, problems), panelwidth)) {
+        text(target, L, L.paletteleft, y, c.dim, s);
+        y += line;
     }
-    y += 12;
+    // What F5 would play.
+    for (const std::string& s : wrap(L, note, panelwidth)) {
+        text(target, L, L.paletteleft, y, c.status, s);
+        y += line;
+    }
+    y += line / 2;
 
     // The problems of this level, and the other levels that have some.
     std::vector<std::string> lines;
@@ -1059,55 +1146,57 @@ void EditorScreen::drawpanel(BITMAP* target)
         ++here;
         const std::string where =
             p.x < 0 ? "Level: " : "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ") ";
-        for (const std::string& s : wrap(where + p.what, std::size_t(panelwidth)))
+        for (const std::string& s : wrap(L, where + p.what, panelwidth))
             lines.push_back(s);
     }
-    text(target, paletteleft, y, here ? c.problem : c.text,
-         here ? "Problems: " + std::to_string(here) : "No problems on this level");
-    y += 14;
+    text(target, L, L.paletteleft, y, here ? c.problem : c.text,
+         here ? "Problems: " + std::to_string(here) : "No problems on this level", true);
+    y += line;
     if (!elsewhere.empty()) {
         std::string others = "On other levels too:";
         for (int n : elsewhere)
             others += " " + std::to_string(n);
-        for (const std::string& s : wrap(others, std::size_t(panelwidth)))
+        for (const std::string& s : wrap(L, others, panelwidth))
             lines.push_back(s);
     }
-    const int last = gridtop + levelsize * gridcell;
+    const int last = L.gridtop + levelsize * L.gridcell;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (y + 24 > last && i + 1 < lines.size()) {
-            text(target, paletteleft, y, c.problem, "... and more");
+        if (y + 2 * line > last && i + 1 < lines.size()) {
+            text(target, L, L.paletteleft, y, c.problem, "... and " + std::to_string(lines.size() - i) + " lines more");
             break;
         }
-        text(target, paletteleft, y, c.problem, lines[i]);
-        y += 12;
+        text(target, L, L.paletteleft, y, c.problem, lines[i]);
+        y += line;
     }
 
     // The status line (on two lines when it needs them) and the keys.
-    y = gridtop + levelsize * gridcell + 10;
-    const std::vector<std::string> status = wrap(said, std::size_t((editorwidth - 2 * gridleft) / 8));
-    for (std::size_t i = 0; i < status.size() && i < 2; ++i)
-        text(target, gridleft, y + int(i) * 12, c.status, status[i]);
+    y = L.gridtop + levelsize * L.gridcell + L.unit(10);
+    const std::vector<std::string> status = wrap(L, said, fullwidth);
+    for (std::size_t i = 0; i < status.size() && i < 2; ++i) {
+        std::string shown = status[i];
+        for (std::size_t j = i + 1; i == 1 && j < status.size(); ++j)
+            shown += " " + status[j];
+        text(target, L, L.gridleft, y + int(i) * line, c.status, fittext(TextStyle{L.textsize, 0}, shown, fullwidth));
+    }
     static const char* const keys[] = {
         "Arrows: move the cursor   # . E % ^ S < > Space: put that tile and step right   Enter: next row",
         "Mouse: the left button paints the chosen tile, the right one Void   1-9: choose a tile",
         "PgUp/PgDn: previous/next level   Ctrl+N: new level after this one   Ctrl+D: delete this level",
         "Ctrl+T: title  Ctrl+Z/Y: undo/redo  Ctrl+S: save  Ctrl+Shift+S: save as  F5: play  F6: walkthrough  Esc: leave",
     };
-    y += 32;
+    y += 2 * line + L.unit(6);
     for (const char* k : keys) {
-        text(target, gridleft, y, c.dim, k);
-        y += 14;
+        text(target, L, L.gridleft, y, c.dim, fittext(TextStyle{L.textsize, 0}, k, fullwidth));
+        y += line;
     }
 
     // The level's share code, for a link to the web page or --levels.
-    char name[leveltitlesize] = {};
-    l.title.copy(name, leveltitlesize - 1);
-    std::string share = "Share code: #level=" + sharecode(&l.cell, &name, 1);
-    const std::size_t across = std::size_t(editorwidth - 2 * gridleft) / 8;
-    for (int row = 0; row < 2 && !share.empty(); ++row, y += 12) {
-        if (row == 1 && share.size() > across)
-            share = share.substr(0, across - 3) + "...";
-        text(target, gridleft, y, c.dim, share.substr(0, across));
-        share.erase(0, std::min(across, share.size()));
+    char titlebytes[leveltitlesize] = {};
+    l.title.copy(titlebytes, leveltitlesize - 1);
+    const std::vector<std::string> share =
+        wrap(L, "Share code: #level=" + sharecode(&l.cell, &titlebytes, 1), fullwidth);
+    for (const std::string& piece : share) {
+        text(target, L, L.gridleft, y, c.dim, piece);
+        y += line;
     }
 }

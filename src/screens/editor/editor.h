@@ -24,11 +24,23 @@ SearchLimits editorsearchlimits();
 // screen, whose Exit ends nothing.
 SearchJob levelsearch(const DrawnLevel& level);
 
-// The editor's window, and where it draws the level's cells and the palette
-// of tiles in it.
+// Where the editor draws the level's cells and the palette of tiles, on a
+// screen of 1024 x 768 pixels, its window's size at first.
 constexpr int editorwidth = 1024, editorheight = 768;
 constexpr int gridleft = 16, gridtop = 48, gridcell = 30;
 constexpr int paletteleft = 640, palettetop = 72, paletterow = 30;
+
+// The same on a screen of any size: all of it grown (or shrunk) alike, as
+// much as the screen allows in both directions; at 1024 x 768 the numbers
+// above.
+struct EditorLayout {
+    int width, height;                       // the screen's
+    int gridleft, gridtop, gridcell;
+    int paletteleft, palettetop, paletterow;
+    int textsize;                            // the em of the editor's text
+    int unit(int pixels) const;              // a length of the 1024 x 768 layout, grown alike
+};
+EditorLayout editorlayout(int width, int height);
 
 // Opens the level set in path for the editor, on level n (-1: level 0),
 // before the screen opens: a file that does not exist yet is a new set of
@@ -65,7 +77,14 @@ public:
     const SearchVerdict& verdict() const { return shown; }
     const std::string& message() const { return said; }
     const std::string& file() const { return path; }      // the file saved to
+    // What F5 would tell before playing the level: its exit ends nothing
+    // when it is the last of the levels played (the closing screen); "" if
+    // nothing needs telling.
+    std::string playnote() const;
     bool playing() const { return above; }
+    // Where the editor draws, on the screen it last drew on (1024 x 768
+    // before its first frame); the mouse is read by it.
+    const EditorLayout& layout() const { return shape; }
     pid_t searchprocess() const { return search.pid(); }   // the child searching, or -1
 
     // Waits for the search under way, if any, and takes its verdict (for the
@@ -83,12 +102,16 @@ private:
     void changedpress(const Press& press);
     void put(int x, int y, int tile);
     void mouse(int x, int y, int buttons);
+    int gridcolumn(int x) const;
+    int gridrow(int y) const;
+    int paletteentry(int x, int y) const;
     void endstroke();
     void show(int n);
     void changed();
     void updateverdict();
     void takeverdict();
-    bool putinplay(int& index);
+    bool putinplay(int& index, int* count = nullptr);
+    void notewhatplays();
     void save();
     void saveas();
     void saveunder(const std::string& name);
@@ -111,6 +134,7 @@ private:
     std::string name;                        // the file name being typed, or the one Y replaces
     FileMark ondisk;                         // the file as the editor last read or wrote it
     std::string said;                        // the status line
+    std::string note;                        // what F5 would tell first (playnote())
 
     // The mouse: the buttons held at the last pass, and the stroke under way.
     int buttonsbefore = 0;
@@ -127,4 +151,5 @@ private:
 
     bool above = false;                      // a play screen was opened above
     bool dirty = true;
+    EditorLayout shape = editorlayout(editorwidth, editorheight);
 };

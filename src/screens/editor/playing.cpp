@@ -23,5 +23,7 @@ void pushwalkthrough(int n, const std::vector<unsigned>& keys)
     demo.passes = keys;
     demo.passes.insert(demo.passes.end(), linger, 0u);
     showpointer(false);
-    pushscreen(std::make_unique<ViewerScreen>(demo, "the walkthrough found", false));
+    auto viewer = std::make_unique<ViewerScreen>(demo, "the walkthrough found", false);
+    viewer->frontview("the shortest walkthrough found", false);
+    pushscreen(std::move(viewer));
 }

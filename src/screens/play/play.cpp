@@ -15,24 +15,63 @@
 #include <cstdio>
 #include <string>
 
-void pushplay(int n, bool saveprogress)
+namespace {
+
+int levelleft = -1;                     // the level a front end's play screen ended on
+
+} // namespace
+
+bool cardbefore(int n)
+{
+    GameSettings& kept = gamesettings();
+    if (!frontend() || n != 0 || !builtinlevelsinplay() || kept.cardseen)
+        return false;
+    kept.cardseen = true;
+    std::string error;
+    if (!keepsettings(error))
+        std::fprintf(stderr, "%s\n", error.c_str());
+    return true;
+}
+
+void pushplay(int n, bool saveprogress, const std::string& back)
 {
     PlaySettings settings;
     settings.frontend = true;
     settings.saveprogress = saveprogress;
+    settings.back = back;
+    settings.card = cardbefore(n);
     showpointer(false);
     pushscreen(std::make_unique<PlayScreen>(settings, Session(n)));
 }
 
-PlayScreen::PlayScreen(const PlaySettings& s, Session game)
-    : settings(s), session(std::move(game)), begin(std::chrono::steady_clock::now())
+int takelevelleft()
 {
-    if (settings.frontend && !session.isreplay())
+    const int n = levelleft;
+    levelleft = -1;
+    return n;
+}
+
+PlayScreen::PlayScreen(const PlaySettings& s, Session game)
+    : settings(s), session(std::move(game)), begin(std::chrono::steady_clock::now()), card(s.card)
+{
+    if (settings.frontend && !session.isreplay()) {
         session.keeprecords(loadrecords(recordspath(), stderr));
+        session.setkeyline(keyline(bindings(), settings.back));
+    }
 }
 
 void PlayScreen::press(const Press& press)
 {
+    if (card) {
+        // Any key puts the card away, and does nothing else.
+        if (!press.repeat)
+            card = false;
+        return;
+    }
+    if (settings.frontend && press.is(Help) && !press.repeat) {
+        card = true;
+        return;
+    }
     if (press.is(Back) && !press.repeat) {
         endscreen();
         return;
@@ -90,6 +129,10 @@ void PlayScreen::rewind(int passes)
 
 void PlayScreen::pass()
 {
+    if (card) {
+        readgameinput();                 // the game stands still under the card
+        return;
+    }
     if (actionheld(Back) || (session.isreplay() && session.position() == session.length())) {
         endscreen();
         return;
@@ -157,18 +200,37 @@ void PlayScreen::played()
 bool PlayScreen::draw(BITMAP* target, bool redraw)
 {
     session.showgrid();
-    const std::string status = settings.frontend ? statusline() : "", cue = settings.frontend ? cueline() : "";
-    const bool statuschanged = status != drawnstatus || cue != drawncue || hinter.path() != drawntrail;
-    if (!redraw && !settings.timedemo && !statuschanged && !frame.changed())
+    if (settings.frontend)
+        return drawfront(target, redraw);
+    if (!redraw && !settings.timedemo && !frame.changed())
         return false;
     if (redraw)
         clear_to_color(target, makecol(0, 0, 0));    // around the frame, where a screen wider than it has room
-    drawframe(target, frameleft(target), frametop(target), framecell);
-    drawtrail(target, frameleft(target), frametop(target), framecell, framefirstcolumn, framefirstrow, hinter.path());
-    drawntrail = hinter.path();
+    drawframeinlook(target);
     frame.remember();
-    if (settings.frontend)
-        drawstatus(target, status, cue);
+    return true;
+}
+
+// The level through the camera, the status line above it and the cue below;
+// the card over them while it shows.
+bool PlayScreen::drawfront(BITMAP* target, bool redraw)
+{
+    const std::string status = statusline(), cue = cueline();
+    if (!redraw && status == drawnstatus && cue == drawncue && card == carddrawn && hinter.path() == drawntrail &&
+        !grid.changed())
+        return false;
+    const View view = placeview(target, level[session.state().curlevel], keyline(bindings(), settings.back));
+    const bool said = session.state().levelendtimer > 0 || pausedon || muted;
+    drawview(target, view, status, cue, said ? ink().cue : ink().dim);
+    const Camera& c = view.camera;
+    drawtrail(target, c.left, c.top, c.cell, c.column, c.row, hinter.path());
+    drawntrail = hinter.path();
+    grid.remember();
+    if (card)
+        drawcard(target, settings.back);
+    drawnstatus = status;
+    drawncue = cue;
+    carddrawn = card;
     return true;
 }
 
@@ -178,25 +240,10 @@ std::string PlayScreen::cueline() const
     return hinted.empty() ? session.cueline(pausedon, muted) : hinted;
 }
 
-// The status line above the level and the cue below it, each on a black
-// band across the frame, outside the level's 20 x 20 cells.
-void PlayScreen::drawstatus(BITMAP* target, const std::string& status, const std::string& cue)
-{
-    const int scale = textscale(framecell);
-    const int band = textline * scale;
-    const int left = frameleft(target), top = frametop(target);
-    const int right = left + framecolumns * framecell - 1, bottom = top + framerows * framecell - 1;
-    const int black = makecol(0, 0, 0), white = makecol(255, 255, 255), yellow = makecol(255, 255, 0);
-    rectfill(target, left, top, right, top + band - 1, black);
-    rectfill(target, left, bottom - band + 1, right, bottom, black);
-    drawtext(target, left + 2 * scale, top + 2 * scale, scale, white, status.c_str());
-    drawtext(target, left + 2 * scale, bottom - band + 1 + 2 * scale, scale, yellow, cue.c_str());
-    drawnstatus = status;
-    drawncue = cue;
-}
-
 void PlayScreen::leave()
 {
+    if (settings.frontend)
+        levelleft = session.state().curlevel;
     if (session.isreplay() && !settings.frontend && session.mismatch().empty()) {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
         std::printf("%s\n", replayline(session.position(), session.length(), session.checksmatched(), ms.count()).c_str());

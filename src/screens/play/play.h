@@ -3,6 +3,7 @@
 
 #include "platform/draw.h"
 #include "platform/loop.h"
+#include "screens/front.h"
 #include "screens/play/hint.h"
 #include "session/session.h"
 
@@ -15,20 +16,39 @@ struct PlaySettings {
     bool saveprogress = false;          // a completed built-in level is kept as progress
     const char* record = nullptr;       // where the recording is written when the game ends
     std::vector<std::string> reads;     // the files the game reads, which a recording may not replace
-    bool frontend = false;              // opened from the level select or the editor: a status line,
-                                        // records kept, and no closing line after a replay
+    bool frontend = false;              // opened from the level select or the editor: the camera, a status
+                                        // line and a cue, records kept, and no closing line after a replay
+    std::string back = "levels";        // where Esc goes, as the cue names it
+    bool card = false;                  // the card of keys and colours shows first
 };
 
 // Plays level n of the set in play from its start, with the status line
 // and the records, above the screen that asks (the level select, the
-// editor), with the pointer hidden. A completed built-in level is kept as
-// progress when saveprogress is set.
-void pushplay(int n, bool saveprogress);
+// editor), with the pointer hidden; back names where Esc goes. A completed
+// built-in level is kept as progress when saveprogress is set. The first
+// time a player of the front end starts built-in level 0, the card of keys
+// and colours shows before it begins.
+void pushplay(int n, bool saveprogress, const std::string& back = "levels");
+
+// Whether the card of keys and colours shows before level n begins: the
+// first time a player of the front end starts built-in level 0. Once it
+// says yes, the player's settings keep that the card was seen (a file that
+// cannot be written is said in one line on standard error).
+bool cardbefore(int n);
+
+// The level a play screen of the front end was on when it ended, once
+// (then -1): the level select chooses it.
+int takelevelleft();
 
 // A screen over a session: each pass takes its keys from the game's actions
 // held and pressed, or from the session's demo while it replays (and then
 // ends with it), and plays the sounds the pass noted. Back (Esc) ends it;
 // mute, pause, step back and forward and the hint work, except in a replay.
+//
+// In the front end the level fills the screen through the camera, between
+// the status line above and the cue below; help (F1, '?') shows the card of
+// keys and colours, and while it shows the game stands still; any key puts
+// it away.
 //
 // Step back (Backspace): a press goes back to just before the player's last
 // move (see Session::backmove()) instead of running a pass; held, it goes on
@@ -38,12 +58,13 @@ void pushplay(int n, bool saveprogress);
 // Step forward (Shift+Backspace) goes forward again a move at a time, until
 // a new pass is played. Play goes on from where they stop.
 //
-// Hint (H), from the level select or the editor only: looks for the shortest way on from here in the background while
-// the game goes on; the cue line says so, and H again or a move stops it.
-// Found, the cells the player would pass through are washed faintly over the
-// level and the cue line names the next moves' keys (the game goes on
-// meanwhile; passes where no key is held keep the hint); H again plays the
-// way in the demo viewer from where it was asked, and comes back there.
+// Hint (H), in the front end only: looks for the shortest way on from here
+// in the background while the game goes on; the cue line says so, and H
+// again or a move stops it. Found, the cells the player would pass through
+// are washed faintly over the level and the cue line names the next moves'
+// keys (the game goes on meanwhile; passes where no key is held keep the
+// hint); H again plays the way in the demo viewer from where it was asked,
+// and comes back there.
 class PlayScreen : public Screen {
 public:
     PlayScreen(const PlaySettings& settings, Session session);
@@ -56,6 +77,7 @@ public:
     void leave() override;
 
     bool paused() const { return pausedon; }
+    bool cardshown() const { return card; }
     const Session& game() const { return session; }
     const Hinter& hint() const { return hinter; }
     Hinter& hint() { return hinter; }
@@ -75,7 +97,7 @@ private:
     void played();
     void rewind(int passes);
     void askhint();
-    void drawstatus(BITMAP* target, const std::string& status, const std::string& cue);
+    bool drawfront(BITMAP* target, bool redraw);
 
     PlaySettings settings;
     Session session;
@@ -89,4 +111,7 @@ private:
     std::chrono::steady_clock::time_point begin;
     std::string drawnstatus, drawncue;
     std::vector<std::pair<int, int>> drawntrail;
+    bool card = false;                  // the card of keys and colours is shown
+    bool carddrawn = false;
+    GridMemory grid;                    // the front end's picture, as drawn last
 };

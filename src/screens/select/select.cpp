@@ -2,15 +2,19 @@
 #include "screens/select/select.h"
 
 #include "files/datadir.h"
-#include "session/demo.h"
-#include "platform/draw.h"
-#include "platform/mouse.h"
-#include "platform/platform.h"
-#include "screens/play/play.h"
+#include "files/demofile.h"
 #include "files/progress.h"
 #include "files/records.h"
+#include "platform/draw.h"
+#include "platform/input.h"
+#include "platform/mouse.h"
+#include "platform/platform.h"
+#include "platform/text.h"
+#include "screens/front.h"
+#include "screens/play/play.h"
+#include "screens/settings/settings.h"
 #include "screens/viewer/viewer.h"
-#include "files/demofile.h"
+#include "session/demo.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +22,11 @@
 #include <vector>
 
 namespace {
+
+// The lines under a picture: the title, and the facts on at most two.
+constexpr int labellines = 3;
+
+TextStyle labelstyle(int size, int colour, bool bold = false) { return TextStyle{size, colour, bold}; }
 
 } // namespace
 
@@ -53,6 +62,13 @@ void SelectScreen::choose(int n)
 
 void SelectScreen::press(const Press& press)
 {
+    if (card) {
+        if (!press.repeat) {
+            card = false;
+            changed = true;
+        }
+        return;
+    }
     if (press.is(ChooseLeft))
         choose(chosen - 1);
     if (press.is(ChooseRight))
@@ -73,6 +89,10 @@ void SelectScreen::press(const Press& press)
         watch(false);
     else if (press.is(WatchBest))
         watch(true);
+    else if (press.is(Help))
+        card = changed = true;
+    else if (press.is(Settings))
+        pushsettings();
     else if (press.is(Back))
         endscreen();
 }
@@ -134,24 +154,29 @@ void SelectScreen::watch(bool best)
         demo.level = chosen;
     }
     showpointer(false);
-    pushscreen(std::make_unique<ViewerScreen>(demo, path, false));
+    auto viewer = std::make_unique<ViewerScreen>(demo, path, false);
+    viewer->frontview(best ? "your best run" : "the shortest walkthrough", true);
+    pushscreen(std::move(viewer));
 }
 
 // As many columns as give the largest pictures, each tile a picture of 20 x
-// 20 cells with two lines of text under it.
+// 20 cells with its lines under it.
 void SelectScreen::arrange(int width, int height)
 {
     Grid g;
     g.width = width;
     g.height = height;
-    g.scale = textscale(framecell);
-    const int s = g.scale;
-    const int header = (textline + 4) * s, footer = 2 * textline * s;
-    const int labels = 2 * textline * s, padding = 6 * s;
+    g.textsize = textsize(width, height);
+    g.labelsize = std::max(10, g.textsize * 3 / 4);
+    const int line = lineheight(labelstyle(g.textsize, 0)), label = lineheight(labelstyle(g.labelsize, 0));
+    const int padding = std::max(6, g.labelsize / 2);
+    const int header = line + padding;
+    g.footer = 3 * line + padding / 2;
+    const int labels = labellines * label + padding / 2;
     g.cell = 0;
     for (int columns = 1; columns <= levelcount; ++columns) {
         const int rows = (levelcount + columns - 1) / columns;
-        const int tilewidth = width / columns, tileheight = (height - header - footer) / rows;
+        const int tilewidth = width / columns, tileheight = (height - header - g.footer) / rows;
         const int cell = std::min((tilewidth - padding) / levelsize, (tileheight - labels - padding) / levelsize);
         if (cell > g.cell) {
             g.cell = cell;
@@ -166,7 +191,7 @@ void SelectScreen::arrange(int width, int height)
         g.columns = std::max(1, width / (levelsize + padding));
         g.rows = (levelcount + g.columns - 1) / g.columns;
         g.tilewidth = width / g.columns;
-        g.tileheight = std::max(1, (height - header - footer) / g.rows);
+        g.tileheight = std::max(1, (height - header - g.footer) / g.rows);
     }
     g.left = (width - g.columns * g.tilewidth) / 2;
     g.top = header;
@@ -184,21 +209,90 @@ int SelectScreen::tileat(int x, int y) const
 
 void SelectScreen::picture(int n, int& x, int& y, int& cell) const
 {
-    const int s = grid.scale;
     cell = grid.cell;
     x = grid.left + (n % grid.columns) * grid.tilewidth + (grid.tilewidth - levelsize * cell) / 2;
-    y = grid.top + (n / grid.columns) * grid.tileheight + 3 * s;
+    y = grid.top + (n / grid.columns) * grid.tileheight + std::max(3, grid.labelsize / 4);
+}
+
+int SelectScreen::labelwidth() const { return std::max(1, grid.tilewidth - std::max(6, grid.labelsize / 2)); }
+
+std::vector<std::string> SelectScreen::facts(int n) const
+{
+    std::vector<std::string> f;
+    if (locked(n))
+        return {"locked"};
+    if (completed(n))
+        f.push_back("solved");
+    const auto best = records.find(levelhash(n));
+    if (best != records.end())
+        f.push_back("best " + std::to_string(best->second));
+    if (const int par = levelpar(n))
+        f.push_back("par " + std::to_string(par));
+    return f;
+}
+
+// The facts are joined on a line while they fit, and go on to the next when
+// they do not: none is ever left out or cut. The title takes the lines left,
+// broken at spaces, the last shortened at a word if need be.
+std::vector<std::string> SelectScreen::labels(int n) const
+{
+    int titlelines;
+    return labels(n, titlelines);
+}
+
+std::vector<std::string> SelectScreen::labels(int n, int& titlelines) const
+{
+    const TextStyle title = labelstyle(grid.labelsize, 0, true), plain = labelstyle(grid.labelsize, 0);
+    const int width = labelwidth();
+    std::vector<std::string> factlines;
+    std::string line;
+    for (const std::string& fact : facts(n)) {
+        const std::string longer = line.empty() ? fact : line + "  " + fact;
+        if (!line.empty() && textwidth(plain, longer) > width) {
+            factlines.push_back(line);
+            line = fact;
+        } else {
+            line = longer;
+        }
+    }
+    if (!line.empty())
+        factlines.push_back(line);
+
+    const std::size_t room = std::size_t(std::max(1, labellines - int(factlines.size())));
+    std::vector<std::string> lines = wraptext(title, std::to_string(n) + " " + leveltitle[n], width);
+    if (lines.size() > room) {
+        std::string rest;
+        for (std::size_t i = room - 1; i < lines.size(); ++i)
+            rest += (rest.empty() ? "" : " ") + lines[i];
+        lines.resize(room);
+        lines.back() = fittext(title, rest, width);
+    }
+    titlelines = int(lines.size());
+    lines.insert(lines.end(), factlines.begin(), factlines.end());
+    return lines;
+}
+
+std::string SelectScreen::keys() const
+{
+    const Bindings& b = bindings();
+    return shownkey(b, ChooseLeft) + " " + shownkey(b, ChooseRight) + " " + shownkey(b, ChooseUp) + " " +
+           shownkey(b, ChooseDown) + " choose   " + shownkey(b, Confirm) + " play   " + shownkey(b, Watch) +
+           " walkthrough   " + shownkey(b, WatchBest) + " your best run   " + shownkey(b, Settings) + " settings   " +
+           shownkey(b, Help) + " help   " + shownkey(b, Back) + " quit";
 }
 
 bool SelectScreen::draw(BITMAP* target, bool redraw)
 {
     if (redraw) {
         // Back from a level: what it changed, read quietly (a bad file was
-        // named once, at the start).
+        // named once, at the start), and the level left is the one chosen.
         std::FILE* none = std::fopen("/dev/null", "w");
         reload(none ? none : stderr);
         if (none)
             std::fclose(none);
+        const int left = takelevelleft();
+        if (left >= 0)
+            choose(left);
         showpointer(true);
     }
     if (!redraw && !changed && grid.width == target->w && grid.height == target->h)
@@ -207,60 +301,53 @@ bool SelectScreen::draw(BITMAP* target, bool redraw)
     if (grid.width != target->w || grid.height != target->h)
         arrange(target->w, target->h);
 
-    const int s = grid.scale;
-    const int black = makecol(0, 0, 0), white = makecol(255, 255, 255), grey = makecol(128, 128, 128);
-    const int yellow = makecol(255, 255, 0), green = makecol(0, 255, 0);
+    const Ink colours = ink();
+    const int black = makecol(0, 0, 0), grey = makecol(128, 128, 128);
     clear_to_color(target, black);
-    drawtext(target, 4 * s, 3 * s, s, white, "Ports: choose a level");
+    const TextStyle heading{grid.textsize, colours.text, true};
+    const int margin = std::max(4, grid.textsize / 3);
+    drawstring(target, margin, std::max(2, grid.textsize / 6), heading, "Ports: choose a level");
 
     const int side = levelsize * grid.cell;
-    const int perline = std::max(1, (grid.tilewidth - 4 * s) / (8 * s));
+    const int frame = std::max(2, grid.cell / 3);
+    const int labelline = lineheight(labelstyle(grid.labelsize, 0));
     for (int n = 0; n < levelcount; ++n) {
-        const int x = grid.left + (n % grid.columns) * grid.tilewidth;
         int px0, py0, cell;
         picture(n, px0, py0, cell);
         const bool shut = locked(n);
         if (n == chosen)
-            rectfill(target, px0 - 2 * s, py0 - 2 * s, px0 + side + 2 * s - 1, py0 + side + 2 * s - 1, yellow);
+            rectfill(target, px0 - frame, py0 - frame, px0 + side + frame - 1, py0 + side + frame - 1, colours.cue);
         rectfill(target, px0, py0, px0 + side - 1, py0 + side - 1, makecol(50, 50, 50));
         drawlevel(target, n, px0, py0, cell, shut ? dimcolorkey : colorkey);
 
-        std::string name = std::to_string(n) + " " + leveltitle[n];
-        if (int(name.size()) > perline)
-            name.resize(std::size_t(perline));
-        const int textleft = x + 2 * s, texttop = py0 + side + 3 * s;
-        drawtext(target, textleft, texttop, s, shut ? grey : white, name.c_str());
-
-        // Whole words only: what does not fit is left out, the mark of a
-        // completed level first (its colour tells it too).
-        std::vector<std::string> facts;
-        if (shut) {
-            facts.push_back("locked");
-        } else {
-            if (completed(n))
-                facts.push_back("solved");
-            const auto best = records.find(levelhash(n));
-            if (best != records.end())
-                facts.push_back("best " + std::to_string(best->second));
-            if (const int par = levelpar(n))
-                facts.push_back("par " + std::to_string(par));
+        int titlelines;
+        const std::vector<std::string> lines = labels(n, titlelines);
+        const int textleft = grid.left + (n % grid.columns) * grid.tilewidth + (grid.tilewidth - labelwidth()) / 2;
+        int y = py0 + side + frame + 1;
+        for (std::size_t i = 0; i < lines.size() && i < std::size_t(labellines); ++i) {
+            const bool heading = int(i) < titlelines;
+            const int colour = shut ? grey : heading ? colours.text : completed(n) ? colours.good : colours.dim;
+            drawstring(target, textleft, y, labelstyle(grid.labelsize, colour, heading), lines[i]);
+            y += labelline;
         }
-        std::string line;
-        for (std::size_t first = 0; first <= facts.size(); ++first) {
-            line.clear();
-            for (std::size_t i = first; i < facts.size(); ++i)
-                line += (line.empty() ? "" : " ") + facts[i];
-            if (int(line.size()) <= perline)
-                break;
-        }
-        drawtext(target, textleft, texttop + textline * s, s, shut ? grey : completed(n) ? green : grey,
-                 line.c_str());
     }
 
-    const int bottom = target->h - 2 * textline * s;
+    // At the bottom: the chosen level in full, a line for the player, and
+    // the keys.
+    const TextStyle plain{grid.textsize, colours.text};
+    const int line = lineheight(plain), width = target->w - 2 * margin;
+    int y = target->h - grid.footer;
+    std::string chosenline = "Level " + std::to_string(chosen) + ": " + leveltitle[chosen];
+    for (const std::string& fact : facts(chosen))
+        chosenline += "   " + fact;
+    drawstring(target, margin, y, plain, fittext(plain, chosenline, width));
+    y += line;
     if (!said.empty())
-        drawtext(target, 4 * s, bottom, s, yellow, said.c_str());
-    drawtext(target, 4 * s, bottom + textline * s, s, grey,
-             "Arrows choose  Enter plays  W walkthrough  B your best run  Esc quits");
+        drawstring(target, margin, y, TextStyle{grid.textsize, colours.cue}, fittext(plain, said, width));
+    y += line;
+    const TextStyle keystyle{grid.textsize * 4 / 5, colours.dim};
+    drawstring(target, margin, y, keystyle, fittext(keystyle, keys(), width));
+    if (card)
+        drawcard(target, "levels");
     return true;
 }

@@ -3,8 +3,10 @@
 // whether it was completed, the player's best and the par. Built-in levels
 // above the highest reached are locked; a set from a file has every level
 // open. Arrows move the choice, Enter plays it, W watches the level's
-// shortest walkthrough and B the player's best run, Esc quits; a click picks
-// a level, and a click on the chosen one plays it.
+// shortest walkthrough and B the player's best run, O opens the settings,
+// F1 or '?' shows the card of keys and colours, Esc quits; a click picks a
+// level, and a click on the chosen one plays it. Back from a level, the
+// choice is the level the player left (the next one, after an exit).
 #pragma once
 
 #include "platform/loop.h"
@@ -12,6 +14,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 class SelectScreen : public Screen {
 public:
@@ -29,12 +32,23 @@ public:
     bool locked(int n) const;
     bool completed(int n) const;
     const std::string& message() const { return said; }
+    // The lines under level n's picture on the screen last drawn: its number
+    // and title (on two lines when it needs them, shortened at a word with
+    // "..." when still too long), then what the player has done there
+    // (solved, the best, the par, or locked), each as wide as the tile
+    // allows; three lines at most.
+    std::vector<std::string> labels(int n) const;
+    int labelwidth() const;             // the width they fit in, in pixels
+    int labelsize() const { return grid.labelsize; }
+    bool cardshown() const { return card; }
 
 private:
     // Where each level's tile is on a screen of the given size.
     struct Grid {
         int width = 0, height = 0;      // the screen it was made for
-        int scale = 1;                  // of the text
+        int textsize = 12;              // of the heading and the lines at the bottom
+        int labelsize = 10;             // of the lines under each picture
+        int footer = 0;                 // the height of the lines at the bottom
         int columns = 1, rows = 1;
         int left = 0, top = 0;          // of the first tile
         int tilewidth = 0, tileheight = 0;
@@ -46,6 +60,9 @@ private:
     void play();
     void watch(bool best);
     void reload(std::FILE* err);        // the progress and the records, read again
+    std::vector<std::string> facts(int n) const;
+    std::vector<std::string> labels(int n, int& titlelines) const;
+    std::string keys() const;           // the line of keys at the bottom
 
     int chosen;
     int highest = 0;                    // the highest built-in level reached
@@ -53,4 +70,5 @@ private:
     Grid grid;
     std::string said;                   // a line for the player, until the choice moves
     bool changed = true;
+    bool card = false;                  // the card of keys and colours is shown
 };

@@ -2,6 +2,7 @@
 #include "screens/viewer/viewer.h"
 
 #include "platform/input.h"
+#include "screens/front.h"
 #include "platform/platform.h"
 #include "platform/sound.h"
 #include "session/checks.h"
@@ -66,7 +67,7 @@ void ViewerScreen::press(const Press& press)
 void ViewerScreen::pass()
 {
     readgameinput();                     // the game's keys do nothing here, nor after the viewer
-    if (actionheld(Back) || (!pausedon && position() == length())) {
+    if (actionheld(Back) || (!pausedon && !hold && position() == length())) {
         endscreen();
         return;
     }
@@ -100,14 +101,65 @@ void ViewerScreen::differs(const std::string& error)
     endscreen();
 }
 
+void ViewerScreen::frontview(std::string what, bool holdatend)
+{
+    front = true;
+    hold = holdatend;
+    replayed = std::move(what);
+}
+
+std::string ViewerScreen::titleline() const
+{
+    const int n = session.state().curlevel;
+    std::string line = "Level " + std::to_string(n);
+    if (leveltitle[n][0])
+        line += ": " + std::string(leveltitle[n]);
+    return line + "   " + replayed;
+}
+
+std::string ViewerScreen::stateline() const
+{
+    const Bindings& b = bindings();
+    const std::string at = "step " + std::to_string(position()) + " of " + std::to_string(length());
+    if (position() == length() && length() > 0)
+        return "The replay has ended at " + at + ".   " + shownkey(b, Back) + " goes back   " +
+               shownkey(b, ViewerBack) + " steps back";
+    const std::string speedwords =
+        speedstep == gamespeed ? "the game's speed" : std::string(speed()) + " times the game's speed";
+    return std::string(pausedon ? "Paused" : "Playing at " + speedwords) + ", " + at + keysline();
+}
+
+std::string ViewerScreen::keysline() const
+{
+    const Bindings& b = bindings();
+    return "   " + shownkey(b, ViewerPause) + " pause   " + shownkey(b, ViewerBack) + " " +
+           shownkey(b, ViewerForward) + " step   " + shownkey(b, Faster) + " " + shownkey(b, Slower) + " speed   " +
+           shownkey(b, Back) + " back";
+}
+
 bool ViewerScreen::draw(BITMAP* target, bool redraw)
 {
     session.showgrid();
+    if (front) {
+        const std::string title = titleline(), state = stateline();
+        if (!redraw && title == drawntitle && state == drawnstate && !grid.changed())
+            return false;
+        // The band below is laid out for the longest state line, so that the
+        // level stays where it is.
+        const std::string widest = "Playing at 1/4 times the game's speed, step " + std::to_string(length()) +
+                                   " of " + std::to_string(length()) + keysline();
+        const View view = placeview(target, level[session.state().curlevel], widest);
+        drawview(target, view, title, state, position() == length() ? ink().cue : ink().dim);
+        grid.remember();
+        drawntitle = title;
+        drawnstate = state;
+        return true;
+    }
     if (!redraw && !frame.changed())
         return false;
     if (redraw)
         clear_to_color(target, makecol(0, 0, 0));    // around the frame, where a screen wider than it has room
-    drawframe(target, frameleft(target), frametop(target), framecell);
+    drawframeinlook(target);
     frame.remember();
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/draw.h"
 #include "platform/loop.h"
+#include "screens/front.h"
 #include "session/demo.h"
 #include "rules/savedgame.h"
 #include "session/session.h"
@@ -32,6 +33,12 @@
 // The viewer plays the demo in a session of its own, from its level's start,
 // and puts the game back as it found it when it ends, so that it can run on
 // top of another screen.
+//
+// In the front end (frontview()), the level fills the screen through the
+// camera, with the level and what is replayed above it and the viewer's
+// state below: playing or paused, the speed, and the step shown of how many;
+// at the end, a line that says the replay ended, which stays until Esc when
+// the viewer holds its end.
 class ViewerScreen : public Screen {
 public:
     // With closing set, the viewer prints the replay's closing line when it
@@ -56,9 +63,18 @@ public:
     // The speed, as a multiple of the game's: "1/4", "1/2", "1", "2", "4", "8".
     const char* speed() const;
 
+    // Shows the replay as the front end does; what names what is replayed
+    // ("the shortest walkthrough"). With holdatend, the viewer stays on the
+    // last step until Esc.
+    void frontview(std::string what, bool holdatend);
+    // The lines above and below the level, as shown now (front end only).
+    std::string titleline() const;
+    std::string stateline() const;
+
 private:
     void forward();                     // plays the next pass
     void differs(const std::string& error);
+    std::string keysline() const;       // the viewer's keys, after its state
 
     std::unique_ptr<KeepGame> below;    // the game as the viewer found it
     Session session;
@@ -71,4 +87,9 @@ private:
     bool failed = false;
     FrameMemory frame;
     std::chrono::steady_clock::time_point begin;
+    bool front = false;
+    bool hold = false;
+    std::string replayed;               // what is replayed, as the title line names it
+    GridMemory grid;
+    std::string drawntitle, drawnstate;
 };

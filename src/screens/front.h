@@ -1,0 +1,107 @@
+// What the front end's screens share: the player's settings in force, the
+// look the level is drawn in, text sized to the screen, the level seen
+// through the camera between a band of text above it and one below, and the
+// card of keys and colours.
+#pragma once
+
+#include "files/settingsfile.h"
+#include "platform/draw.h"
+#include "platform/text.h"
+#include "rules/display.h"
+#include "session/camera.h"
+
+#include <allegro.h>
+
+#include <string>
+#include <vector>
+
+// ---- The settings
+
+// The player's settings in force: read at the start, changed by the
+// settings screen.
+GameSettings& gamesettings();
+// Writes them to the player's settings file; false with why in error.
+bool keepsettings(std::string& error);
+
+// Whether the front end runs (the game started on the level select): the
+// player's settings apply there.
+bool frontend();
+
+// The look the level is drawn in: the symbols look with --symbols, or in
+// the front end with the symbols setting on; else the game's own.
+const DrawLook& lookinforce();
+
+// The screen the command line's options would ask for a picture size.
+struct ScreenChoice {
+    bool windowed;
+    int scale;
+    bool scalegiven, scalefit;
+};
+ScreenChoice screenchoice(PictureSize size);
+
+// ---- Text
+
+// The size of the front end's text on a screen of this size: its em in
+// pixels, about a fortieth of the height (15 on 800 x 600, 27 on 1920 x
+// 1080), never below 12.
+int textsize(int width, int height);
+TextStyle textstyle(const BITMAP* target, int colour, bool bold = false);
+
+// Text of items set apart by three spaces ("P pause   M sound") as lines no
+// wider than width: as many whole items on a line as fit; an item wider
+// than a line on its own is wrapped at its spaces.
+std::vector<std::string> wrapitems(const TextStyle& style, const std::string& text, int width);
+
+// The colours of the front end's words.
+struct Ink {
+    int text, dim, cue, good, problem;
+};
+Ink ink();
+
+// ---- The level through the camera
+
+// A screen of the front end that shows the level: the camera, and the
+// bands of text above and below it, each as high as its lines.
+struct View {
+    Camera camera;
+    int above, below;                        // the bands' heights in pixels
+    int linesbelow;                          // lines of text the band below holds
+};
+
+// The view of level cells on target with one line above the level and
+// enough lines below it for the widest line given (at most two).
+View placeview(const BITMAP* target, const int (&cells)[levelsize][levelsize], const std::string& widestbelow);
+
+// Paints the view: the display grid through the camera in the look in force
+// (port A seen through the ports in port A's colour with the symbols), the
+// bands darkened behind their text, the line above and the lines below (a
+// line too long for the screen is wrapped at spaces, and what still does
+// not fit ends in "...").
+void drawview(BITMAP* target, const View& view, const std::string& above, const std::string& below,
+              int belowcolour);
+
+// The display grid as a screen last drew it, so that a frame the same as
+// the last is neither drawn nor copied again.
+class GridMemory {
+public:
+    bool changed() const;                    // the display grid differs from the one remembered
+    void remember();                         // the display grid is the one drawn now
+
+private:
+    std::vector<int> drawn;
+};
+
+// ---- The card
+
+// Paints the card of keys and colours in the middle of target, over what is
+// there: the keys that matter, from the bindings in force, and a cell of
+// each thing the level shows, in the look in force, with what it is; back
+// names where Esc goes.
+void drawcard(BITMAP* target, const std::string& back);
+
+// ---- The game's own frame
+
+// Paints the game's frame (80 x 60 cells about the level, in the middle of
+// target at the frame's cell size) in the look in force: in the game's own
+// look, exactly as the game paints it.
+void drawframeinlook(BITMAP* target);

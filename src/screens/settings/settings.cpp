@@ -1,0 +1,213 @@
+// The settings screen.
+#include "screens/settings/settings.h"
+
+#include "files/keysfile.h"
+#include "files/settingsfile.h"
+#include "platform/input.h"
+#include "platform/platform.h"
+#include "platform/sound.h"
+#include "platform/text.h"
+#include "screens/front.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// The lines before the keys'.
+enum Line { SymbolsLine, SoundLine, PictureLine, firstkeyline };
+
+// A Ctrl key bound alone is that key, not Ctrl and itself.
+bool controlkey(int input) { return input == inputnamed("LCTRL") || input == inputnamed("RCTRL"); }
+
+std::string joined(const std::vector<Binding>& bindings)
+{
+    std::string text;
+    for (const Binding& b : bindings)
+        text += (text.empty() ? "" : ", ") + shownbinding(b);
+    return text.empty() ? "(none)" : text;
+}
+
+} // namespace
+
+void pushsettings() { pushscreen(std::make_unique<SettingsScreen>()); }
+
+const std::vector<Action>& SettingsScreen::boundactions()
+{
+    static const std::vector<Action> actions{WalkLeft,  WalkRight,  FireUp,   FireDown, FireLeft, FireRight, OpenPortB,
+                                             ClosePorts, Restart,   StepBack, Pause,    Mute,     Help};
+    return actions;
+}
+
+SettingsScreen::SettingsScreen() : picture(int(gamesettings().picture)) {}
+
+std::vector<std::string> SettingsScreen::lines() const
+{
+    const GameSettings& s = gamesettings();
+    std::vector<std::string> l{
+        std::string("Symbols over the cells: ") + (s.symbols ? "on" : "off"),
+        std::string("Sound: ") + (s.sound ? "on" : "off"),
+        std::string("Picture: ") + picturesizewords(PictureSize(picture)) +
+            (picture != int(s.picture) ? "   (Enter sets it)" : ""),
+    };
+    for (Action a : boundactions())
+        l.push_back(std::string(actioninfo[a].what) + ": " + joined(bindings().bindingsof(a)));
+    l.push_back("The game's own keys, as they were at first");
+    return l;
+}
+
+void SettingsScreen::press(const Press& press)
+{
+    changed = true;
+    if (waiting) {
+        if (!press.repeat)
+            bindkey(press);
+        return;
+    }
+    const int count = int(lines().size());
+    if (press.is(ChooseUp))
+        chosen = (chosen + count - 1) % count;
+    if (press.is(ChooseDown))
+        chosen = (chosen + 1) % count;
+    if (press.is(ChooseFirst))
+        chosen = 0;
+    if (press.is(ChooseLast))
+        chosen = count - 1;
+    if (press.repeat)
+        return;
+    if (press.is(ChooseLeft))
+        change(-1);
+    else if (press.is(ChooseRight))
+        change(1);
+    else if (press.is(Confirm))
+        change(0);
+    else if (press.is(Back))
+        endscreen();
+}
+
+void SettingsScreen::change(int step)
+{
+    GameSettings& s = gamesettings();
+    said.clear();
+    const int keys = int(boundactions().size());
+    if (chosen == SymbolsLine) {
+        s.symbols = !s.symbols;
+        keepall();
+    } else if (chosen == SoundLine) {
+        s.sound = !s.sound;
+        muted = !s.sound;
+        keepall();
+    } else if (chosen == PictureLine) {
+        if (step != 0) {
+            picture = (picture + picturesizes + step) % picturesizes;
+            return;
+        }
+        const ScreenChoice c = screenchoice(PictureSize(picture));
+        std::string error;
+        if (!changescreen(c.windowed, c.scale, c.scalegiven, c.scalefit, error)) {
+            said = error;
+            picture = int(s.picture);
+            return;
+        }
+        s.picture = PictureSize(picture);
+        keepall();
+    } else if (chosen < firstkeyline + keys) {
+        if (step == 0) {
+            waiting = true;
+            said = std::string("Press the key for: ") + actioninfo[boundactions()[std::size_t(chosen - firstkeyline)]].what +
+                   " (Esc leaves it as it was)";
+        }
+    } else if (step == 0) {
+        bindings() = Bindings();
+        said = "The game's own keys again";
+        keepkeys();
+    }
+}
+
+// The key pressed is the action's only key (its gamepad buttons stay), and
+// no other action of play keeps it.
+void SettingsScreen::bindkey(const Press& press)
+{
+    waiting = false;
+    const Action a = boundactions()[std::size_t(chosen - firstkeyline)];
+    if (press.is(Back) || press.input < 0) {
+        said = press.is(Back) ? "Left as it was" : "That key is not one the game knows";
+        return;
+    }
+    Binding chosenkey;
+    chosenkey.input = press.input;
+    chosenkey.control = press.control && !controlkey(press.input);
+    Bindings& b = bindings();
+    std::vector<Binding> now;
+    for (const Binding& old : b.bindingsof(a))
+        if (padinput(old.input) != padinput(chosenkey.input))
+            now.push_back(old);
+    now.insert(now.begin(), chosenkey);
+    b.bind(a, now);
+    std::string taken;
+    for (Action other : boundactions()) {
+        if (other == a)
+            continue;
+        std::vector<Binding> kept = b.bindingsof(other);
+        const auto end = std::remove(kept.begin(), kept.end(), chosenkey);
+        if (end != kept.end()) {
+            kept.erase(end, kept.end());
+            b.bind(other, kept);
+            taken += std::string(taken.empty() ? "" : ", ") + actioninfo[other].what;
+        }
+    }
+    said = shownbinding(chosenkey) + ": " + actioninfo[a].what;
+    if (!taken.empty())
+        said += "; it no longer does: " + taken;
+    keepkeys();
+}
+
+void SettingsScreen::keepall()
+{
+    std::string error;
+    if (!keepsettings(error))
+        said = error;
+}
+
+void SettingsScreen::keepkeys()
+{
+    std::string error;
+    if (!savekeysfile(keyspath(), bindings(), error))
+        said = error;
+}
+
+bool SettingsScreen::draw(BITMAP* target, bool redraw)
+{
+    if (!redraw && !changed)
+        return false;
+    changed = false;
+    const Ink colours = ink();
+    clear_to_color(target, makecol(0, 0, 0));
+    const int size = textsize(target->w, target->h);
+    const TextStyle heading{size, colours.text, true}, plain{size * 9 / 10, colours.text};
+    const int m = std::max(4, size / 3), line = lineheight(plain), width = target->w - 4 * m;
+    int y = m;
+    drawstring(target, m, y, heading, "Settings");
+    y += lineheight(heading) + m;
+    const std::vector<std::string> all = lines();
+    for (int i = 0; i < int(all.size()); ++i) {
+        if (i == firstkeyline) {
+            drawstring(target, m, y + m / 2, TextStyle{plain.size, colours.dim, true}, "The keys of play");
+            y += line + m;
+        }
+        if (i == chosen)
+            rectfill(target, m, y, target->w - m - 1, y + line - 1, makecol(48, 48, 64));
+        const int colour = i == chosen && waiting ? colours.cue : colours.text;
+        drawstring(target, 2 * m, y, TextStyle{plain.size, colour, i == chosen}, fittext(plain, all[std::size_t(i)], width));
+        y += line;
+    }
+    const int bottom = target->h - m - 2 * line;
+    if (!said.empty())
+        drawstring(target, m, bottom, TextStyle{plain.size, colours.cue}, fittext(plain, said, target->w - 2 * m));
+    const Bindings& b = bindings();
+    const std::string keys = shownkey(b, ChooseUp) + " " + shownkey(b, ChooseDown) + " choose   " +
+                             shownkey(b, ChooseLeft) + " " + shownkey(b, ChooseRight) + " " + shownkey(b, Confirm) +
+                             " change   " + shownkey(b, Back) + " back";
+    drawstring(target, m, bottom + line, TextStyle{plain.size, colours.dim}, fittext(plain, keys, target->w - 2 * m));
+    return true;
+}
