@@ -67,7 +67,9 @@ await_middle start
 pass "with --symbols level 0 is drawn in the symbols look, as headless"
 
 # Port A in the left wall, port B in the right one; the player stays on
-# its Start.
+# its Start. The level's first pass comes before a key: a fire key held as
+# a level begins does not fire until it is pressed again.
+step 1
 hold a
 hold Shift_L d
 front ports 0 --symbols - A -*5 LSHIFT+D -*20
