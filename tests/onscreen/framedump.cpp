@@ -5,6 +5,7 @@
 //   framedump DEMOFILE OUT.bmp
 //   framedump --select CHOICE OUT.bmp [WxH]
 //   framedump --front WxH LEVEL OUT.bmp [--symbols] [--card] [TOKEN ...]
+//   framedump --viewer DEMOFILE OUT-%d.bmp
 //
 // The first form is a demo written on the command line: it starts on LEVEL,
 // and each TOKEN is one token of a demo ("-" for no key, or key names
@@ -29,6 +30,11 @@
 // cells that are not Void, from the first to the last, and "bands ABOVE
 // BELOW", the heights of the bands of text at the top and the bottom.
 //
+// The fifth draws the demo viewer of the level select (W on level 0, as
+// `game --menu` shows a walkthrough) on 800 x 600 pixels, paused on each of
+// the demo's passes in turn: OUT-P.bmp is the viewer paused with pass P
+// shown (0: the level at its start).
+//
 // If OUT contains "%d", the frame of every pass is saved, numbered from 1,
 // and as number 0 the level at its start, as the demo viewer shows it before
 // the first pass.
@@ -48,6 +54,7 @@
 #include "screens/options.h"
 #include "screens/play/play.h"
 #include "screens/select/select.h"
+#include "screens/viewer/viewer.h"
 #include "session/session.h"
 #include "files/demofile.h"
 
@@ -117,6 +124,33 @@ int front(int argc, char** argv)
     return save_bitmap(argv[4], target, nullptr) == 0 ? 0 : 1;
 }
 
+// The level select's viewer, paused on every pass of a demo in turn.
+int viewer(int argc, char** argv)
+{
+    std::string error;
+    if (argc != 4 || !readdemo(argv[2], demo, error) || !startheadless()) {
+        std::fprintf(stderr, "framedump: %s\n", error.empty() ? "--viewer DEMOFILE OUT-%d.bmp" : error.c_str());
+        return 2;
+    }
+    BITMAP* target = create_bitmap(screenwidth, screenheight);
+    if (!target)
+        return 1;
+    ViewerScreen shown(demo, argv[2], false);
+    shown.frontview("the shortest walkthrough", true);
+    Press pause{bit(ViewerPause), false}, forward{bit(ViewerForward), false};
+    shown.press(pause);
+    for (std::size_t p = 0; p <= demo.passes.size(); ++p) {
+        if (p > 0)
+            shown.press(forward);
+        shown.draw(target, true);
+        char name[4096];
+        std::snprintf(name, sizeof name, argv[3], int(p));
+        if (save_bitmap(name, target, nullptr) != 0)
+            return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -140,6 +174,8 @@ int main(int argc, char** argv)
     }
     if (std::strcmp(argv[1], "--front") == 0)
         return front(argc, argv);
+    if (std::strcmp(argv[1], "--viewer") == 0)
+        return viewer(argc, argv);
     if (isnumber(argv[1])) {
         const int level = int(std::min(std::strtol(argv[1], nullptr, 10), long(INT_MAX)));
         if (!parsetokens(level, argv + 3, argc - 3, "(command line)", demo, error)) {

@@ -119,9 +119,11 @@ play "$WORK/elsewhere" "$GAMEDIR/game"
 pass "the build tree's game started from another directory loads all its sounds"
 
 # The installed game's level select plays the walkthroughs installed with it:
-# W on level 0 shows its frames (paused with Space a few passes in, so that
-# the screen holds one while the screenshots are compared).
-"$FRAMEDUMP" "$PREFIX/share/games/ports/demos/level00.demo" "$WORK/walk-%d.bmp" >/dev/null || fail "framedump of the walkthrough"
+# W on level 0 shows its frames in the viewer (paused with Space a few
+# passes in, so that the screen holds one while the screenshots are
+# compared).
+"$FRAMEDUMP" --viewer "$PREFIX/share/games/ports/demos/level00.demo" "$WORK/walk-%d.bmp" >/dev/null ||
+    fail "framedump --viewer of the walkthrough"
 export XDG_DATA_HOME=$WORK/data
 "$FRAMEDUMP" --select 0 "$WORK/menu.bmp" || fail "framedump --select"
 start_game "$WORK/elsewhere" "$PREFIX/games/ports" --menu

@@ -215,7 +215,7 @@ test('a walkthrough typed on the keyboard reaches the exit, and its record outli
     now = await info(page);
     assert.strictEqual(now.position, passes.length);
     assert.strictEqual(now.statehash, last[2], 'the state of the walkthrough\'s last check line');
-    assert.match(now.cue, new RegExp(`^Level complete in ${passes.length} passes`));
+    assert.match(now.cue, new RegExp(`^Level complete in ${passes.length} steps`));
 
     // The record, kept in the browser, is there after a reload.
     await page.reload();
