@@ -264,7 +264,38 @@ TEST_F(FrontEnd, RecordsAreWrittenOnlyWhenBeaten)
     EXPECT_NE(run19, run25);
     EXPECT_EQ(rig::entries(runs), (std::set<std::string>{run19, runof(now, 0x1)}));
     EXPECT_EQ(rig::readfile(runs + "/" + run19), formatdemo(stillrun(19)));
-    EXPECT_EQ(loadrecords(path, stderr), (Records{{0xabc, 19}, {0x1, 40}}));
+    EXPECT_EQ(loadrecords(path, stderr), (Records{{{0xabc, 19}, {0x1, 40}}, {}}));
+}
+
+// A run played with a hint is a record of its own, without a run: it never
+// takes the place of the best without one, however few its steps, and is
+// kept only when it beats the record with a hint.
+TEST_F(FrontEnd, RecordsWithAHintAreKeptApart)
+{
+    const std::string path = recordspath(), runs = root + "/ports/runs";
+    ASSERT_TRUE(saverecord(path, 0xabcull, 25, stillrun(25), stderr));
+    const std::string run25 = runof(rig::readfile(path), 0xabc);
+
+    EXPECT_TRUE(savehintedrecord(path, 0xabcull, 12, stderr));
+    EXPECT_FALSE(savehintedrecord(path, 0xabcull, 12, stderr));
+    EXPECT_FALSE(savehintedrecord(path, 0xabcull, 14, stderr));
+    EXPECT_TRUE(savehintedrecord(path, 0x1ull, 30, stderr));
+    EXPECT_EQ(recordlines(rig::readfile(path)), "level 0000000000000abc 25 0000000000000abc-XXXXXX.demo\n"
+                                                "hinted 0000000000000001 30\n"
+                                                "hinted 0000000000000abc 12\n");
+    EXPECT_EQ(rig::entries(runs), std::set<std::string>{run25});
+    EXPECT_EQ(loadrecords(path, stderr), (Records{{{0xabc, 25}}, {{0xabc, 12}, {0x1, 30}}}));
+
+    // A run without a hint, worse than the one with, is still the best.
+    ASSERT_TRUE(saverecord(path, 0xabcull, 20, stillrun(20), stderr));
+    EXPECT_EQ(loadrecords(path, stderr), (Records{{{0xabc, 20}}, {{0xabc, 12}, {0x1, 30}}}));
+    EXPECT_EQ(rig::entries(runs), std::set<std::string>{runof(rig::readfile(path), 0xabc)});
+
+    // B has no best run to play of a level with a record with a hint alone.
+    ASSERT_TRUE(savehintedrecord(path, levelhash(0), 9, stderr));
+    Demo best;
+    std::string file;
+    EXPECT_EQ(loadbestrun(path, 0, best, file, stderr), BestRun::None);
 }
 
 // A file of the first version names no runs: level HASH's is runs/HASH.demo.
@@ -410,7 +441,7 @@ TEST_F(FrontEnd, RecordLinesAreReadWhole)
     const std::string path = recordspath();
     const std::string good = "level 00000000000000ab 7 00000000000000ab-Zz09aA.demo";
     rig::writefile(path, "ports-records 2\n" + good + "\n");
-    EXPECT_EQ(loadrecords(path, stderr), (Records{{0xab, 7}}));
+    EXPECT_EQ(loadrecords(path, stderr), (Records{{{0xab, 7}}, {}}));
     struct Case {
         std::string text;
         int line;
@@ -431,6 +462,12 @@ TEST_F(FrontEnd, RecordLinesAreReadWhole)
         {good + "\n" + good, 3, "a second record of level 00000000000000ab (the first is on line 2)"},
         {good + "\nlevel 00000000000000ab 3 00000000000000ab.demo", 3,
          "a second record of level 00000000000000ab (the first is on line 2)"},
+        {"hinted 00000000000000ab", 2, "not 'hinted HASH PASSES'"},
+        {"hinted 00000000000000ab 0", 2, "not 'hinted HASH PASSES'"},
+        {"hinted 00000000000000ab 7 00000000000000ab-Zz09aA.demo", 2, "not 'hinted HASH PASSES'"},
+        {"hinted 00000000000000AB 7", 2, "not 'hinted HASH PASSES'"},
+        {"hinted 00000000000000ab 5\n" + good + "\nhinted 00000000000000ab 4", 4,
+         "a second record with a hint of level 00000000000000ab (the first is on line 2)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -440,8 +477,17 @@ TEST_F(FrontEnd, RecordLinesAreReadWhole)
         EXPECT_EQ(rig::contents(err), path + ":" + std::to_string(c.line) + ": " + c.what + "; no records are shown\n");
         std::fclose(err);
     }
-    rig::writefile(path, "ports-records 1\nlevel 00000000000000ab 7\nlevel 00000000000000ab 5\n");
+    // A record with a hint beside the one without, in either order; not in
+    // the first version.
+    rig::writefile(path, "ports-records 2\nhinted 00000000000000cd 3\n" + good + "\nhinted 00000000000000ab 5\n");
+    EXPECT_EQ(loadrecords(path, stderr), (Records{{{0xab, 7}}, {{0xab, 5}, {0xcd, 3}}}));
+    rig::writefile(path, "ports-records 1\nhinted 00000000000000ab 5\n");
     FILE* err = std::tmpfile();
+    EXPECT_TRUE(loadrecords(path, err).empty());
+    EXPECT_EQ(rig::contents(err), path + ":2: not 'level HASH PASSES'; no records are shown\n");
+    std::fclose(err);
+    rig::writefile(path, "ports-records 1\nlevel 00000000000000ab 7\nlevel 00000000000000ab 5\n");
+    err = std::tmpfile();
     EXPECT_TRUE(loadrecords(path, err).empty());
     EXPECT_EQ(rig::contents(err),
               path + ":3: a second record of level 00000000000000ab (the first is on line 2); no records are shown\n");

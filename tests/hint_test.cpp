@@ -134,7 +134,8 @@ TEST(HintWords, TheNextMovesAreNamedByTheirKeys)
 // On the play screen of the front end: H looks (the cue says so), H again
 // stops it, a move stops it too; found, the way is washed faintly over the
 // level and named; H again plays it in the viewer, and the game comes back
-// to the very state it was asked from.
+// to the very state it was asked from. The level is played with a hint from
+// the way shown on.
 TEST_F(Hints, OnThePlayScreenHLooksShowsAndPlaysTheWay)
 {
     rig::HeadlessLoop loop;
@@ -167,6 +168,7 @@ TEST_F(Hints, OnThePlayScreenHLooksShowsAndPlaysTheWay)
             break;
         case 5:
             EXPECT_EQ(play->hint().state(), Hinter::None) << "a move stops it";
+            EXPECT_FALSE(play->game().playedwithhint()) << "no hint was shown";
             plain = rig::frame();
             asked = gamestate;
             from = play->game().position();
@@ -177,6 +179,7 @@ TEST_F(Hints, OnThePlayScreenHLooksShowsAndPlaysTheWay)
             break;
         case 7:
             ASSERT_EQ(play->hint().state(), Hinter::Found);
+            EXPECT_TRUE(play->game().playedwithhint()) << "the level is played with a hint now";
             cue = play->cueline();
             hinted = rig::frame();
             for (const auto& cell : play->hint().path())

@@ -147,14 +147,22 @@ PORTS_API const unsigned char* ports_picture(int n)
 
 // ---- Records: the player's best of each level, kept by the page
 
-PORTS_API void ports_forgetrecords() { records.clear(); }
+PORTS_API void ports_forgetrecords() { records = Records{}; }
 
-// A level's record, by its hash; given before the level is played.
-PORTS_API void ports_keeprecord(const char* levelhex, int passes)
+// A level's record, by its hash, without a hint (hinted 0) or with one; given
+// before the level is played.
+PORTS_API void ports_keeprecord(const char* levelhex, int passes, int hinted)
 {
     unsigned long long level = 0;
     if (hexnumber(levelhex, level) && passes > 0)
-        records[level] = passes;
+        (hinted ? records.hinted : records.best)[level] = passes;
+}
+
+// A hint was shown: the level is played with a hint until the next begins.
+PORTS_API void ports_hintshown()
+{
+    if (game)
+        game->hintshown();
 }
 
 // The passes of a run that beat its level's record in the pass just played,
@@ -167,11 +175,15 @@ PORTS_API int ports_takerecord()
     auto run = game->takerecord();
     if (!run)
         return 0;
-    game->recordkept(run->level, run->passes);
-    records[run->level] = run->passes;
+    game->recordkept(*run);
+    (run->hinted ? records.hinted : records.best)[run->level] = run->passes;
     beaten = std::make_unique<RecordRun>(*run);
     return run->passes;
 }
+
+// Whether the record taken last was played with a hint (its run is then not
+// kept: only its passes).
+PORTS_API int ports_recordhinted() { return beaten && beaten->hinted ? 1 : 0; }
 
 PORTS_API const char* ports_recordlevel() { return give(beaten ? hex16(beaten->level) : ""); }
 

@@ -64,19 +64,26 @@
         picture(n) { return this.m.HEAPU8.slice(this.m._ports_picture(n), this.m._ports_picture(n) + 400); }
 
         // ---- Records
-        keeprecords(records) {
+        // The records by level hash, without a hint and with one.
+        keeprecords(records, hinted = {}) {
             this.m._ports_forgetrecords();
             for (const [hash, passes] of Object.entries(records))
-                this.withstring(hash, (h) => this.m._ports_keeprecord(h, passes));
+                this.withstring(hash, (h) => this.m._ports_keeprecord(h, passes, 0));
+            for (const [hash, passes] of Object.entries(hinted))
+                this.withstring(hash, (h) => this.m._ports_keeprecord(h, passes, 1));
         }
-        // A record beaten by the pass just played: {level, passes, run} or null.
+        // A record beaten by the pass just played: {level, passes, run,
+        // hinted} or null; a run played with a hint keeps no run.
         takerecord() {
             const passes = this.m._ports_takerecord();
             if (passes === 0)
                 return null;
-            return { level: this.text(this.m._ports_recordlevel()), passes,
-                     run: this.text(this.m._ports_recordrun()) };
+            const hinted = this.m._ports_recordhinted() !== 0;
+            return { level: this.text(this.m._ports_recordlevel()), passes, hinted,
+                     run: hinted ? '' : this.text(this.m._ports_recordrun()) };
         }
+        // A hint was shown: the level is played with a hint until the next.
+        hintshown() { this.m._ports_hintshown(); }
 
         // ---- The game of one player
         start(n) { return this.m._ports_start(n) !== 0; }

@@ -47,15 +47,16 @@
     };
     const isobject = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
     const hexhash = /^[0-9a-f]{16}$/;
-    function loadrecords() {
-        const kept = store.get('records', {}), good = {};
+    function loadrecords(key) {
+        const kept = store.get(key, {}), good = {};
         if (isobject(kept))
             for (const [hash, passes] of Object.entries(kept))
                 if (hexhash.test(hash) && Number.isInteger(passes) && passes > 0)
                     good[hash] = passes;
         return good;
     }
-    const records = loadrecords();
+    const records = loadrecords('records');
+    const hintedrecords = loadrecords('hinted');  // of runs played with a hint: never the best
     const runs = (() => { const r = store.get('runs', {}); return isobject(r) ? r : {}; })();
     let progress = (() => { const p = store.get('progress', 0); return Number.isInteger(p) && p > 0 ? p : 0; })();
 
@@ -229,8 +230,12 @@
             const said = [];
             if (!open)
                 said.push('locked');
-            else if (records[hash])
-                said.push('solved', `best ${records[hash]}`);
+            else if (records[hash] || hintedrecords[hash])
+                said.push('solved');
+            if (open && records[hash])
+                said.push(`best ${records[hash]}`);
+            if (open && hintedrecords[hash])
+                said.push(`with a hint ${hintedrecords[hash]}`);
             if (par)
                 said.push(`par ${par}`);
             facts.textContent = said.join(' · ');
@@ -293,7 +298,7 @@
     function startplay(n) {
         say('');
         stophint();
-        game.keeprecords(records);
+        game.keeprecords(records, hintedrecords);
         game.forgetinputs();
         game.start(n);
         playing.paused = playing.rewound = playing.rewinding = false;
@@ -363,7 +368,10 @@
             stophint();                  // the level begun again, or the next: the hint was for before
         sound.play(game.sounds());
         const record = game.takerecord();
-        if (record) {
+        if (record && record.hinted) {
+            hintedrecords[record.level] = record.passes;
+            store.set('hinted', hintedrecords);
+        } else if (record) {
             records[record.level] = record.passes;
             runs[record.level] = record.run;
             store.set('records', records);
@@ -439,6 +447,7 @@
         hinting.worker = newworker();
         hinting.state = 'found';
         hinting.found = found;
+        game.hintshown();                // the level is played with a hint now
         hinting.took = performance.now() - hinting.began;
         hinting.cue = game.hintcue(found);
         hinting.trail = found.kind === HintWay ? game.hintpath(hinting.from, found.way) : [];

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -53,9 +54,24 @@ bool parserecords(const std::string& text, const std::string& path, RecordBook& 
     if (!std::getline(lines, line) || (line != header && line != header1))
         return fail(std::string("the first line must be exactly '") + header + "'");
     const bool named = line == header;
-    std::map<unsigned long long, int> at;     // the line of each level's record
+    std::map<unsigned long long, int> at, hintedat;     // the line of each level's record
     while (std::getline(lines, line)) {
         ++number;
+        // hinted HASH PASSES: the record with a hint (not in the first
+        // version).
+        if (named && line.compare(0, 7, "hinted ") == 0) {
+            unsigned long long level = 0;
+            long passes = 0;
+            if (line.size() < 25 || line[23] != ' ' || !hexnumber(line.substr(7, 16), level) ||
+                !wholenumber(line.substr(24), 1, 1000000, passes))
+                return fail("not 'hinted HASH PASSES'");
+            if (hintedat.count(level))
+                return fail("a second record with a hint of level " + hex16(level) + " (the first is on line " +
+                            std::to_string(hintedat[level]) + ")");
+            hintedat[level] = number;
+            book[level].hinted = int(passes);
+            continue;
+        }
         // level HASH PASSES RUN: 16 hex digits, a whole number and the run's
         // name (not in the first version).
         unsigned long long level = 0;
@@ -73,7 +89,8 @@ bool parserecords(const std::string& text, const std::string& path, RecordBook& 
             return fail("a second record of level " + hex16(level) + " (the first is on line " +
                         std::to_string(at[level]) + ")");
         at[level] = number;
-        book[level] = KeptRecord{int(passes), named ? line.substr(end + 1) : hex16(level) + ".demo"};
+        book[level].passes = int(passes);
+        book[level].run = named ? line.substr(end + 1) : hex16(level) + ".demo";
     }
     return true;
 }
@@ -82,7 +99,11 @@ std::string formatrecords(const RecordBook& book)
 {
     std::string text = std::string(header) + "\n";
     for (const auto& [level, kept] : book)
-        text += "level " + hex16(level) + " " + std::to_string(kept.passes) + " " + kept.run + "\n";
+        if (kept.passes > 0)
+            text += "level " + hex16(level) + " " + std::to_string(kept.passes) + " " + kept.run + "\n";
+    for (const auto& [level, kept] : book)
+        if (kept.hinted > 0)
+            text += "hinted " + hex16(level) + " " + std::to_string(kept.hinted) + "\n";
     return text;
 }
 
@@ -117,17 +138,61 @@ RecordBook loadrecordbook(const std::string& path, std::FILE* err)
 Records loadrecords(const std::string& path, std::FILE* err)
 {
     Records records;
-    for (const auto& [level, kept] : loadrecordbook(path, err))
-        records[level] = kept.passes;
+    for (const auto& [level, kept] : loadrecordbook(path, err)) {
+        if (kept.passes > 0)
+            records.best[level] = kept.passes;
+        if (kept.hinted > 0)
+            records.hinted[level] = kept.hinted;
+    }
     return records;
 }
 
+namespace {
+
+// Reads the records file, lets change() change them, and replaces it, as one
+// step for every process (updatefile()); a file that makes no sense is kept
+// aside first, never written over, and said on err. change() returns false
+// to leave the file as it is. Whether the file was changed; false after one
+// line on err if it could not be saved.
+bool changerecords(const std::string& path, const std::function<bool(RecordBook&)>& change, std::FILE* err)
+{
+    bool changed = false;
+    std::string keptas, bad, error;
+    const Update update = [&](const std::string* old, std::string& text, std::string& why) {
+        RecordBook book;
+        if (old && !parserecords(*old, path, book, bad)) {
+            keptas = setaside(path, *old, why);
+            if (keptas.empty())
+                return false;
+            book.clear();
+        }
+        if (!change(book))
+            return false;                // no better: nothing to change
+        text = formatrecords(book);
+        changed = true;
+        return true;
+    };
+    const bool saved = updatefile(path, path + ".lock", maxrecordsbytes, update, error);
+    if (!keptas.empty())
+        std::fprintf(err, "%s; kept as %s\n", bad.c_str(), keptas.c_str());
+    if (!saved)
+        std::fprintf(err, "%s; the record is not saved\n", error.c_str());
+    return saved && changed;
+}
+
+bool nodatahome(const std::string& path, std::FILE* err)
+{
+    if (path.empty())
+        std::fprintf(err, "%s: neither XDG_DATA_HOME nor HOME is set; records are not saved\n", gamename);
+    return path.empty();
+}
+
+} // namespace
+
 bool saverecord(const std::string& path, unsigned long long level, int passes, const Demo& run, std::FILE* err)
 {
-    if (path.empty()) {
-        std::fprintf(err, "%s: neither XDG_DATA_HOME nor HOME is set; records are not saved\n", gamename);
+    if (nodatahome(path, err))
         return false;
-    }
     std::string error;
     const std::string runs = runsdirectory(path);
     if (!makedirs(runs)) {
@@ -142,34 +207,18 @@ bool saverecord(const std::string& path, unsigned long long level, int passes, c
         return false;
     }
     const std::string name = made.substr(runs.size() + 1);
-    bool best = false;
-    std::string beaten, keptas, bad;
-    const Update update = [&](const std::string* old, std::string& text, std::string& why) {
-        RecordBook book;
-        if (old && !parserecords(*old, path, book, bad)) {
-            // Not ours to understand: kept aside, never written over.
-            keptas = setaside(path, *old, why);
-            if (keptas.empty())
-                return false;
-            book.clear();
-        }
-        const auto kept = book.find(level);
-        if (kept != book.end() && kept->second.passes <= passes)
-            return false;                // no better: nothing to change
-        if (kept != book.end())
-            beaten = kept->second.run;
-        book[level] = KeptRecord{passes, name};
-        text = formatrecords(book);
-        best = true;
+    std::string beaten;
+    const bool best = changerecords(path, [&](RecordBook& book) {
+        KeptRecord& kept = book[level];
+        if (kept.passes > 0 && kept.passes <= passes)
+            return false;
+        beaten = kept.run;
+        kept.passes = passes;
+        kept.run = name;
         return true;
-    };
-    const bool saved = updatefile(path, path + ".lock", maxrecordsbytes, update, error);
-    if (!keptas.empty())
-        std::fprintf(err, "%s; kept as %s\n", bad.c_str(), keptas.c_str());
-    if (!saved || !best) {
+    }, err);
+    if (!best) {
         unlink(made.c_str());
-        if (!saved)
-            std::fprintf(err, "%s; the record is not saved\n", error.c_str());
         return false;
     }
     // The record names the new run now: the one it beat goes.
@@ -178,12 +227,25 @@ bool saverecord(const std::string& path, unsigned long long level, int passes, c
     return true;
 }
 
+bool savehintedrecord(const std::string& path, unsigned long long level, int passes, std::FILE* err)
+{
+    if (nodatahome(path, err))
+        return false;
+    return changerecords(path, [&](RecordBook& book) {
+        KeptRecord& kept = book[level];
+        if (kept.hinted > 0 && kept.hinted <= passes)
+            return false;
+        kept.hinted = passes;
+        return true;
+    }, err);
+}
+
 BestRun loadbestrun(const std::string& path, int n, Demo& run, std::string& file, std::FILE* err)
 {
     const RecordBook book = loadrecordbook(path, err);
     file.clear();
     const auto kept = book.find(levelhash(n));
-    if (kept == book.end())
+    if (kept == book.end() || kept->second.passes == 0)
         return BestRun::None;
     file = runsdirectory(path) + "/" + kept->second.run;
     std::string error;

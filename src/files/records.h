@@ -1,11 +1,13 @@
 // Records: for each level completed from the level select, the fewest passes
-// in which the player completed it, and that run as a demo. A level is known
-// by its cells (levelhash), so two copies of a set share their records, a
-// level keeps its record in whatever set it is, and an edited level starts
-// fresh.
+// in which the player completed it, and that run as a demo; and apart from
+// it, the fewest passes of a run played with a hint (no run kept). A level is
+// known by its cells (levelhash), so two copies of a set share their
+// records, a level keeps its record in whatever set it is, and an edited
+// level starts fresh.
 //
 //   DATA/ports/records                 ports-records 2
 //                                      level 8686794b5a098a87 19 8686794b5a098a87-Qx3k9a.demo
+//                                      hinted 8686794b5a098a87 17
 //   DATA/ports/runs/8686794b5a098a87-Qx3k9a.demo
 //
 // DATA is $XDG_DATA_HOME, or ~/.local/share. Each record names its run, a
@@ -29,12 +31,15 @@ std::string recordspath();
 // The directory of the runs beside a records file.
 std::string runsdirectory(const std::string& records);
 
-// A level's record: its passes, and its run's name in the runs directory.
+// A level's records: its passes without a hint and its run's name in the
+// runs directory (0 and "" when it has none), and its passes with a hint (0:
+// none).
 struct KeptRecord {
-    int passes;
+    int passes = 0;
     std::string run;
+    int hinted = 0;
 
-    bool operator==(const KeptRecord& o) const { return passes == o.passes && run == o.run; }
+    bool operator==(const KeptRecord& o) const { return passes == o.passes && run == o.run && hinted == o.hinted; }
 };
 using RecordBook = std::map<unsigned long long, KeptRecord>;
 
@@ -45,6 +50,12 @@ using RecordBook = std::map<unsigned long long, KeptRecord>;
 RecordBook loadrecordbook(const std::string& path, std::FILE* err);
 // The same, the passes alone.
 Records loadrecords(const std::string& path, std::FILE* err);
+
+// Keeps the passes of a run played with a hint, if they beat the record with
+// a hint (or there is none), as saverecord() keeps a record, without its run.
+// Returns whether they are the record with a hint now; false after one line
+// on err if it could not be saved.
+bool savehintedrecord(const std::string& path, unsigned long long level, int passes, std::FILE* err);
 
 // Keeps a run of the level that took `passes` passes, if it beats the record
 // (or there is none): the run is written as a new file, then the records file

@@ -256,8 +256,10 @@ void Session::note()
         --deathcue;
     if (lastevents.died)
         deathcue = deathcuepasses;
-    if (lastevents.newlevel)
+    if (lastevents.newlevel) {
         completedin = 0;
+        hinted = false;
+    }
     if (!lastevents.completed || replay || !keeping)
         return;
     // A run that began with a death on a level with a boulder cannot be
@@ -266,8 +268,10 @@ void Session::note()
     // is the run then.
     const unsigned long long level = levelhash(curlevel);
     completedin = int(attemptpasses());
-    const auto record = kept.find(level);
-    bestbefore = record == kept.end() ? 0 : record->second;
+    completedhinted = hinted;
+    const std::map<unsigned long long, int>& against = hinted ? kept.hinted : kept.best;
+    const auto record = against.find(level);
+    bestbefore = record == against.end() ? 0 : record->second;
     if (bestbefore != 0 && bestbefore <= completedin)
         return;
     Demo run;
@@ -277,8 +281,14 @@ void Session::note()
         run.passes = levelkeys();
     if (!reachesexit(run))
         return;
-    run.comment = "the best run of level " + std::to_string(curlevel) + ": " + std::to_string(completedin) + " steps";
-    beaten = RecordRun{level, completedin, run};
+    run.comment = std::string(hinted ? "the best run with a hint" : "the best run") + " of level " +
+                  std::to_string(curlevel) + ": " + std::to_string(completedin) + " steps";
+    beaten = RecordRun{level, completedin, run, hinted};
+}
+
+void Session::recordkept(const RecordRun& run)
+{
+    (run.hinted ? kept.hinted : kept.best)[run.level] = run.passes;
 }
 
 std::size_t Session::stepsshown() const
@@ -298,9 +308,12 @@ std::string Session::statusline() const
     if (s.titles[n][0])
         line += ": " + std::string(s.titles[n]);
     line += "   steps " + std::to_string(stepsshown());
-    const auto record = kept.find(levelhash(n));
-    if (record != kept.end())
+    const auto record = kept.best.find(levelhash(n));
+    if (record != kept.best.end())
         line += "   best " + std::to_string(record->second);
+    const auto hintedrecord = kept.hinted.find(levelhash(n));
+    if (hintedrecord != kept.hinted.end())
+        line += "   with a hint " + std::to_string(hintedrecord->second);
     if (const int par = levelpar(n))
         line += "   par " + std::to_string(par);
     return line;
@@ -318,15 +331,16 @@ std::string Session::cueline(bool paused, bool muted) const
     std::string cue;
     const int n = state().curlevel;
     if (state().levelendtimer > 0 && completedin > 0) {
-        cue = "Level complete in " + steps(completedin);
+        cue = "Level complete in " + steps(completedin) + (completedhinted ? " with a hint" : "");
         if (const int par = levelpar(n))
             cue += " (par " + std::to_string(par) + ")";
+        const std::string with = completedhinted ? " with a hint" : "";
         if (bestbefore == 0)
-            cue += ": your first record of it.";
+            cue += ": your first record of it" + with + ".";
         else if (completedin < bestbefore)
-            cue += ": a new best, " + steps(bestbefore - completedin) + " fewer than before.";
+            cue += ": a new best" + with + ", " + steps(bestbefore - completedin) + " fewer than before.";
         else
-            cue += "; your best is " + std::to_string(bestbefore) + ".";
+            cue += "; your best" + with + " is " + std::to_string(bestbefore) + ".";
     } else if (deathcue > 0) {
         cue = "Ouch! Back to the start.";
     }

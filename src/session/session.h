@@ -19,8 +19,17 @@
 #include <vector>
 
 // Records: for each level, known by its cells (levelhash), the fewest passes
-// in which the player completed it.
-using Records = std::map<unsigned long long, int>;
+// in which the player completed it without a hint, and with one. A run is
+// played with a hint when a hint was shown while the level was being played
+// (from the level's beginning on, restarts included): its record is kept
+// apart, and never counts as the best.
+struct Records {
+    std::map<unsigned long long, int> best;         // without a hint
+    std::map<unsigned long long, int> hinted;       // with one
+
+    bool empty() const { return best.empty() && hinted.empty(); }
+    bool operator==(const Records& o) const { return best == o.best && hinted == o.hinted; }
+};
 
 // The par of level n of the set in play: the length of its proven shortest
 // walkthrough, for the built-in levels; 0 when there is none.
@@ -28,11 +37,13 @@ int levelpar(int n);
 
 // A run that beat its level's record (or the first run of it), for the
 // shell to keep: the level, the passes of the attempt, and a demo that
-// replays the run from the level's start to its exit.
+// replays the run from the level's start to its exit; hinted, a run played
+// with a hint, which beat the record with a hint.
 struct RecordRun {
     unsigned long long level;
     int passes;
     Demo run;
+    bool hinted = false;
 };
 
 // Whether the demo, replayed from its level's start, reaches the exit on its
@@ -119,10 +130,14 @@ public:
     void keeprecords(Records records);
     const Records& records() const { return kept; }
     std::optional<RecordRun> takerecord();
-    void recordkept(unsigned long long level, int passes) { kept[level] = passes; }
+    void recordkept(const RecordRun& run);
+    // A hint was shown: the level is played with a hint until the next one
+    // begins.
+    void hintshown() { hinted = true; }
+    bool playedwithhint() const { return hinted; }
     // The line above the level: its number and title, the steps of this
     // attempt (held at the exit's step through the pause after it), the best
-    // and the par.
+    // without a hint and with one, and the par.
     std::string statusline() const;
     // The steps of this attempt as the status line counts them: up to the
     // step that reached the exit, while the pause after it runs.
@@ -165,6 +180,8 @@ private:
     std::optional<RecordRun> beaten;
     int completedin = 0;                    // passes of the run that reached the exit shown now
     int bestbefore = 0;                     // the record before it (0: none)
+    bool hinted = false;                    // a hint was shown since the level began
+    bool completedhinted = false;           // the run shown now was played with a hint
     int deathcue = 0;                       // passes left of the cue after a death
     std::string keys_;                      // the cue's line of keys
 };

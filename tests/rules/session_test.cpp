@@ -109,7 +109,7 @@ TEST_F(SessionTest, ARecordKeptAfterStepsBackReplaysToTheExit)
 
     // No better than the record kept: nothing to keep.
     Session again(5);
-    again.keeprecords({{levelhash(5), int(w.passes.size())}});
+    again.keeprecords(Records{{{levelhash(5), int(w.passes.size())}}, {}});
     for (unsigned k : w.passes)
         again.play(k);
     EXPECT_FALSE(again.takerecord());
@@ -283,7 +283,9 @@ TEST_F(SessionTest, WhatIsPlayedOnTheSideLeavesTheGameAsItWas)
 
 // The steps of the attempt stop at the exit's step and stay there through
 // the pause after it; the cue says how the run went, as a sentence, against
-// the par and the best kept before it.
+// the par and the best kept before it: the best without a hint, or, for a
+// run played with a hint, the best with one. A run played with a hint is a
+// record with a hint, never the best; the status line shows both.
 TEST(Session, TheStepsStopAtTheExitAndTheCueSaysHowItWent)
 {
     const Demo run = rig::walkthrough(0);
@@ -291,26 +293,54 @@ TEST(Session, TheStepsStopAtTheExitAndTheCueSaysHowItWent)
     ASSERT_EQ(levelpar(0), steps);
     const std::string par = " (par " + std::to_string(steps) + ")";
     struct Case {
-        int best;                           // kept before the run; 0: none
+        int best, hintedbest;               // kept before the run; 0: none
+        bool hint;                          // a hint was shown during the run
         std::string cue;
+        bool kept;                          // the run is a record to keep
     };
+    const std::string done = "Level complete in " + std::to_string(steps) + " steps";
     const Case cases[] = {
-        {0, "Level complete in " + std::to_string(steps) + " steps" + par + ": your first record of it."},
-        {steps + 6, "Level complete in " + std::to_string(steps) + " steps" + par + ": a new best, 6 steps fewer than before."},
-        {steps + 1, "Level complete in " + std::to_string(steps) + " steps" + par + ": a new best, 1 step fewer than before."},
-        {steps, "Level complete in " + std::to_string(steps) + " steps" + par + "; your best is " + std::to_string(steps) + "."},
+        {0, 0, false, done + par + ": your first record of it.", true},
+        {steps + 6, 0, false, done + par + ": a new best, 6 steps fewer than before.", true},
+        {steps + 1, 0, false, done + par + ": a new best, 1 step fewer than before.", true},
+        {steps, 0, false, done + par + "; your best is " + std::to_string(steps) + ".", false},
+        {steps, steps - 1, false, done + par + "; your best is " + std::to_string(steps) + ".", false},
+        {steps + 3, 0, true, done + " with a hint" + par + ": your first record of it with a hint.", true},
+        {0, steps + 2, true, done + " with a hint" + par + ": a new best with a hint, 2 steps fewer than before.",
+         true},
+        {steps + 3, steps, true, done + " with a hint" + par + "; your best with a hint is " + std::to_string(steps) + ".",
+         false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("best before " + std::to_string(c.best));
+        SCOPED_TRACE("best before " + std::to_string(c.best) + ", with a hint " + std::to_string(c.hintedbest) +
+                     (c.hint ? ", a hint shown" : ""));
         Session s(0);
         s.setkeyline("the keys");
-        s.keeprecords(c.best ? Records{{levelhash(0), c.best}} : Records{});
-        for (std::size_t i = 0; i + 1 < run.passes.size(); ++i)
+        Records records;
+        if (c.best)
+            records.best[levelhash(0)] = c.best;
+        if (c.hintedbest)
+            records.hinted[levelhash(0)] = c.hintedbest;
+        s.keeprecords(records);
+        const std::string shown = std::string(c.best ? "   best " + std::to_string(c.best) : "") +
+                                  (c.hintedbest ? "   with a hint " + std::to_string(c.hintedbest) : "") +
+                                  "   par " + std::to_string(steps);
+        EXPECT_EQ(s.statusline().substr(s.statusline().size() - shown.size()), shown);
+        for (std::size_t i = 0; i + 1 < run.passes.size(); ++i) {
+            if (c.hint && i == 3)
+                s.hintshown();
             s.play(run.passes[i]);
+        }
         EXPECT_EQ(s.stepsshown(), std::size_t(steps - 1));
         EXPECT_EQ(s.cueline(false, false), "the keys");
         s.play(run.passes.back());
         ASSERT_TRUE(s.events().completed);
+        const std::optional<RecordRun> record = s.takerecord();
+        EXPECT_EQ(record.has_value(), c.kept);
+        if (record) {
+            EXPECT_EQ(record->hinted, c.hint);
+            EXPECT_EQ(record->passes, steps);
+        }
         for (int pause = 0; pause < levelendpause - 1; ++pause) {
             EXPECT_EQ(s.stepsshown(), std::size_t(steps)) << "pause pass " << pause;
             EXPECT_NE(s.statusline().find("steps " + std::to_string(steps)), std::string::npos) << s.statusline();
@@ -321,6 +351,7 @@ TEST(Session, TheStepsStopAtTheExitAndTheCueSaysHowItWent)
         EXPECT_EQ(s.state().curlevel, 1);
         EXPECT_EQ(s.stepsshown(), 0u);
         EXPECT_EQ(s.cueline(false, false), "the keys");
+        EXPECT_FALSE(s.playedwithhint()) << "the next level begins without a hint";
     }
 }
 

@@ -138,6 +138,8 @@ void PlayScreen::pass()
         return;
     }
     hinter.poll();
+    if (hinter.state() == Hinter::Found)
+        session.hintshown();             // the level is played with a hint now
     if (!session.isreplay() && (rewound || (rewinding && actionheld(StepBack)))) {
         // Held from the pass after the press on: faster the longer it is held.
         if (!rewound && actionheld(StepBack)) {
@@ -189,8 +191,9 @@ void PlayScreen::played()
 {
     playsounds(session.events());
     if (const auto run = session.takerecord())
-        if (saverecord(recordspath(), run->level, run->passes, run->run, stderr))
-            session.recordkept(run->level, run->passes);
+        if (run->hinted ? savehintedrecord(recordspath(), run->level, run->passes, stderr)
+                        : saverecord(recordspath(), run->level, run->passes, run->run, stderr))
+            session.recordkept(*run);
     if (!session.events().completed || !settings.saveprogress || cannotsave)
         return;
     cannotsave = !saveprogress(progresspath(), curlevel + 1, stderr);

@@ -41,7 +41,8 @@ bool SelectScreen::locked(int n) const { return builtinlevelsinplay() && n > hig
 
 bool SelectScreen::completed(int n) const
 {
-    return records.count(levelhash(n)) > 0 || (builtinlevelsinplay() && n < highest);
+    const unsigned long long hash = levelhash(n);
+    return records.best.count(hash) > 0 || records.hinted.count(hash) > 0 || (builtinlevelsinplay() && n < highest);
 }
 
 void SelectScreen::reload(std::FILE* err)
@@ -223,9 +224,12 @@ std::vector<std::string> SelectScreen::facts(int n) const
         return {"locked"};
     if (completed(n))
         f.push_back("solved");
-    const auto best = records.find(levelhash(n));
-    if (best != records.end())
+    const auto best = records.best.find(levelhash(n));
+    if (best != records.best.end())
         f.push_back("best " + std::to_string(best->second));
+    const auto hinted = records.hinted.find(levelhash(n));
+    if (hinted != records.hinted.end())
+        f.push_back("with a hint " + std::to_string(hinted->second));
     if (const int par = levelpar(n))
         f.push_back("par " + std::to_string(par));
     return f;
