@@ -524,11 +524,18 @@ test('H finds the way on from a state along a walkthrough, shows its trail and i
     assert.strictEqual(now.statehash, there.statehash);
     assert.strictEqual(now.cue, waycue(hint.way));
 
-    // Played, the way takes the player's own game to the exit too.
+    // Played, the way takes the player's own game to the exit too, a run
+    // played with a hint: its record is kept apart, never as the best.
+    const kept = () => page.evaluate(() => ['ports.records', 'ports.hinted'].map((k) => JSON.parse(localStorage.getItem(k) || '{}')));
+    const [best] = await kept();
     await typepasses(page, hint.way.map((t) => (t === '-' ? [] : t.split('+'))));
     now = await info(page);
     assert.strictEqual(now.position, asked + hint.way.length);
-    assert.match(now.cue, /^Level complete in /);
+    const steps = asked + hint.way.length;
+    assert.strictEqual(now.cue, `Level complete in ${steps} steps with a hint (par ${passes.length}): ` +
+                                'your first record of it with a hint.');
+    const hash = await page.evaluate(() => window.portsPage.game.levelhash(5));
+    assert.deepStrictEqual(await kept(), [best, { [hash]: steps }]);
     await page.close();
 });
 
