@@ -138,8 +138,8 @@ std::string shownbinding(const Binding& b);
 std::string shownkey(const Bindings& bindings, Action a);
 
 // The line of keys while playing, from the bindings: walk, fire, port B,
-// close, step back, restart, back (to where Esc goes: "levels", "editor")
-// and the card of keys and colours.
+// close, step back, the hint, restart, back (to where Esc goes: "levels",
+// "editor") and the card of keys and colours.
 std::string keyline(const Bindings& bindings, const std::string& back);
 
 // The keys of a pass from the game's actions held and pressed (In* bits).

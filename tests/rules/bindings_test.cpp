@@ -71,13 +71,13 @@ TEST(Bindings, TheDefaultsAreTheGamesKeysWithoutClashes)
 }
 
 // The line of keys while playing names walk, fire, port B, close, step back,
-// restart, where Esc goes and the card, by the keys bound to them.
+// the hint, restart, where Esc goes and the card, by the keys bound to them.
 TEST(Bindings, TheKeyLineNamesTheKeysOfPlay)
 {
     Bindings b;
     const std::string line = keyline(b, "levels");
     for (const char* part : {"Left Right walk", "W A S D fire", "Left Shift+fire: port B", "E close ports",
-                             "Backspace step back", "R restart", "Esc levels", "F1 help"})
+                             "Backspace step back", "H hint", "R restart", "Esc levels", "F1 help"})
         EXPECT_NE(line.find(part), std::string::npos) << part << " in: " << line;
     EXPECT_NE(keyline(b, "editor").find("Esc editor"), std::string::npos);
 

@@ -1159,7 +1159,15 @@ void EditorScreen::drawpanel(BITMAP* target)
         for (const std::string& s : wrap(L, others, panelwidth))
             lines.push_back(s);
     }
-    const int last = L.gridtop + levelsize * L.gridcell;
+    // At the panel's foot, the level's share code, for a link to the web
+    // page or --levels; the problems take the room above it.
+    char titlebytes[leveltitlesize] = {};
+    l.title.copy(titlebytes, leveltitlesize - 1);
+    const std::vector<std::string> share =
+        wrap(L, "Share code: #level=" + sharecode(&l.cell, &titlebytes, 1), panelwidth);
+    const int last = L.gridtop + levelsize * L.gridcell - int(share.size()) * line - line / 2;
+    for (std::size_t i = 0; i < share.size(); ++i)
+        text(target, L, L.paletteleft, last + line / 2 + int(i) * line, c.dim, share[i]);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (y + 2 * line > last && i + 1 < lines.size()) {
             text(target, L, L.paletteleft, y, c.problem, "... and " + std::to_string(lines.size() - i) + " lines more");
@@ -1187,16 +1195,6 @@ void EditorScreen::drawpanel(BITMAP* target)
     y += 2 * line + L.unit(6);
     for (const char* k : keys) {
         text(target, L, L.gridleft, y, c.dim, fittext(TextStyle{L.textsize, 0}, k, fullwidth));
-        y += line;
-    }
-
-    // The level's share code, for a link to the web page or --levels.
-    char titlebytes[leveltitlesize] = {};
-    l.title.copy(titlebytes, leveltitlesize - 1);
-    const std::vector<std::string> share =
-        wrap(L, "Share code: #level=" + sharecode(&l.cell, &titlebytes, 1), fullwidth);
-    for (const std::string& piece : share) {
-        text(target, L, L.gridleft, y, c.dim, piece);
         y += line;
     }
 }
