@@ -109,6 +109,7 @@ TEST_F(Hints, WithNoWayOnItSaysHowFarBackThereIsOne)
     EXPECT_EQ(hint.verdict().back, 4);
     EXPECT_TRUE(hint.path().empty());
     EXPECT_EQ(hint.cue(bindings()), "No way on from here: step back 4 steps (BACKSPACE) to where there is one");
+    EXPECT_TRUE(hint.helps()) << "how far back a way is: the level is played with a hint from then on";
     // As the solver sees those states: a way from the one 4 back, none from
     // the one after it; with R, a way from anywhere, starting over.
     EXPECT_EQ(searchfrom(game.stateat(0), hintlimits()).verdict, Verdict::Solvable);
@@ -179,6 +180,7 @@ TEST_F(Hints, OnThePlayScreenHLooksShowsAndPlaysTheWay)
             break;
         case 7:
             ASSERT_EQ(play->hint().state(), Hinter::Found);
+            EXPECT_TRUE(play->hint().helps());
             EXPECT_TRUE(play->game().playedwithhint()) << "the level is played with a hint now";
             cue = play->cueline();
             hinted = rig::frame();

@@ -5,7 +5,7 @@
 (function () {
     'use strict';
     const { makegame, Completed, Died, Restarted, NewLevel, Playing, Choosing, Viewing, HintLooking, HintWay,
-            HintFailed } = window.PortsCore;
+            HintNoWay, HintFailed } = window.PortsCore;
     const params = new URLSearchParams(location.search);
     const $ = (id) => document.getElementById(id);
 
@@ -447,7 +447,8 @@
         hinting.worker = newworker();
         hinting.state = 'found';
         hinting.found = found;
-        game.hintshown();                // the level is played with a hint now
+        if (found.kind === HintWay || (found.kind === HintNoWay && found.back >= 0))
+            game.hintshown();            // the level is played with a hint now
         hinting.took = performance.now() - hinting.began;
         hinting.cue = game.hintcue(found);
         hinting.trail = found.kind === HintWay ? game.hintpath(hinting.from, found.way) : [];

@@ -64,6 +64,13 @@ void Hinter::trace()
         cells = hintpath(asked, search.verdict().walkthrough);
 }
 
+bool Hinter::helps() const
+{
+    const SearchVerdict& v = search.verdict();
+    return state() == Found &&
+           (v.kind == SearchVerdict::Solvable || (v.kind == SearchVerdict::NotSolvable && v.back >= 0));
+}
+
 Hinter::State Hinter::state() const
 {
     if (!on)

@@ -39,6 +39,9 @@ public:
     void wait();
 
     State state() const;
+    // Whether what was found tells the player of the way: a way on, or how
+    // many steps back there is one (not a search that ran out of time).
+    bool helps() const;
     std::size_t from() const { return askedat; }             // the position it was asked from
     const SearchVerdict& verdict() const { return search.verdict(); }
     const std::vector<std::pair<int, int>>& path() const { return cells; }

@@ -138,7 +138,7 @@ void PlayScreen::pass()
         return;
     }
     hinter.poll();
-    if (hinter.state() == Hinter::Found)
+    if (hinter.helps())
         session.hintshown();             // the level is played with a hint now
     if (!session.isreplay() && (rewound || (rewinding && actionheld(StepBack)))) {
         // Held from the pass after the press on: faster the longer it is held.
