@@ -54,7 +54,7 @@ Session playanhour(int n)
     while (game.position() < hour) {
         game.play(nextkeys(seed));
         if (levelendtimer > 0)
-            game.back();
+            game.stepback();
     }
     return game;
 }
@@ -79,7 +79,7 @@ void RewindAfterAnHour(benchmark::State& state)
     Session game = playanhour(int(state.range(0)));
     int open = 0;
     for (auto _ : state) {
-        game.back();                     // the state put back, and its frame made
+        game.stepback();                 // the state put back, and its frame made
         open += paon && pbon;
         if (game.position() == hour - 1000) {
             // Play the thousand passes again, untimed, so that every step

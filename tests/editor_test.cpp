@@ -118,7 +118,7 @@ void mouseatcell(EditorScreen& e, int x, int y, int buttons) { mouseat(e, cellmi
 std::vector<std::pair<int, int>> cellswith(const EditorScreen& e, int tile, int n = -1)
 {
     std::vector<std::pair<int, int>> found;
-    const DrawnLevel& l = e.set()[n < 0 ? e.level() : n];
+    const DrawnLevel& l = e.editedset()[n < 0 ? e.currentlevel() : n];
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x)
             if (l.cell[y][x] == tile)
@@ -183,7 +183,7 @@ TEST_F(EditorTest, TypedCharactersPutTheirTilesAndTheCursorStepsRight)
     type(e, "#.E%^S<> ");
     const int tiles[] = {Wall, Open, Exit, Grate, Hazard, Start, SpawnerLeft, SpawnerRight, Void};
     for (int x = 0; x < 9; ++x)
-        EXPECT_EQ(e.set()[0].cell[0][x], tiles[x]) << "column " << x;
+        EXPECT_EQ(e.editedset()[0].cell[0][x], tiles[x]) << "column " << x;
     EXPECT_EQ(e.cursorx(), 9);
 
     // Characters that are no tile put nothing: lower case, a letter, a digit.
@@ -195,8 +195,8 @@ TEST_F(EditorTest, TypedCharactersPutTheirTilesAndTheCursorStepsRight)
     // typed there is the one kept.
     type(e, "...........#");
     EXPECT_EQ(e.cursorx(), 19);
-    EXPECT_EQ(e.set()[0].cell[0][18], Open);
-    EXPECT_EQ(e.set()[0].cell[0][19], Wall);
+    EXPECT_EQ(e.editedset()[0].cell[0][18], Open);
+    EXPECT_EQ(e.editedset()[0].cell[0][19], Wall);
 
     // Enter: column 0 of the next row.
     type(e, "\n");
@@ -232,7 +232,7 @@ TEST_F(EditorTest, ALevelTypedRowByRowIsSavedAsTyped)
         expected += y == 5 || y == 7 ? "|     ##########     |\n"
                   : y == 6 ? "|     #S..E....#     |\n" : "|                    |\n";
     EXPECT_EQ(rig::readfile(path), expected);
-    EXPECT_FALSE(e.set().unsaved());
+    EXPECT_FALSE(e.editedset().unsaved());
 }
 
 // ---------------------------------------------------------------------------
@@ -293,7 +293,7 @@ TEST_F(EditorTest, AFastStrokeLeavesNoGapsAndIsOneChange)
     EXPECT_EQ(cellswith(e, Wall), walls);
     ctrl(e, KEY_Z);
     EXPECT_TRUE(cellswith(e, Wall).empty());
-    EXPECT_FALSE(e.set().canundo());
+    EXPECT_FALSE(e.editedset().canundo());
 }
 
 TEST_F(EditorTest, AClickOrAStrokeBetweenTwoPassesStillPaints)
@@ -328,7 +328,7 @@ TEST_F(EditorTest, AStrokeBegunOutsideTheGridPaintsNothing)
     mouseatcell(e, 10, 5, 1);
     mouseatcell(e, 10, 5, 0);
     EXPECT_TRUE(cellswith(e, Wall).empty());
-    EXPECT_FALSE(e.set().unsaved());
+    EXPECT_FALSE(e.editedset().unsaved());
 }
 
 // ---------------------------------------------------------------------------
@@ -338,11 +338,11 @@ TEST_F(EditorTest, AStrokeBegunOutsideTheGridPaintsNothing)
 TEST_F(EditorTest, UndoAndRedoTakeBackEveryKindOfChange)
 {
     EditorScreen& e = open({threesteps});
-    std::vector<std::vector<DrawnLevel>> sets = {e.set().levels()};
+    std::vector<std::vector<DrawnLevel>> sets = {e.editedset().levels()};
     std::vector<int> shown = {0};
     const auto kept = [&] {
-        sets.push_back(e.set().levels());
-        shown.push_back(e.level());
+        sets.push_back(e.editedset().levels());
+        shown.push_back(e.currentlevel());
     };
     type(e, "#");                                  // a cell
     kept();
@@ -376,17 +376,17 @@ TEST_F(EditorTest, UndoAndRedoTakeBackEveryKindOfChange)
 
     for (int i = 5; i >= 0; --i) {
         ctrl(e, KEY_Z);
-        EXPECT_EQ(e.set().levels(), sets[std::size_t(i)]) << "undone back to change " << i;
+        EXPECT_EQ(e.editedset().levels(), sets[std::size_t(i)]) << "undone back to change " << i;
     }
-    EXPECT_FALSE(e.set().unsaved());               // as opened
+    EXPECT_FALSE(e.editedset().unsaved());               // as opened
     ctrl(e, KEY_Z);
-    EXPECT_EQ(e.set().levels(), sets[0]);
+    EXPECT_EQ(e.editedset().levels(), sets[0]);
     EXPECT_EQ(e.message(), "Nothing to undo");
     for (int i = 1; i <= 6; ++i) {
         ctrl(e, KEY_Y);
-        EXPECT_EQ(e.set().levels(), sets[std::size_t(i)]) << "redone up to change " << i;
+        EXPECT_EQ(e.editedset().levels(), sets[std::size_t(i)]) << "redone up to change " << i;
     }
-    EXPECT_TRUE(e.set().unsaved());
+    EXPECT_TRUE(e.editedset().unsaved());
     ctrl(e, KEY_Y);
     EXPECT_EQ(e.message(), "Nothing to redo");
 
@@ -404,13 +404,13 @@ TEST_F(EditorTest, UndoShowsTheLevelItChanges)
     press(e, KEY_PGDN);
     type(e, "#");                                 // on level 1
     press(e, KEY_PGDN);
-    EXPECT_EQ(e.level(), 2);
+    EXPECT_EQ(e.currentlevel(), 2);
     ctrl(e, KEY_Z);
-    EXPECT_EQ(e.level(), 1);
-    EXPECT_EQ(e.set()[1], walledoff);
+    EXPECT_EQ(e.currentlevel(), 1);
+    EXPECT_EQ(e.editedset()[1], walledoff);
     press(e, KEY_PGUP);
     ctrl(e, KEY_Y);
-    EXPECT_EQ(e.level(), 1);
+    EXPECT_EQ(e.currentlevel(), 1);
 }
 
 TEST_F(EditorTest, ATitleCanBeLeftAsItWasAndHoldsAtMostSixtyBytes)
@@ -419,13 +419,13 @@ TEST_F(EditorTest, ATitleCanBeLeftAsItWasAndHoldsAtMostSixtyBytes)
     ctrl(e, KEY_T);
     type(e, "#S");                                 // title text, not tiles
     press(e, KEY_ESC);
-    EXPECT_EQ(e.set()[0], threesteps);
-    EXPECT_FALSE(e.set().canundo());
+    EXPECT_EQ(e.editedset()[0], threesteps);
+    EXPECT_FALSE(e.editedset().canundo());
 
     ctrl(e, KEY_T);
     type(e, " " + std::string(70, 'x'));
     press(e, KEY_ENTER);
-    EXPECT_EQ(e.set()[0].title, "Three steps " + std::string(48, 'x'));
+    EXPECT_EQ(e.editedset()[0].title, "Three steps " + std::string(48, 'x'));
     // A character of two bytes is typed, and taken back, whole.
     ctrl(e, KEY_T);
     for (int i = 0; i < 10; ++i)
@@ -434,7 +434,7 @@ TEST_F(EditorTest, ATitleCanBeLeftAsItWasAndHoldsAtMostSixtyBytes)
     press(e, KEY_BACKSPACE);
     press(e, KEY_E, 0xe9);
     press(e, KEY_ENTER);
-    EXPECT_EQ(e.set()[0].title, "Three steps " + std::string(38, 'x') + "\xc3\xa9");
+    EXPECT_EQ(e.editedset()[0].title, "Three steps " + std::string(38, 'x') + "\xc3\xa9");
 }
 
 TEST_F(EditorTest, DeletingALevelIsAskedFirstAndTheOnlyLevelStays)
@@ -442,14 +442,14 @@ TEST_F(EditorTest, DeletingALevelIsAskedFirstAndTheOnlyLevelStays)
     EditorScreen& e = open({threesteps, walledoff});
     ctrl(e, KEY_D);
     type(e, "n");
-    EXPECT_EQ(e.set().count(), 2);
+    EXPECT_EQ(e.editedset().levelsdrawn(), 2);
     ctrl(e, KEY_D);
     type(e, "Y");
-    ASSERT_EQ(e.set().count(), 1);
-    EXPECT_EQ(e.set()[0], walledoff);
+    ASSERT_EQ(e.editedset().levelsdrawn(), 1);
+    EXPECT_EQ(e.editedset()[0], walledoff);
     ctrl(e, KEY_D);
     type(e, "y");
-    EXPECT_EQ(e.set().count(), 1);
+    EXPECT_EQ(e.editedset().levelsdrawn(), 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -462,22 +462,22 @@ TEST_F(EditorTest, ASavedSetReadsBackAsSaved)
     ASSERT_TRUE(openeditor(path.c_str(), 1, stderr));
     std::unique_ptr<Screen> opened = openededitor();
     EditorScreen& e = *static_cast<EditorScreen*>(opened.get());
-    EXPECT_EQ(e.level(), 1);
+    EXPECT_EQ(e.currentlevel(), 1);
     type(e, "^");
     ctrl(e, KEY_N);
     ctrl(e, KEY_T);
     type(e, "Added");
     press(e, KEY_ENTER);
-    EXPECT_TRUE(e.set().unsaved());
+    EXPECT_TRUE(e.editedset().unsaved());
     ctrl(e, KEY_S);
-    EXPECT_FALSE(e.set().unsaved());
+    EXPECT_FALSE(e.editedset().unsaved());
 
     const std::string text = rig::readfile(path);
     EXPECT_EQ(text.find('#' + std::string(" a comment")), std::string::npos);
     std::vector<DrawnLevel> back;
     std::string errors;
     ASSERT_TRUE(readdrawnset(text, path, back, errors)) << errors;
-    EXPECT_EQ(back, e.set().levels());
+    EXPECT_EQ(back, e.editedset().levels());
     ASSERT_EQ(back.size(), 3u);
     EXPECT_EQ(back[0], threesteps);
     EXPECT_EQ(back[1].title, "Walled off");
@@ -516,8 +516,8 @@ TEST_F(EditorTest, FilesThatCannotBeOpenedAreRefusedWithTheReason)
         if (c.opens) {
             std::unique_ptr<Screen> opened = openededitor();
             EditorScreen& e = *static_cast<EditorScreen*>(opened.get());
-            EXPECT_EQ(e.set().count(), 1);
-            EXPECT_EQ(e.set()[0], DrawnLevel{});
+            EXPECT_EQ(e.editedset().levelsdrawn(), 1);
+            EXPECT_EQ(e.editedset()[0], DrawnLevel{});
             opened->leave();
         }
     }
@@ -615,8 +615,8 @@ TEST_F(EditorTest, ASaveComparesTheFileWithWhatWasReadFirst)
             EXPECT_NE(stat(path.c_str(), &info), 0);
         else
             EXPECT_EQ(rig::readfile(path), c.file);
-        EXPECT_EQ(e.set()[0].title, c.title);
-        EXPECT_EQ(e.set().unsaved(), c.unsaved);
+        EXPECT_EQ(e.editedset()[0].title, c.title);
+        EXPECT_EQ(e.editedset().unsaved(), c.unsaved);
         EXPECT_EQ(rig::entries(root), c.file == "-" ? std::set<std::string>{} : std::set<std::string>{"set.txt"});
         holder->leave();
     }
@@ -642,7 +642,7 @@ TEST_F(EditorTest, TwoEditorsOnOneFileLoseNothingWithoutAWord)
     EXPECT_EQ(rig::readfile(path), levelsettext({threesteps, DrawnLevel{}}));
     ctrl(second, KEY_S);
     type(second, "r");
-    EXPECT_EQ(second.set().levels(), (std::vector<DrawnLevel>{threesteps, DrawnLevel{}}));
+    EXPECT_EQ(second.editedset().levels(), (std::vector<DrawnLevel>{threesteps, DrawnLevel{}}));
     // The first one saves again after the second one wrote: it asks too.
     type(second, "#");
     ctrl(second, KEY_S);
@@ -666,7 +666,7 @@ TEST_F(EditorTest, SaveAsWritesUnderATypedName)
     ctrl(e, KEY_S);
     EXPECT_EQ(e.message(), path + ": read-only; not replaced; Ctrl+Shift+S saves under another name");
     EXPECT_EQ(rig::readfile(path), levelsettext({threesteps}));
-    EXPECT_TRUE(e.set().unsaved());
+    EXPECT_TRUE(e.editedset().unsaved());
 
     const std::string other = root + "/other.txt";
     rig::writefile(other, "not mine\n");
@@ -684,8 +684,8 @@ TEST_F(EditorTest, SaveAsWritesUnderATypedName)
     type(e, "2");                                   // after the name given: set.txt2
     press(e, KEY_ENTER);
     EXPECT_EQ(e.file(), path + "2");
-    EXPECT_EQ(rig::readfile(path + "2"), levelsettext(e.set().levels()));
-    EXPECT_FALSE(e.set().unsaved());
+    EXPECT_EQ(rig::readfile(path + "2"), levelsettext(e.editedset().levels()));
+    EXPECT_FALSE(e.editedset().unsaved());
     EXPECT_EQ(rig::readfile(path), levelsettext({threesteps}));
 
     saveas(e);
@@ -694,7 +694,7 @@ TEST_F(EditorTest, SaveAsWritesUnderATypedName)
     type(e, other);
     press(e, KEY_ENTER);
     type(e, "y");
-    EXPECT_EQ(rig::readfile(other), levelsettext(e.set().levels()));
+    EXPECT_EQ(rig::readfile(other), levelsettext(e.editedset().levels()));
     EXPECT_EQ(e.file(), other);
     // Esc while typing leaves everything as it was.
     type(e, "#");
@@ -703,7 +703,7 @@ TEST_F(EditorTest, SaveAsWritesUnderATypedName)
     press(e, KEY_ESC);
     EXPECT_EQ(e.message(), "Not saved");
     EXPECT_EQ(e.file(), other);
-    EXPECT_TRUE(e.set().unsaved());
+    EXPECT_TRUE(e.editedset().unsaved());
     holder->leave();
 }
 
@@ -736,7 +736,7 @@ TEST_F(EditorTest, ASetInAReadOnlyDirectoryIsSavedElsewhere)
             press(e, KEY_BACKSPACE);
         type(e, free + "/set.txt");
         press(e, KEY_ENTER);
-        const bool saved = e.file() == free + "/set.txt" && !e.set().unsaved();
+        const bool saved = e.file() == free + "/set.txt" && !e.editedset().unsaved();
         holder->leave();
         return (refused ? 1 : 0) | (saved ? 2 : 0);
     });
@@ -761,13 +761,13 @@ TEST_F(EditorTest, SavingKeepsLinksAndModes)
     EditorScreen& e = openfile(holder, link);
     type(e, "^");
     ctrl(e, KEY_S);
-    EXPECT_FALSE(e.set().unsaved()) << e.message();
+    EXPECT_FALSE(e.editedset().unsaved()) << e.message();
     struct stat info;
     ASSERT_EQ(lstat(link.c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
     ASSERT_EQ(stat(real.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
-    EXPECT_EQ(rig::readfile(real), levelsettext(e.set().levels()));
+    EXPECT_EQ(rig::readfile(real), levelsettext(e.editedset().levels()));
     holder->leave();
 
     ASSERT_EQ(::link(real.c_str(), twin.c_str()), 0);
@@ -944,13 +944,13 @@ TEST_F(EditorTest, TheEditorGrowsWithItsWindow)
     BITMAP* frame = create_bitmap(2 * editorwidth, 2 * editorheight);
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(e.draw(frame, true));
-    EXPECT_EQ(e.layout().gridcell, 2 * gridcell);
+    EXPECT_EQ(e.layoutnow().gridcell, 2 * gridcell);
     // The Exit at (9, 6) drawn in its doubled cell.
     EXPECT_EQ(getpixel(frame, 2 * gridleft + 9 * 2 * gridcell + gridcell, 2 * gridtop + 6 * 2 * gridcell + gridcell),
               colorkey[Exit]);
     mouseat(e, 2 * gridleft + 12 * 2 * gridcell + gridcell, 2 * gridtop + 3 * 2 * gridcell + gridcell, 1);
     mouseat(e, 2 * gridleft + 12 * 2 * gridcell + gridcell, 2 * gridtop + 3 * 2 * gridcell + gridcell, 0);
-    EXPECT_EQ(e.set()[0].cell[3][12], Wall);
+    EXPECT_EQ(e.editedset()[0].cell[3][12], Wall);
     destroy_bitmap(frame);
 }
 
@@ -1083,7 +1083,7 @@ TEST_F(EditorLoop, TestPlayComesBackToTheEditorAsItWas)
             queue(KEY_3, '#');                       // Wall on (0, 0): a change to undo afterwards
             break;
         case 2:
-            EXPECT_EQ(e->set()[0].cell[0][0], Wall);
+            EXPECT_EQ(e->editedset()[0].cell[0][0], Wall);
             queue(KEY_F5);
             break;
         case 3:
@@ -1108,7 +1108,7 @@ TEST_F(EditorLoop, TestPlayComesBackToTheEditorAsItWas)
                 // Back in the editor, its cursor where it was and the change
                 // undone.
                 EXPECT_FALSE(e->playing());
-                EXPECT_EQ(e->set()[0], threesteps);
+                EXPECT_EQ(e->editedset()[0], threesteps);
                 EXPECT_EQ(e->cursorx(), 1);
                 EXPECT_EQ(e->cursory(), 0);
                 queue(KEY_ESC);                      // nothing unsaved: the editor ends
@@ -1145,7 +1145,7 @@ TEST_F(EditorLoop, AClickDuringAPlayIsNotTheEditorsAfterIt)
             break;
         case 5:
             EXPECT_FALSE(e->playing());
-            EXPECT_EQ(e->set()[0], threesteps);
+            EXPECT_EQ(e->editedset()[0], threesteps);
             queue(KEY_ESC);                          // nothing unsaved: the editor ends
             break;
         default:

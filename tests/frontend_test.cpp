@@ -398,7 +398,7 @@ TEST_F(FrontEnd, CorruptRecordsAreKeptAside)
     const std::string junk = "ports-records 2\nlevel zz 3\n";
     rig::writefile(path, junk);
     FILE* err = std::tmpfile();
-    EXPECT_TRUE(loadrecords(path, err).empty());
+    EXPECT_EQ(loadrecords(path, err), Records{});
     const std::string said = rig::contents(err);
     EXPECT_NE(said.find(path + ":2:"), std::string::npos) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
@@ -417,7 +417,7 @@ TEST_F(FrontEnd, BadRecordsAreNamedOnceUntilTheyChange)
     rig::writefile(path, "ports-records 2\nlevel zz 3\n");
     FILE* err = std::tmpfile();
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(loadrecords(path, err).empty());
+        EXPECT_EQ(loadrecords(path, err), Records{});
     {
         PlaySettings settings;
         settings.frontend = true;
@@ -426,8 +426,8 @@ TEST_F(FrontEnd, BadRecordsAreNamedOnceUntilTheyChange)
     EXPECT_EQ(rig::contents(err), path + ":2: not 'level HASH PASSES RUN', RUN the name of the level's run "
                                          "(HASH-XXXXXX.demo); no records are shown\n");
     rig::writefile(path, "ports-records 9\n");
-    EXPECT_TRUE(loadrecords(path, err).empty());
-    EXPECT_TRUE(loadrecords(path, err).empty());
+    EXPECT_EQ(loadrecords(path, err), Records{});
+    EXPECT_EQ(loadrecords(path, err), Records{});
     const std::string said = rig::contents(err);
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
     std::fclose(err);
@@ -473,7 +473,7 @@ TEST_F(FrontEnd, RecordLinesAreReadWhole)
         SCOPED_TRACE(c.text);
         rig::writefile(path, "ports-records 2\n" + c.text + "\n");
         FILE* err = std::tmpfile();
-        EXPECT_TRUE(loadrecords(path, err).empty());
+        EXPECT_EQ(loadrecords(path, err), Records{});
         EXPECT_EQ(rig::contents(err), path + ":" + std::to_string(c.line) + ": " + c.what + "; no records are shown\n");
         std::fclose(err);
     }
@@ -483,12 +483,12 @@ TEST_F(FrontEnd, RecordLinesAreReadWhole)
     EXPECT_EQ(loadrecords(path, stderr), (Records{{{0xab, 7}}, {{0xab, 5}, {0xcd, 3}}}));
     rig::writefile(path, "ports-records 1\nhinted 00000000000000ab 5\n");
     FILE* err = std::tmpfile();
-    EXPECT_TRUE(loadrecords(path, err).empty());
+    EXPECT_EQ(loadrecords(path, err), Records{});
     EXPECT_EQ(rig::contents(err), path + ":2: not 'level HASH PASSES'; no records are shown\n");
     std::fclose(err);
     rig::writefile(path, "ports-records 1\nlevel 00000000000000ab 7\nlevel 00000000000000ab 5\n");
     err = std::tmpfile();
-    EXPECT_TRUE(loadrecords(path, err).empty());
+    EXPECT_EQ(loadrecords(path, err), Records{});
     EXPECT_EQ(rig::contents(err),
               path + ":3: a second record of level 00000000000000ab (the first is on line 2); no records are shown\n");
     std::fclose(err);

@@ -81,7 +81,7 @@ TEST_F(SettingsScreenTest, SymbolsAndSoundAreKeptAtOnce)
     rig::presskey(s, KEY_LEFT);
     EXPECT_EQ(&lookinforce(), &gamelook);
     EXPECT_FALSE(kept().symbols);
-    EXPECT_NE(s.lines()[0].find("off"), std::string::npos) << s.lines()[0];
+    EXPECT_NE(s.shownlines()[0].find("off"), std::string::npos) << s.shownlines()[0];
 }
 
 // A key bound to an action of play: it is the action's only key (its
@@ -124,7 +124,7 @@ TEST_F(SettingsScreenTest, AKeyBoundIsKeptInTheKeysFile)
     EXPECT_EQ(bindings().bindingsof(Restart), Bindings().bindingsof(Restart));
 
     // The game's own keys again, on the last line.
-    moveto(s, int(s.lines().size()) - 1);
+    moveto(s, int(s.shownlines().size()) - 1);
     rig::presskey(s, KEY_ENTER);
     for (int a = 0; a < actioncount; ++a)
         EXPECT_EQ(bindings().bindingsof(Action(a)), Bindings().bindingsof(Action(a))) << actioninfo[a].name;
@@ -141,9 +141,9 @@ TEST_F(SettingsScreenTest, ThePictureSizeIsChosenBeforeItIsSet)
     SettingsScreen s;
     moveto(s, 2);
     rig::presskey(s, KEY_RIGHT);
-    EXPECT_NE(s.lines()[2].find(picturesizewords(PictureSize::WindowFit)), std::string::npos) << s.lines()[2];
-    EXPECT_NE(s.lines()[2].find("Enter sets it"), std::string::npos) << s.lines()[2];
+    EXPECT_NE(s.shownlines()[2].find(picturesizewords(PictureSize::WindowFit)), std::string::npos) << s.shownlines()[2];
+    EXPECT_NE(s.shownlines()[2].find("Enter sets it"), std::string::npos) << s.shownlines()[2];
     EXPECT_EQ(gamesettings().picture, PictureSize::FullScreen);
     rig::presskey(s, KEY_LEFT);
-    EXPECT_EQ(s.lines()[2], std::string("Picture: ") + picturesizewords(PictureSize::FullScreen));
+    EXPECT_EQ(s.shownlines()[2], std::string("Picture: ") + picturesizewords(PictureSize::FullScreen));
 }

@@ -52,7 +52,7 @@ std::unique_ptr<KeepGame> watchedgame;  // the globals as they were then
 // are down, the presses since the last pass, and the actions of the last press.
 Bindings bindings;
 constexpr int inputslots = 128;
-bool down[inputslots];
+bool inputdown[inputslots];
 std::vector<InputPress> latched;
 std::vector<int> pressactions;
 
@@ -77,7 +77,7 @@ std::string joined(const std::vector<std::string>& lines)
     return text;
 }
 
-bool isdown(int input) { return input >= 0 && input < inputslots && down[input]; }
+bool isdown(int input) { return input >= 0 && input < inputslots && inputdown[input]; }
 
 } // namespace
 
@@ -249,7 +249,7 @@ PORTS_API int ports_play(unsigned keys)
 // The next pass known (a replay's); 0 at the end, or once a check line
 // differed.
 PORTS_API int ports_forward() { return game && game->forward() ? 1 : 0; }
-PORTS_API int ports_back() { return game && game->back() ? 1 : 0; }
+PORTS_API int ports_back() { return game && game->stepback() ? 1 : 0; }
 PORTS_API int ports_backmove() { return game ? int(game->backmove()) : 0; }
 PORTS_API int ports_forwardmove() { return game ? int(game->forwardmove()) : 0; }
 PORTS_API void ports_seek(int pass)
@@ -342,7 +342,7 @@ PORTS_API int ports_keydown(int input, int control, int shift, int character, in
 {
     const bool known = input >= 0 && input < inputslots;
     if (known)
-        down[input] = true;
+        inputdown[input] = true;
     const InputPress press{input, control != 0, shift != 0, character};
     if (!repeat && (known || character))
         latched.push_back(press);
@@ -359,7 +359,7 @@ PORTS_API int ports_pressaction(int i) { return i >= 0 && i < int(pressactions.s
 PORTS_API void ports_keyup(int input)
 {
     if (input >= 0 && input < inputslots)
-        down[input] = false;
+        inputdown[input] = false;
 }
 
 // The keys of a pass: the game's actions held now and those pressed since
@@ -384,7 +384,7 @@ PORTS_API int ports_actionheld(int action, int control)
 // Every key and button let go, and the presses forgotten.
 PORTS_API void ports_forgetinputs()
 {
-    for (bool& d : down)
+    for (bool& d : inputdown)
         d = false;
     latched.clear();
 }
@@ -418,15 +418,6 @@ struct HintFound {
     std::size_t states = 0;
 };
 HintFound found;
-
-SearchLimits hintlimits()
-{
-    SearchLimits limits;
-    limits.seconds = hintseconds;
-    limits.bytes = hintbytes;
-    limits.restart = false;             // a way on from here, not starting over
-    return limits;
-}
 
 int kindof(Verdict v)
 {
@@ -465,9 +456,9 @@ PORTS_API unsigned* ports_hintkeys(int n)
 // The search of a hint, in the worker: the shortest way on without R from
 // the last of count states of a level (the first its beginning), each
 // ports_statebytes() bytes; when there is none, the steps back to the
-// nearest state with one, by halving. Each search may take hintseconds
-// and hintbytes. What it came to (HintKind); the way is then
-// ports_hintway(), its passes ports_hintlength().
+// nearest state with one, by halving, each search under hintlimits(). What
+// it came to (HintKind); the way is then ports_hintway(), its passes
+// ports_hintlength().
 PORTS_API int ports_hintsearch(const unsigned char* states, int count)
 {
     found = HintFound{};

@@ -149,12 +149,12 @@ Records loadrecords(const std::string& path, std::FILE* err)
 
 namespace {
 
-// Reads the records file, lets change() change them, and replaces it, as one
+// Reads the records file, lets alter() change them, and replaces it, as one
 // step for every process (updatefile()); a file that makes no sense is kept
-// aside first, never written over, and said on err. change() returns false
+// aside first, never written over, and said on err. alter() returns false
 // to leave the file as it is. Whether the file was changed; false after one
 // line on err if it could not be saved.
-bool changerecords(const std::string& path, const std::function<bool(RecordBook&)>& change, std::FILE* err)
+bool changerecords(const std::string& path, const std::function<bool(RecordBook&)>& alter, std::FILE* err)
 {
     bool changed = false;
     std::string keptas, bad, error;
@@ -166,7 +166,7 @@ bool changerecords(const std::string& path, const std::function<bool(RecordBook&
                 return false;
             book.clear();
         }
-        if (!change(book))
+        if (!alter(book))
             return false;                // no better: nothing to change
         text = formatrecords(book);
         changed = true;

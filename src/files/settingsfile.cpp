@@ -19,7 +19,7 @@ constexpr const char* sizewords[picturesizes] = {"full screen, as large as fits"
                                                  "a window of 800 x 600", "a window of 1600 x 1200"};
 
 // The words of a line, at blanks, up to a '#'.
-std::vector<std::string> words(const std::string& line)
+std::vector<std::string> settingwords(const std::string& line)
 {
     std::vector<std::string> found;
     std::istringstream in(line.substr(0, line.find('#')));
@@ -71,7 +71,7 @@ void readsettings(const std::string& text, const std::string& name, GameSettings
     int number = 0;
     while (std::getline(lines, line)) {
         ++number;
-        const std::vector<std::string> w = words(line);
+        const std::vector<std::string> w = settingwords(line);
         if (w.empty())
             continue;
         const auto fail = [&](const std::string& what) {

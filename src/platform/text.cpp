@@ -154,14 +154,14 @@ int facenumber(const TextStyle& style) { return style.bold ? 1 : 0; }
 
 int pixelsize(const TextStyle& style) { return std::clamp(style.size, 1, 4096); }
 
-std::uint64_t key(int bold, int size, unsigned value)
+std::uint64_t glyphkey(int bold, int size, unsigned value)
 {
     return std::uint64_t(value) | std::uint64_t(size) << 21 | std::uint64_t(bold) << 40;
 }
 
 const Glyph& glyph(int bold, int size, unsigned character)
 {
-    const std::uint64_t k = key(bold, size, character);
+    const std::uint64_t k = glyphkey(bold, size, character);
     auto found = fonts.glyphs.find(k);
     if (found != fonts.glyphs.end())
         return found->second;
@@ -190,7 +190,7 @@ const Glyph& glyph(int bold, int size, unsigned character)
 
 Metrics facemetrics(int bold, int size)
 {
-    const std::uint64_t k = key(bold, size, 0);
+    const std::uint64_t k = glyphkey(bold, size, 0);
     auto found = fonts.metrics.find(k);
     if (found != fonts.metrics.end())
         return found->second;

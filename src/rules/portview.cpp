@@ -53,7 +53,7 @@ constexpr int wordcount = (cellcount + 63) / 64;
 struct Look {
     int m0, m1, m2, m3;
     int fromx, fromy, tox, toy;
-    void apply(int x, int y, int& u, int& v) const
+    void sees(int x, int y, int& u, int& v) const
     {
         const int dx = x - fromx, dy = y - fromy;
         u = m0 * dx + m2 * dy + tox;
@@ -66,7 +66,7 @@ Look makelook(const int* m, int fromx, int fromy, int tox, int toy)
     return Look{m[0], m[1], m[2], m[3], fromx, fromy, tox, toy};
 }
 
-bool ingrid(int x, int y) { return x >= 0 && x < displaysize && y >= 0 && y < displaysize; }
+bool indisplay(int x, int y) { return x >= 0 && x < displaysize && y >= 0 && y < displaysize; }
 bool insource(int x, int y) { return x >= 1 && x < displaysize && y >= 1 && y < displaysize; }
 
 // Cells due in each pass (0 and 1), in this sweep and in the next, as bit
@@ -106,8 +106,8 @@ bool anydue()
 void wake(const Look& watcher, int pass, int x, int y, int running, int at)
 {
     int u, v;
-    watcher.apply(x, y, u, v);
-    if (!ingrid(u, v) || display[u][v] != Empty)
+    watcher.sees(x, y, u, v);
+    if (!indisplay(u, v) || display[u][v] != Empty)
         return;
     const int index = u * displaysize + v;
     const bool later = running < pass || (running == pass && index > at);
@@ -152,7 +152,7 @@ void portview()
                     if (display[x][y] != Empty)
                         continue;    // the other pass got here first
                     int u, v;
-                    source[pass].apply(x, y, u, v);
+                    source[pass].sees(x, y, u, v);
                     const int code = display[u][v];
                     display[x][y] = code == Wall ? WallSeen : code;
                     if (insource(x, y)) {

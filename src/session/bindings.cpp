@@ -208,7 +208,7 @@ void Bindings::read(const std::string& text, const std::string& name, std::vecto
     int given[actioncount] = {};             // the line that bound each action
     while (std::getline(lines, line)) {
         ++number;
-        const auto fail = [&](const std::string& what) {
+        const auto refuse = [&](const std::string& what) {
             errors.push_back(name + ":" + std::to_string(number) + ": " + what);
         };
         const std::vector<std::string> w = words(line);
@@ -218,15 +218,15 @@ void Bindings::read(const std::string& text, const std::string& name, std::vecto
         while (a < actioncount && w[0] != actioninfo[a].name)
             ++a;
         if (a == actioncount) {
-            fail("'" + escaped(w[0]) + "' is no action (the actions are in README, under Keys)");
+            refuse("'" + escaped(w[0]) + "' is no action (the actions are in README, under Keys)");
             continue;
         }
         if (given[a]) {
-            fail(w[0] + " was bound already on line " + std::to_string(given[a]));
+            refuse(w[0] + " was bound already on line " + std::to_string(given[a]));
             continue;
         }
         if (w.size() == 1) {
-            fail(w[0] + " is given no key or button");
+            refuse(w[0] + " is given no key or button");
             continue;
         }
         std::vector<Binding> bindings;
@@ -238,7 +238,7 @@ void Bindings::read(const std::string& text, const std::string& name, std::vecto
             bindings.push_back(b);
         }
         if (!bad.empty()) {
-            fail("'" + escaped(bad) + "' is not a key or button name (" + w[0] + " keeps its defaults)");
+            refuse("'" + escaped(bad) + "' is not a key or button name (" + w[0] + " keeps its defaults)");
             continue;
         }
         given[a] = number;

@@ -35,13 +35,13 @@ bool keysof(const std::string& text, unsigned& keys)
     for (;;) {
         const size_t plus = text.find('+', start);
         const std::string name = text.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
-        int bit = -1;
+        int which = -1;
         for (int i = 0; i < inputkeys; ++i)
             if (name == inputkeynames[i])
-                bit = i;
-        if (bit < 0 || (keys & (1u << bit)))
+                which = i;
+        if (which < 0 || (keys & (1u << which)))
             return false;
-        keys |= 1u << bit;
+        keys |= 1u << which;
         if (plus == std::string::npos)
             return true;
         start = plus + 1;

@@ -14,12 +14,6 @@
 #include <utility>
 #include <vector>
 
-// What each search of a hint may spend: as the level editor's verdict, 10
-// processor seconds and 512 MB. A hint looks for a way on without R:
-// starting over is no way on from here.
-constexpr double hintseconds = 10;
-constexpr std::size_t hintbytes = std::size_t(512) << 20;
-
 // The level cells the player stands on along the keys played from the
 // state, one for each pass, the game left as it was.
 std::vector<std::pair<int, int>> hintpath(const GameState& from, const std::vector<unsigned>& keys);

@@ -125,7 +125,7 @@ void Session::moved()
         completedin = 0;
 }
 
-bool Session::back()
+bool Session::stepback()
 {
     if (at <= floor())
         return false;

@@ -27,7 +27,6 @@ struct Records {
     std::map<unsigned long long, int> best;         // without a hint
     std::map<unsigned long long, int> hinted;       // with one
 
-    bool empty() const { return best.empty() && hinted.empty(); }
     bool operator==(const Records& o) const { return best == o.best && hinted == o.hinted; }
 };
 
@@ -75,7 +74,7 @@ public:
     bool forward();
     // One pass back; false, and nothing changes, at the floor: the
     // beginning of the level being played, or a replay's start.
-    bool back();
+    bool stepback();
     // Back to just before the player's last move: over the passes at the
     // end that changed nothing, then over every pass of the last run of
     // passes with the same keys (a key held down is one move), no further

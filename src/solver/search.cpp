@@ -1172,3 +1172,12 @@ void releasesearchmemory()
     seen.slots.release();
     seen.count = 0;
 }
+
+SearchLimits hintlimits()
+{
+    SearchLimits limits;
+    limits.seconds = 10;
+    limits.bytes = std::size_t(512) << 20;
+    limits.restart = false;
+    return limits;
+}

@@ -56,7 +56,7 @@ TEST_F(SessionTest, SteppingBackThenPlayingOnIsAsIfNeverSteppedBack)
         for (unsigned k : someplay)
             s.play(k);
         for (std::size_t i = 0; i < back; ++i)
-            ASSERT_TRUE(s.back());
+            ASSERT_TRUE(s.stepback());
         EXPECT_EQ(s.position(), someplay.size() - back);
         EXPECT_EQ(statehash(), hashes[someplay.size() - back - 1]);
         for (std::size_t i = someplay.size() - back; i < someplay.size(); ++i)
@@ -93,7 +93,7 @@ TEST_F(SessionTest, ARecordKeptAfterStepsBackReplaysToTheExit)
     for (int i = 0; i < 7; ++i)
         s.play(InLeft | InW);            // a detour, taken back
     for (int i = 0; i < 7; ++i)
-        ASSERT_TRUE(s.back());
+        ASSERT_TRUE(s.stepback());
     for (std::size_t i = half; i < w.passes.size(); ++i) {
         ASSERT_FALSE(s.takerecord()) << "before the exit, at pass " << i;
         s.play(w.passes[i]);
@@ -135,7 +135,7 @@ TEST_F(SessionTest, AReplaysStepBackIsTheReplayToThatPass)
                            exit, exit - 1, std::size_t(1), std::size_t(0)}) {
         SCOPED_TRACE(to);
         while (stepped.position() > to)
-            ASSERT_TRUE(stepped.back());
+            ASSERT_TRUE(stepped.stepback());
         stepped.showgrid();
         const GameState state = gamestate;
         const std::vector<int> frame = grid();
@@ -365,8 +365,8 @@ TEST(Session, TheStepsHeldAtTheExitAfterAStepBack)
         s.play(k);
     for (int i = 0; i < 5; ++i)
         s.play(0);
-    s.back();
-    s.back();
+    s.stepback();
+    s.stepback();
     EXPECT_EQ(s.stepsshown(), run.passes.size());
     EXPECT_NE(s.statusline().find("steps " + std::to_string(run.passes.size())), std::string::npos);
 }

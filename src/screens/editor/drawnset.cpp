@@ -146,9 +146,9 @@ bool DrawnSet::amend(int n, const DrawnLevel& after)
     return true;
 }
 
-bool DrawnSet::insert(int n)
+bool DrawnSet::insertlevel(int n)
 {
-    if (count() >= maxlevelcount)
+    if (levelsdrawn() >= maxlevelcount)
         return false;
     record(Change{Insert, n, DrawnLevel{}, DrawnLevel{}, 0, 0});
     return true;
@@ -156,7 +156,7 @@ bool DrawnSet::insert(int n)
 
 bool DrawnSet::remove(int n)
 {
-    if (count() <= 1)
+    if (levelsdrawn() <= 1)
         return false;
     record(Change{Remove, n, drawn[std::size_t(n)], DrawnLevel{}, 0, 0});
     return true;
@@ -213,7 +213,7 @@ bool DrawnSet::redo(int& level)
     undone.pop_back();
     apply(c, true);
     version = c.version;
-    level = c.kind == Remove ? std::min(c.level, count() - 1) : c.level;
+    level = c.kind == Remove ? std::min(c.level, levelsdrawn() - 1) : c.level;
     done.push_back(std::move(c));
     return true;
 }

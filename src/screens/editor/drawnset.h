@@ -59,7 +59,7 @@ public:
     explicit DrawnSet(std::vector<DrawnLevel> levels);
 
     const std::vector<DrawnLevel>& levels() const { return drawn; }
-    int count() const { return int(drawn.size()); }
+    int levelsdrawn() const { return int(drawn.size()); }
     const DrawnLevel& operator[](int n) const { return drawn[std::size_t(n)]; }
 
     // Level n becomes `after` as one change; nothing happens if it is the
@@ -69,9 +69,9 @@ public:
     // level n (a stroke of the mouse, one change however many cells it
     // paints); false if it is the same already.
     bool amend(int n, const DrawnLevel& after);
-    // A new empty level at index n (0 to count()); false when the set holds
-    // 100 levels already.
-    bool insert(int n);
+    // A new empty level at index n (0 to levelsdrawn()); false when the set
+    // holds 100 levels already.
+    bool insertlevel(int n);
     // Level n goes; false when it is the only one.
     bool remove(int n);
 

@@ -175,7 +175,7 @@ void cellsalong(int x0, int y0, int x1, int y1, Visit visit)
     }
 }
 
-bool ingrid(int x, int y) { return x >= 0 && y >= 0 && x < levelsize && y < levelsize; }
+bool inlevel(int x, int y) { return x >= 0 && y >= 0 && x < levelsize && y < levelsize; }
 
 // Division rounding down, for pixels left of or above the grid.
 int floordiv(int a, int b) { return a >= 0 ? a / b : -1 - (-1 - a) / b; }
@@ -244,10 +244,10 @@ EditorScreen::EditorScreen(std::string p, std::vector<DrawnLevel> levels, int n)
 }
 
 EditorScreen::EditorScreen(std::string p, std::vector<DrawnLevel> levels, int n, const FileMark& mark)
-    : path(std::move(p)), drawn(std::move(levels)), current(std::clamp(n, 0, drawn.count() - 1)), ondisk(mark)
+    : path(std::move(p)), drawn(std::move(levels)), current(std::clamp(n, 0, drawn.levelsdrawn() - 1)), ondisk(mark)
 {
-    said = "Editing " + path + ": " + std::to_string(drawn.count()) +
-           (drawn.count() == 1 ? " level" : " levels");
+    said = "Editing " + path + ": " + std::to_string(drawn.levelsdrawn()) +
+           (drawn.levelsdrawn() == 1 ? " level" : " levels");
     forgetclicks();
     showpointer(true);                   // the editor is drawn with the mouse
     changed();
@@ -342,12 +342,12 @@ void EditorScreen::awaitverdict()
 
 void EditorScreen::show(int n)
 {
-    current = std::clamp(n, 0, drawn.count() - 1);
+    current = std::clamp(n, 0, drawn.levelsdrawn() - 1);
     changed();
 }
 
 // Back on top after playing.
-void EditorScreen::back()
+void EditorScreen::goback()
 {
     if (!above)
         return;
@@ -394,7 +394,7 @@ unsigned EditorScreen::contexts() const
 
 void EditorScreen::press(const Press& press)
 {
-    back();
+    goback();
     endstroke();
     dirty = true;
     switch (mode) {
@@ -407,7 +407,7 @@ void EditorScreen::press(const Press& press)
             return;
         mode = Drawing;
         if (press.is(Yes))
-            write(name);
+            writeset(name);
         else
             said = "Not saved; " + name + " is as it was";
         break;
@@ -418,7 +418,7 @@ void EditorScreen::press(const Press& press)
         if (press.is(Yes)) {
             const int n = current;
             drawn.remove(n);
-            show(std::min(n, drawn.count() - 1));
+            show(std::min(n, drawn.levelsdrawn() - 1));
             said = "Level " + std::to_string(n) + " deleted (Ctrl+Z brings it back)";
         } else {
             said = "Level " + std::to_string(current) + " kept";
@@ -487,7 +487,7 @@ void EditorScreen::drawingpress(const Press& press)
     }
     if (press.is(PreviousLevel) && current > 0)
         show(current - 1);
-    if (press.is(NextLevel) && current + 1 < drawn.count())
+    if (press.is(NextLevel) && current + 1 < drawn.levelsdrawn())
         show(current + 1);
     if (press.actions) {
         if (!press.repeat)
@@ -512,7 +512,7 @@ void EditorScreen::drawingaction(const Press& press)
     if (press.is(SaveAs))
         saveas();
     if (press.is(NewLevel)) {
-        if (drawn.insert(current + 1)) {
+        if (drawn.insertlevel(current + 1)) {
             show(current + 1);
             said = "Level " + std::to_string(current) + " added";
         } else {
@@ -520,7 +520,7 @@ void EditorScreen::drawingaction(const Press& press)
         }
     }
     if (press.is(DeleteLevel)) {
-        if (drawn.count() == 1) {
+        if (drawn.levelsdrawn() == 1) {
             said = "The only level of a set cannot be deleted";
         } else {
             mode = AskingDelete;
@@ -619,7 +619,7 @@ void EditorScreen::changedpress(const Press& press)
         return;
     mode = Drawing;
     if (press.is(Yes))
-        write(path);
+        writeset(path);
     else if (press.is(Reload))
         reload();
     else if (press.is(SaveAs))
@@ -643,7 +643,7 @@ void EditorScreen::put(int x, int y, int tile)
 
 void EditorScreen::pass()
 {
-    back();
+    goback();
     // The buttons pressed since the last pass, from the mouse driver, and
     // where the first of them was pressed: a click shorter than a pass still
     // paints, or chooses a tile, and a stroke made between two passes starts
@@ -690,7 +690,7 @@ void EditorScreen::mouse(int x, int y, int buttons)
             dirty = true;
             return;
         }
-        if (!ingrid(gx, gy))
+        if (!inlevel(gx, gy))
             return;
         stroking = true;
         strokerecorded = false;
@@ -703,12 +703,12 @@ void EditorScreen::mouse(int x, int y, int buttons)
     const int tile = strokebutton == 1 ? tilekinds[chosen].tile : Void;
     DrawnLevel after = drawn[current];
     cellsalong(strokex, strokey, gx, gy, [&](int cellx, int celly) {
-        if (ingrid(cellx, celly))
+        if (inlevel(cellx, celly))
             after.cell[celly][cellx] = tile;
     });
     strokex = gx;
     strokey = gy;
-    if (ingrid(gx, gy) && (cx != gx || cy != gy)) {
+    if (inlevel(gx, gy) && (cx != gx || cy != gy)) {
         cx = gx;
         cy = gy;
         dirty = true;
@@ -738,7 +738,7 @@ void EditorScreen::save()
         return;
     }
     if (samecontent(now, ondisk)) {
-        write(path);
+        writeset(path);
         return;
     }
     mode = AskingChanged;
@@ -779,11 +779,11 @@ void EditorScreen::saveunder(const std::string& to)
         said = to + " is there already. Y replaces it; any other key leaves it as it is";
         return;
     }
-    write(to);
+    writeset(to);
 }
 
 // The set written to the file to, which the editor has from then on.
-bool EditorScreen::write(const std::string& to)
+bool EditorScreen::writeset(const std::string& to)
 {
     std::string error;
     FileMark made;
@@ -794,7 +794,7 @@ bool EditorScreen::write(const std::string& to)
     path = to;
     ondisk = made;
     drawn.saved();
-    said = "Saved " + std::to_string(drawn.count()) + (drawn.count() == 1 ? " level to " : " levels to ") + path;
+    said = "Saved " + std::to_string(drawn.levelsdrawn()) + (drawn.levelsdrawn() == 1 ? " level to " : " levels to ") + path;
     return true;
 }
 
@@ -816,7 +816,7 @@ void EditorScreen::reload()
     drawn = DrawnSet(std::move(levels));
     ondisk = mark;
     show(current);
-    said = "Reloaded " + path + ": " + std::to_string(drawn.count()) + (drawn.count() == 1 ? " level" : " levels");
+    said = "Reloaded " + path + ": " + std::to_string(drawn.levelsdrawn()) + (drawn.levelsdrawn() == 1 ? " level" : " levels");
 }
 
 // Makes the levels free of problems the set in play, the one on the screen
@@ -834,7 +834,7 @@ bool EditorScreen::putinplay(int& index, int* count)
             return false;
         std::vector<DrawnLevel> good;
         std::vector<int> from;
-        for (int n = 0; n < drawn.count(); ++n)
+        for (int n = 0; n < drawn.levelsdrawn(); ++n)
             if (!bad.count(n)) {
                 if (n == current)
                     index = int(good.size());
@@ -863,9 +863,9 @@ void EditorScreen::notewhatplays()
     int index = 0, count = 0;
     if (!hasexit(drawn[current].cell) || !putinplay(index, &count) || index + 1 < count)
         return;
-    if (drawn.count() == 1)
+    if (drawn.levelsdrawn() == 1)
         note = "F5 plays a set of one level: the last level of a set is its closing screen, so the exit ends nothing.";
-    else if (current + 1 == drawn.count())
+    else if (current + 1 == drawn.levelsdrawn())
         note = "F5 plays the closing screen: the exit ends nothing here.";
     else
         note = "The levels after this one have problems, so F5 plays it as the last level: the exit ends nothing.";
@@ -953,7 +953,7 @@ int shownas(int tile)
 }
 
 // Text in the editor's size, its top at (x, y).
-void text(BITMAP* target, const EditorLayout& l, int x, int y, int colour, const std::string& s, bool bold = false)
+void writetext(BITMAP* target, const EditorLayout& l, int x, int y, int colour, const std::string& s, bool bold = false)
 {
     drawstring(target, x, y, TextStyle{l.textsize, colour, bold}, s);
 }
@@ -1072,27 +1072,27 @@ void EditorScreen::drawpanel(BITMAP* target)
 
     // The file and the level.
     const int fullwidth = L.width - 2 * L.gridleft;
-    text(target, L, L.gridleft, L.unit(6),  c.text,
+    writetext(target, L, L.gridleft, L.unit(6),  c.text,
          fittext(TextStyle{L.textsize, 0, true},
                  "Ports level editor: " + path + (drawn.unsaved() ? "   (unsaved changes)" : ""), fullwidth),
          true);
-    std::string heading = "Level " + std::to_string(current) + " of " + std::to_string(drawn.count()) + " (0 to " +
-                          std::to_string(drawn.count() - 1) + "): ";
+    std::string heading = "Level " + std::to_string(current) + " of " + std::to_string(drawn.levelsdrawn()) + " (0 to " +
+                          std::to_string(drawn.levelsdrawn() - 1) + "): ";
     if (mode == TypingName)
-        text(target, L, L.gridleft, L.unit(26), c.status, "Save as: " + name + "_");
+        writetext(target, L, L.gridleft, L.unit(26), c.status, "Save as: " + name + "_");
     else if (mode == TypingTitle)
-        text(target, L, L.gridleft, L.unit(26), c.status, heading + title + "_");
+        writetext(target, L, L.gridleft, L.unit(26), c.status, heading + title + "_");
     else
-        text(target, L, L.gridleft, L.unit(26), c.text,
+        writetext(target, L, L.gridleft, L.unit(26), c.text,
              fittext(TextStyle{L.textsize, 0},
                      heading + (l.title.empty() ? "(no title)" : l.title) +
-                         (current == drawn.count() - 1 ? "   - the closing screen: its exit ends nothing" : ""),
+                         (current == drawn.levelsdrawn() - 1 ? "   - the closing screen: its exit ends nothing" : ""),
                      fullwidth));
 
     // The palette.
     const int panelwidth = L.width - L.unit(8) - L.paletteleft;
     const int swatch = L.paletterow * 4 / 5;
-    text(target, L, L.paletteleft, L.palettetop - L.unit(24), c.text, "Tiles: 1 to 9 or a click chooses");
+    writetext(target, L, L.paletteleft, L.palettetop - L.unit(24), c.text, "Tiles: 1 to 9 or a click chooses");
     for (int i = 0; i < tilekindcount; ++i) {
         const int t = L.palettetop + i * L.paletterow;
         const int code = shownas(tilekinds[i].tile);
@@ -1107,29 +1107,29 @@ void EditorScreen::drawpanel(BITMAP* target)
         }
         const std::string entry =
             std::to_string(i + 1) + "  [" + tilekinds[i].character + "]  " + tilekinds[i].name;
-        text(target, L, L.paletteleft + swatch + L.unit(10), t + (swatch - line) / 2, c.text, entry);
+        writetext(target, L, L.paletteleft + swatch + L.unit(10), t + (swatch - line) / 2, c.text, entry);
         if (i == chosen)
             outline(target, L.paletteleft - L.unit(4), t - L.unit(4), L.width - L.unit(8), t + swatch + L.unit(3),
                     std::max(2, L.unit(2)), c.chosen);
     }
 
     int y = L.palettetop + tilekindcount * L.paletterow + L.unit(8);
-    text(target, L, L.paletteleft, y, c.dim,
+    writetext(target, L, L.paletteleft, y, c.dim,
          "Cursor: column " + std::to_string(cx) + ", row " + std::to_string(cy) + ", " +
              tilekinds[kindof(l.cell[cy][cx])].name);
     y += line + L.unit(8);
 
     // The verdict.
     const bool problems = levelhasproblems(current);
-    text(target, L, L.paletteleft, y, c.text, "The solver's verdict", true);
+    writetext(target, L, L.paletteleft, y, c.text, "The solver's verdict", true);
     y += line;
     for (const std::string& s : wrap(L, verdicttext(shown, problems), panelwidth)) {
-        text(target, L, L.paletteleft, y, c.dim, s);
+        writetext(target, L, L.paletteleft, y, c.dim, s);
         y += line;
     }
     // What F5 would play.
     for (const std::string& s : wrap(L, note, panelwidth)) {
-        text(target, L, L.paletteleft, y, c.status, s);
+        writetext(target, L, L.paletteleft, y, c.status, s);
         y += line;
     }
     y += line / 2;
@@ -1149,7 +1149,7 @@ void EditorScreen::drawpanel(BITMAP* target)
         for (const std::string& s : wrap(L, where + p.what, panelwidth))
             lines.push_back(s);
     }
-    text(target, L, L.paletteleft, y, here ? c.problem : c.text,
+    writetext(target, L, L.paletteleft, y, here ? c.problem : c.text,
          here ? "Problems: " + std::to_string(here) : "No problems on this level", true);
     y += line;
     if (!elsewhere.empty()) {
@@ -1167,13 +1167,13 @@ void EditorScreen::drawpanel(BITMAP* target)
         wrap(L, "Share code: #level=" + sharecode(&l.cell, &titlebytes, 1), panelwidth);
     const int last = L.gridtop + levelsize * L.gridcell - int(share.size()) * line - line / 2;
     for (std::size_t i = 0; i < share.size(); ++i)
-        text(target, L, L.paletteleft, last + line / 2 + int(i) * line, c.dim, share[i]);
+        writetext(target, L, L.paletteleft, last + line / 2 + int(i) * line, c.dim, share[i]);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (y + 2 * line > last && i + 1 < lines.size()) {
-            text(target, L, L.paletteleft, y, c.problem, "... and " + std::to_string(lines.size() - i) + " lines more");
+            writetext(target, L, L.paletteleft, y, c.problem, "... and " + std::to_string(lines.size() - i) + " lines more");
             break;
         }
-        text(target, L, L.paletteleft, y, c.problem, lines[i]);
+        writetext(target, L, L.paletteleft, y, c.problem, lines[i]);
         y += line;
     }
 
@@ -1184,7 +1184,7 @@ void EditorScreen::drawpanel(BITMAP* target)
         std::string shown = status[i];
         for (std::size_t j = i + 1; i == 1 && j < status.size(); ++j)
             shown += " " + status[j];
-        text(target, L, L.gridleft, y + int(i) * line, c.status, fittext(TextStyle{L.textsize, 0}, shown, fullwidth));
+        writetext(target, L, L.gridleft, y + int(i) * line, c.status, fittext(TextStyle{L.textsize, 0}, shown, fullwidth));
     }
     static const char* const keys[] = {
         "Arrows: move the cursor   # . E % ^ S < > Space: put that tile and step right   Enter: next row",
@@ -1194,7 +1194,7 @@ void EditorScreen::drawpanel(BITMAP* target)
     };
     y += 2 * line + L.unit(6);
     for (const char* k : keys) {
-        text(target, L, L.gridleft, y, c.dim, fittext(TextStyle{L.textsize, 0}, k, fullwidth));
+        writetext(target, L, L.gridleft, y, c.dim, fittext(TextStyle{L.textsize, 0}, k, fullwidth));
         y += line;
     }
 }

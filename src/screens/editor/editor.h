@@ -68,8 +68,8 @@ public:
     void leave() override;
 
     // What it holds now.
-    const DrawnSet& set() const { return drawn; }
-    int level() const { return current; }
+    const DrawnSet& editedset() const { return drawn; }
+    int currentlevel() const { return current; }
     int cursorx() const { return cx; }
     int cursory() const { return cy; }
     int chosentile() const { return tilekinds[chosen].tile; }
@@ -84,7 +84,7 @@ public:
     bool playing() const { return above; }
     // Where the editor draws, on the screen it last drew on (1024 x 768
     // before its first frame); the mouse is read by it.
-    const EditorLayout& layout() const { return shape; }
+    const EditorLayout& layoutnow() const { return shape; }
     pid_t searchprocess() const { return search.pid(); }   // the child searching, or -1
 
     // Waits for the search under way, if any, and takes its verdict (for the
@@ -94,7 +94,7 @@ public:
 private:
     enum Mode { Drawing, TypingTitle, TypingName, AskingDelete, AskingLeave, AskingChanged, AskingReplace };
 
-    void back();
+    void goback();
     void drawingpress(const Press& press);
     void drawingaction(const Press& press);
     void titlepress(const Press& press);
@@ -115,7 +115,7 @@ private:
     void save();
     void saveas();
     void saveunder(const std::string& name);
-    bool write(const std::string& to);
+    bool writeset(const std::string& to);
     void reload();
     void testplay();
     void walkthrough();

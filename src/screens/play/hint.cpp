@@ -1,15 +1,6 @@
 // Hints.
 #include "screens/play/hint.h"
 
-SearchLimits hintlimits()
-{
-    SearchLimits limits;
-    limits.seconds = hintseconds;
-    limits.bytes = hintbytes;
-    limits.restart = false;             // a way on from here, not starting over
-    return limits;
-}
-
 SearchJob hintsearch(const Session& session)
 {
     // The level's states up to now: the child searches from the last, and

@@ -14,10 +14,6 @@
 #include <utility>
 #include <vector>
 
-// What a hint's search may spend (hintseconds and hintbytes for each search
-// it makes), without R: starting over is no way on from here.
-SearchLimits hintlimits();
-
 // The search of a hint from the session's state now: the shortest way on;
 // when there is none, the nearest state before it, back to the level's
 // beginning, from which there is one (the states from which there is a way

@@ -123,7 +123,7 @@ void PlayScreen::askhint()
 // Steps back, and shows the earliest pass reached.
 void PlayScreen::rewind(int passes)
 {
-    while (passes-- > 0 && session.back()) {
+    while (passes-- > 0 && session.stepback()) {
     }
 }
 
@@ -155,7 +155,7 @@ void PlayScreen::pass()
         return;
     }
     if (session.isreplay()) {
-        replay();
+        replaynext();
         return;
     }
     rewinding = false;
@@ -173,7 +173,7 @@ void PlayScreen::play(unsigned keys)
 }
 
 // The demo's next pass, compared with its check line.
-void PlayScreen::replay()
+void PlayScreen::replaynext()
 {
     session.forward();
     if (!session.mismatch().empty()) {

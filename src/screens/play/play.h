@@ -93,7 +93,7 @@ public:
 
 private:
     void play(unsigned keys);
-    void replay();
+    void replaynext();
     void played();
     void rewind(int passes);
     void askhint();

@@ -276,7 +276,7 @@ std::vector<std::string> SelectScreen::labels(int n, int& titlelines) const
     return lines;
 }
 
-std::string SelectScreen::keys() const
+std::string SelectScreen::keysline() const
 {
     const Bindings& b = bindings();
     return shownkey(b, ChooseLeft) + " " + shownkey(b, ChooseRight) + " " + shownkey(b, ChooseUp) + " " +
@@ -350,7 +350,7 @@ bool SelectScreen::draw(BITMAP* target, bool redraw)
         drawstring(target, margin, y, TextStyle{grid.textsize, colours.cue}, fittext(plain, said, width));
     y += line;
     const TextStyle keystyle{grid.textsize * 4 / 5, colours.dim};
-    drawstring(target, margin, y, keystyle, fittext(keystyle, keys(), width));
+    drawstring(target, margin, y, keystyle, fittext(keystyle, keysline(), width));
     if (card)
         drawcard(target, "levels");
     return true;

@@ -62,7 +62,7 @@ private:
     void reload(std::FILE* err);        // the progress and the records, read again
     std::vector<std::string> facts(int n) const;
     std::vector<std::string> labels(int n, int& titlelines) const;
-    std::string keys() const;           // the line of keys at the bottom
+    std::string keysline() const;       // the line of keys at the bottom
 
     int chosen;
     int highest = 0;                    // the highest built-in level reached

@@ -39,16 +39,16 @@ const std::vector<Action>& SettingsScreen::boundactions()
     return actions;
 }
 
-SettingsScreen::SettingsScreen() : picture(int(gamesettings().picture)) {}
+SettingsScreen::SettingsScreen() : chosensize(int(gamesettings().picture)) {}
 
-std::vector<std::string> SettingsScreen::lines() const
+std::vector<std::string> SettingsScreen::shownlines() const
 {
     const GameSettings& s = gamesettings();
     std::vector<std::string> l{
         std::string("Symbols over the cells: ") + (s.symbols ? "on" : "off"),
         std::string("Sound: ") + (s.sound ? "on" : "off"),
-        std::string("Picture: ") + picturesizewords(PictureSize(picture)) +
-            (picture != int(s.picture) ? "   (Enter sets it)" : ""),
+        std::string("Picture: ") + picturesizewords(PictureSize(chosensize)) +
+            (chosensize != int(s.picture) ? "   (Enter sets it)" : ""),
     };
     for (Action a : boundactions())
         l.push_back(std::string(actioninfo[a].what) + ": " + joined(bindings().bindingsof(a)));
@@ -64,7 +64,7 @@ void SettingsScreen::press(const Press& press)
             bindkey(press);
         return;
     }
-    const int count = int(lines().size());
+    const int count = int(shownlines().size());
     if (press.is(ChooseUp))
         chosen = (chosen + count - 1) % count;
     if (press.is(ChooseDown))
@@ -99,17 +99,17 @@ void SettingsScreen::change(int step)
         keepall();
     } else if (chosen == PictureLine) {
         if (step != 0) {
-            picture = (picture + picturesizes + step) % picturesizes;
+            chosensize = (chosensize + picturesizes + step) % picturesizes;
             return;
         }
-        const ScreenChoice c = screenchoice(PictureSize(picture));
+        const ScreenChoice c = screenchoice(PictureSize(chosensize));
         std::string error;
         if (!changescreen(c.windowed, c.scale, c.scalegiven, c.scalefit, error)) {
             said = error;
-            picture = int(s.picture);
+            chosensize = int(s.picture);
             return;
         }
-        s.picture = PictureSize(picture);
+        s.picture = PictureSize(chosensize);
         keepall();
     } else if (chosen < firstkeyline + keys) {
         if (step == 0) {
@@ -189,7 +189,7 @@ bool SettingsScreen::draw(BITMAP* target, bool redraw)
     int y = m;
     drawstring(target, m, y, heading, "Settings");
     y += lineheight(heading) + m;
-    const std::vector<std::string> all = lines();
+    const std::vector<std::string> all = shownlines();
     for (int i = 0; i < int(all.size()); ++i) {
         if (i == firstkeyline) {
             drawstring(target, m, y + m / 2, TextStyle{plain.size, colours.dim, true}, "The keys of play");

@@ -27,7 +27,7 @@ public:
     bool draw(BITMAP* frame, bool redraw) override;
 
     // The lines, as shown now, and the one chosen.
-    std::vector<std::string> lines() const;
+    std::vector<std::string> shownlines() const;
     int choice() const { return chosen; }
     bool waitingforkey() const { return waiting; }
     const std::string& message() const { return said; }
@@ -41,7 +41,7 @@ private:
     void keepkeys();                    // the keys file
 
     int chosen = 0;
-    int picture;                        // the picture size chosen on its line (PictureSize)
+    int chosensize;                     // the picture size chosen on its line (PictureSize)
     bool waiting = false;               // for the key to bind to the chosen action
     std::string said;
     bool changed = true;

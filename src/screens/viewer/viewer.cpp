@@ -37,9 +37,9 @@ void ViewerScreen::press(const Press& press)
         // Held, the step repeats with the keyboard's repeat.
         pausedon = true;
         if (press.is(ViewerForward))
-            forward();
+            playnext();
         else
-            session.back();
+            session.stepback();
         return;
     }
     if (press.repeat)
@@ -78,12 +78,12 @@ void ViewerScreen::pass()
         return;
     waited = 0;
     for (int n = std::max(quarters / 4, 1); n > 0 && position() < length() && !failed; --n)
-        forward();
+        playnext();
     if (speedstep == gamespeed && !failed)
         playsounds(session.events());
 }
 
-void ViewerScreen::forward()
+void ViewerScreen::playnext()
 {
     if (!session.forward())
         return;

@@ -72,7 +72,7 @@ public:
     std::string stateline() const;
 
 private:
-    void forward();                     // plays the next pass
+    void playnext();                    // plays the next pass
     void differs(const std::string& error);
     std::string keysline() const;       // the viewer's keys, after its state
 
