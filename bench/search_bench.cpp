@@ -116,11 +116,12 @@ int hints()
     int wrong = 0;
     std::printf("%-5s  %8s  %8s  %8s  %7s\n", "level", "searches", "median-s", "max-s", "wrong");
     for (int n = 0; n < lastlevel; ++n) {
-        char path[256];
-        std::snprintf(path, sizeof path, "%s/level%02d.demo", DEMO_DIR, n);
+        char file[32];
+        std::snprintf(file, sizeof file, "/level%02d.demo", n);
+        const std::string path = DEMO_DIR + std::string(file);
         Demo demo;
         std::string error;
-        if (!readdemo(path, demo, error)) {
+        if (!readdemo(path.c_str(), demo, error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
         }

@@ -678,16 +678,6 @@ std::vector<int> keysof(unsigned input)
     return held;
 }
 
-Demo walkthrough(int n)
-{
-    char name[64];
-    std::snprintf(name, sizeof name, "%s/level%02d.demo", DEMO_DIR, n);
-    Demo demo;
-    std::string error;
-    EXPECT_TRUE(readdemo(name, demo, error)) << error;
-    return demo;
-}
-
 // Whether a line under a picture is made of whole words of the text, or of
 // whole words and the ellipsis.
 bool wholewords(const std::string& line, const std::string& text)
@@ -759,7 +749,7 @@ TEST_F(FrontEnd, TheLinesUnderEachPictureKeepSolvedBestAndPar)
 TEST_F(FrontEnd, BackFromALevelThatRolledOnTheNextIsChosen)
 {
     reached(0);
-    const Demo run = walkthrough(0);
+    const Demo run = rig::walkthrough(0);
     rig::HeadlessLoop loop;
     SelectScreen* select = nullptr;
     auto owned = std::make_unique<SelectScreen>(0);
