@@ -80,15 +80,16 @@ int readall(int fd, size_t limit, std::string& text)
     return 0;
 }
 
-} // namespace
-
-bool readtext(const std::string& path, size_t limit, std::string& text, std::string& error)
+// readtext(), and what fstat() says of the very file read in info, when
+// given.
+bool readregular(const std::string& path, size_t limit, std::string& text, std::string& error,
+                 struct stat* info)
 {
     text.clear();
     const int fd = openregular(path, O_RDONLY, error);
     if (fd < 0)
         return false;
-    const int why = readall(fd, limit, text);
+    const int why = info && fstat(fd, info) != 0 ? errno : readall(fd, limit, text);
     close(fd);
     if (why) {
         error = path + ": cannot be read: " + std::strerror(why);
@@ -101,18 +102,27 @@ bool readtext(const std::string& path, size_t limit, std::string& text, std::str
     return true;
 }
 
+} // namespace
+
+bool readtext(const std::string& path, size_t limit, std::string& text, std::string& error)
+{
+    return readregular(path, limit, text, error, nullptr);
+}
+
+namespace {
+
+// The mark of a file whose content is text, as fstat() gave it.
 FileMark markof(const struct stat& info, const std::string& text)
 {
     FileMark mark;
     mark.exists = true;
-    mark.device = info.st_dev;
     mark.inode = info.st_ino;
     mark.size = info.st_size;
-    mark.seconds = info.st_mtim.tv_sec;
-    mark.nanoseconds = info.st_mtim.tv_nsec;
     mark.hash = fnv(fnvbasis, text.data(), text.size());
     return mark;
 }
+
+} // namespace
 
 bool readmarked(const std::string& path, size_t limit, std::string& text, FileMark& mark, std::string& error)
 {
@@ -121,14 +131,7 @@ bool readmarked(const std::string& path, size_t limit, std::string& text, FileMa
     struct stat info;
     if (stat(path.c_str(), &info) != 0 && errno == ENOENT)
         return true;
-    const int fd = openregular(path, O_RDONLY, error);
-    if (fd < 0)
-        return false;
-    const int why = fstat(fd, &info) != 0 ? errno : readall(fd, limit, text);
-    close(fd);
-    if (why || text.size() > limit) {
-        error = path + (why ? ": cannot be read: " + std::string(std::strerror(why))
-                            : ": larger than " + std::to_string(limit) + " bytes");
+    if (!readregular(path, limit, text, error, &info)) {
         text.clear();
         return false;
     }
@@ -265,6 +268,18 @@ int writeall(int fd, const std::string& text)
             done += size_t(n);
     }
     return fsync(fd) != 0 ? errno : 0;
+}
+
+// The text in a file just made at path, open as fd, with the mode of a new
+// file, and fd closed; 0, or the error number, the file gone then.
+int fillnew(int fd, const std::string& path, const std::string& text)
+{
+    int why = fchmod(fd, newfilemode()) != 0 ? errno : writeall(fd, text);
+    if (close(fd) != 0 && !why)
+        why = errno;
+    if (why)
+        unlink(path.c_str());
+    return why;
 }
 
 // The old file's owner and group given to the new one where we may: root
@@ -406,11 +421,7 @@ std::string keepnew(const std::string& directory, const std::string& prefix, con
         error = directory + ": " + std::strerror(errno);
         return "";
     }
-    int why = fchmod(fd, newfilemode()) != 0 ? errno : writeall(fd, text);
-    if (close(fd) != 0 && !why)
-        why = errno;
-    if (why) {
-        unlink(path.c_str());
+    if (const int why = fillnew(fd, path, text)) {
         error = path + ": " + std::strerror(why);
         return "";
     }
@@ -432,11 +443,7 @@ std::string setaside(const std::string& path, const std::string& text, std::stri
             error = path + ": cannot be kept aside: " + std::strerror(errno);
             return "";
         }
-        int why = fchmod(fd, newfilemode()) != 0 ? errno : writeall(fd, text);
-        if (close(fd) != 0 && !why)
-            why = errno;
-        if (why) {
-            unlink(aside.c_str());
+        if (const int why = fillnew(fd, aside, text)) {
             error = path + ": cannot be kept aside: " + std::strerror(why);
             return "";
         }

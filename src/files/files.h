@@ -2,8 +2,6 @@
 // replacing them whole.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <cstddef>
 #include <cstdio>
 #include <functional>
@@ -56,16 +54,14 @@ bool readtext(const std::string& path, std::size_t limit, std::string& text, std
 // be made (it is made and removed).
 bool canreplace(const std::string& path, std::string& error);
 
-// A file as it was seen: which file, its size, its time and a hash of its
-// content, to tell later whether anyone changed it.
+// A file as it was seen: which file, its size and a hash of its content, to
+// tell later whether anyone changed it.
 struct FileMark {
     bool exists = false;
-    unsigned long long device = 0, inode = 0;
-    long long size = 0, seconds = 0, nanoseconds = 0;
+    unsigned long long inode = 0;
+    long long size = 0;
     unsigned long long hash = 0;                 // FNV-1a of the content
 };
-// The mark of a file whose content is text, as fstat() gave it.
-FileMark markof(const struct stat& info, const std::string& text);
 // The mark of what is at path now (links followed); a file that is not
 // there has exists false. False, with why in error, when it cannot be told.
 bool markfile(const std::string& path, std::size_t limit, FileMark& mark, std::string& error);

@@ -10,11 +10,8 @@
 #include <utility>
 #include <vector>
 
-// The frame: the part of the display grid a screen shows, 80 cells across
-// and 60 down, from display cell (20, 30). At the game's own cell size of
-// 10 pixels it is 800 x 600, with the level in the middle.
-constexpr int framefirstcolumn = 20, framefirstrow = 30;
-constexpr int framecolumns = 80, framerows = 60;
+// The frame (rules/display.h) at the game's own cell size of 10 pixels is
+// 800 x 600.
 constexpr int cellpixels = 10;
 constexpr int screenwidth = framecolumns * cellpixels;
 constexpr int screenheight = framerows * cellpixels;

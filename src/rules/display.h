@@ -15,6 +15,11 @@ constexpr int displaycodes = 17;             // codes 0 to 16
 constexpr int displaysize = 120;             // the display grid is 6 levels across
 constexpr int displayorigin = 50;            // level cell (x, y) is display cell (x + 50, y + 50)
 
+// The frame: the part of the display grid a screen shows, 80 cells across
+// and 60 down from display cell (20, 30), the level in the middle.
+constexpr int framefirstcolumn = 20, framefirstrow = 30;
+constexpr int framecolumns = 80, framerows = 60;
+
 // Indexed [x][y]. Made by the display phases of a tick.
 extern int display[displaysize][displaysize];
 

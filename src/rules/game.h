@@ -47,6 +47,15 @@ constexpr TileKind tilekinds[tilekindcount] = {
     {SpawnerRight, '>', "Spawner rolling right"},
 };
 
+// A tile's place in tilekinds (0, Void, for a code that is no tile).
+constexpr int tilekindof(int tile)
+{
+    for (int i = 0; i < tilekindcount; ++i)
+        if (tilekinds[i].tile == tile)
+            return i;
+    return 0;
+}
+
 // The keys the game reads, as bits of the per-pass input snapshot. The
 // order is the order of the key names in demos.
 enum {

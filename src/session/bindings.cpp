@@ -271,13 +271,19 @@ std::string shownbinding(const Binding& b)
     return std::string(b.control ? "Ctrl+" : "") + (b.shift ? "Shift+" : "") + key;
 }
 
-std::string shownkey(const Bindings& bindings, Action a)
+const Binding* namingbinding(const Bindings& bindings, Action a)
 {
     const std::vector<Binding>& all = bindings.bindingsof(a);
     for (const Binding& b : all)
         if (!padinput(b.input))
-            return shownbinding(b);
-    return all.empty() ? "" : shownbinding(all.front());
+            return &b;
+    return all.empty() ? nullptr : &all.front();
+}
+
+std::string shownkey(const Bindings& bindings, Action a)
+{
+    const Binding* b = namingbinding(bindings, a);
+    return b ? shownbinding(*b) : "";
 }
 
 std::string keyline(const Bindings& b, const std::string& back)

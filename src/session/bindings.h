@@ -133,8 +133,12 @@ bool parsebinding(const std::string& word, Binding& b);
 // A binding as a player reads it: "Left", "Left Shift", "Backspace", "W",
 // "Ctrl+S", "?", "pad A".
 std::string shownbinding(const Binding& b);
-// The keys of an action as a player reads them: its first keyboard binding
-// (its first binding at all when it has only gamepad buttons); "" for none.
+// The binding that names an action to the player: its first keyboard
+// binding (its first binding at all when it has only gamepad buttons);
+// nullptr for none.
+const Binding* namingbinding(const Bindings& bindings, Action a);
+// The keys of an action as a player reads them: its naming binding, shown;
+// "" for none.
 std::string shownkey(const Bindings& bindings, Action a);
 
 // The line of keys while playing, from the bindings: walk, fire, port B,

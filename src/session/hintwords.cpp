@@ -16,10 +16,8 @@ std::vector<std::pair<int, int>> hintpath(const GameState& from, const std::vect
 
 std::string keyname(Action action, const Bindings& bindings)
 {
-    for (const Binding& b : bindings.bindingsof(action))
-        if (!padinput(b.input))
-            return bindingname(b);
-    return bindings.bindingsof(action).empty() ? "?" : bindingname(bindings.bindingsof(action)[0]);
+    const Binding* b = namingbinding(bindings, action);
+    return b ? bindingname(*b) : "?";
 }
 
 std::string describemoves(const std::vector<unsigned>& keys, const Bindings& bindings, int moves)

@@ -20,14 +20,6 @@ unsigned checksum(const std::string& bytes)
     return unsigned(fnv(fnvbasis, bytes.data(), bytes.size()) & 0xffffffffu);
 }
 
-int tileindex(int tile)
-{
-    for (int i = 0; i < tilekindcount; ++i)
-        if (tilekinds[i].tile == tile)
-            return i;
-    return 0;                           // never: the cells of a level are tiles
-}
-
 std::string base64url(const std::string& bytes)
 {
     std::string text;
@@ -108,7 +100,7 @@ std::string sharecode(const int (*cell)[levelsize][levelsize], const char (*titl
             while (i + run < cells && run < longrun + 1 + 255 &&
                    cell[n][(i + run) / levelsize][(i + run) % levelsize] == tile)
                 ++run;
-            const int kind = tileindex(tile) << 4;
+            const int kind = tilekindof(tile) << 4;
             if (run <= longrun) {
                 runs += char(kind | (run - 1));
             } else {
@@ -120,7 +112,7 @@ std::string sharecode(const int (*cell)[levelsize][levelsize], const char (*titl
         for (int i = 0; i < cells; i += packedcells) {
             unsigned value = 0;
             for (int k = packedcells - 1; k >= 0; --k)
-                value = value * tilekindcount + unsigned(tileindex(cell[n][(i + k) / levelsize][(i + k) % levelsize]));
+                value = value * tilekindcount + unsigned(tilekindof(cell[n][(i + k) / levelsize][(i + k) % levelsize]));
             packed += char(value >> 8);
             packed += char(value & 0xff);
         }

@@ -1173,11 +1173,17 @@ void releasesearchmemory()
     seen.count = 0;
 }
 
-SearchLimits hintlimits()
+SearchLimits editorsearchlimits()
 {
     SearchLimits limits;
     limits.seconds = 10;
     limits.bytes = std::size_t(512) << 20;
+    return limits;
+}
+
+SearchLimits hintlimits()
+{
+    SearchLimits limits = editorsearchlimits();
     limits.restart = false;
     return limits;
 }

@@ -30,9 +30,11 @@ struct SearchLimits {
     bool restart = true;                // R may start the level again (a hint looks for a way on without it)
 };
 
-// What each search of a hint may spend: as the level editor's verdict, 10
-// processor seconds and 512 MB; and without R, for starting over is no way
-// on from where the player stands.
+// What the level editor's verdict on a level may spend: 10 processor
+// seconds and 512 MB.
+SearchLimits editorsearchlimits();
+// What each search of a hint may spend: as the level editor's verdict; and
+// without R, for starting over is no way on from where the player stands.
 SearchLimits hintlimits();
 
 // Where a search has got to, handed to the progress callback every few

@@ -91,14 +91,6 @@ namespace {
 // Small things
 // ---------------------------------------------------------------------------
 
-int kindof(int tile)
-{
-    for (int i = 0; i < tilekindcount; ++i)
-        if (tilekinds[i].tile == tile)
-            return i;
-    return 0;
-}
-
 int kindofcharacter(int c)
 {
     for (int i = 0; i < tilekindcount; ++i)
@@ -135,6 +127,30 @@ std::string utf8(int c)
         s += char(0x80 | (c & 0x3f));
     }
     return s;
+}
+
+// Backspace in a line being typed: its last character, with all its UTF-8
+// bytes.
+void eraselast(std::string& text)
+{
+    while (!text.empty() && (text.back() & 0xc0) == 0x80)
+        text.pop_back();
+    if (!text.empty())
+        text.pop_back();
+}
+
+// A character typed at the end of a line, control characters aside; false
+// when it would make the line longer than most bytes, and the line is left
+// as it was.
+bool typeinto(std::string& text, int c, size_t most)
+{
+    if (c < 0x20 || c == 0x7f)
+        return true;
+    const std::string more = utf8(c);
+    if (text.size() + more.size() > most)
+        return false;
+    text += more;
+    return true;
 }
 
 // The title without blanks at either end, as a level file keeps it.
@@ -356,14 +372,6 @@ void EditorScreen::goback()
     dirty = true;
 }
 
-SearchLimits editorsearchlimits()
-{
-    SearchLimits limits;
-    limits.seconds = 10;
-    limits.bytes = std::size_t(512) << 20;
-    return limits;
-}
-
 SearchJob levelsearch(const DrawnLevel& level)
 {
     const std::string text = levelsettext({level, level});
@@ -558,22 +566,10 @@ void EditorScreen::titlepress(const Press& press)
         said = "Title kept";
         return;
     }
-    if (press.is(Erase)) {
-        // One character, with all its UTF-8 bytes.
-        while (!title.empty() && (title.back() & 0xc0) == 0x80)
-            title.pop_back();
-        if (!title.empty())
-            title.pop_back();
-        return;
-    }
-    const int c = press.character;
-    if (c < 0x20 || c == 0x7f)
-        return;
-    const std::string more = utf8(c);
-    if (title.size() + more.size() > leveltitlesize - 1)
+    if (press.is(Erase))
+        eraselast(title);
+    else if (!typeinto(title, press.character, leveltitlesize - 1))
         said = "A title is at most 60 bytes";
-    else
-        title += more;
 }
 
 // The name to save under, typed as a title is (the characters of any
@@ -594,21 +590,10 @@ void EditorScreen::namepress(const Press& press)
         saveunder(name);
         return;
     }
-    if (press.is(Erase)) {
-        while (!name.empty() && (name.back() & 0xc0) == 0x80)
-            name.pop_back();
-        if (!name.empty())
-            name.pop_back();
-        return;
-    }
-    const int c = press.character;
-    if (c < 0x20 || c == 0x7f)
-        return;
-    const std::string more = utf8(c);
-    if (name.size() + more.size() > PATH_MAX - 1)
+    if (press.is(Erase))
+        eraselast(name);
+    else if (!typeinto(name, press.character, PATH_MAX - 1))
         said = "A file's name is at most " + std::to_string(PATH_MAX - 1) + " bytes";
-    else
-        name += more;
 }
 
 // The file changed or went while the editor had it: overwrite it, read it
@@ -1116,7 +1101,7 @@ void EditorScreen::drawpanel(BITMAP* target)
     int y = L.palettetop + tilekindcount * L.paletterow + L.unit(8);
     writetext(target, L, L.paletteleft, y, c.dim,
          "Cursor: column " + std::to_string(cx) + ", row " + std::to_string(cy) + ", " +
-             tilekinds[kindof(l.cell[cy][cx])].name);
+             tilekinds[tilekindof(l.cell[cy][cx])].name);
     y += line + L.unit(8);
 
     // The verdict.

@@ -7,6 +7,7 @@
 #include "screens/editor/drawnset.h"
 #include "files/files.h"
 #include "platform/loop.h"
+#include "solver/search.h"
 
 #include <allegro.h>
 
@@ -15,9 +16,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// What the editor's searches may spend: 10 processor seconds and 512 MB.
-SearchLimits editorsearchlimits();
 
 // The search of a level as the editor runs it: the level as level 0 of a set
 // of itself and a copy of it after it, so that it is not the set's closing

@@ -22,7 +22,6 @@ SearchJob hintsearch(const Session& session)
 void Hinter::start(const Session& session)
 {
     stop();
-    on = true;
     askedat = session.position();
     asked = session.state();
     search.start(hintsearch(session));
@@ -31,13 +30,12 @@ void Hinter::start(const Session& session)
 void Hinter::stop()
 {
     search.stop();
-    on = false;
     cells.clear();
 }
 
 bool Hinter::poll()
 {
-    if (!on || !search.poll())
+    if (!search.poll())
         return false;
     trace();
     return true;
@@ -51,21 +49,18 @@ void Hinter::wait()
 
 void Hinter::trace()
 {
-    if (on && search.verdict().kind == SearchVerdict::Solvable && cells.empty())
+    if (search.verdict().kind == SearchVerdict::Solvable && cells.empty())
         cells = hintpath(asked, search.verdict().walkthrough);
 }
 
 bool Hinter::helps() const
 {
     const SearchVerdict& v = search.verdict();
-    return state() == Found &&
-           (v.kind == SearchVerdict::Solvable || (v.kind == SearchVerdict::NotSolvable && v.back >= 0));
+    return v.kind == SearchVerdict::Solvable || (v.kind == SearchVerdict::NotSolvable && v.back >= 0);
 }
 
 Hinter::State Hinter::state() const
 {
-    if (!on)
-        return None;
     switch (search.verdict().kind) {
     case SearchVerdict::Searching: return Searching;
     case SearchVerdict::Failed: return Failed;

@@ -50,6 +50,5 @@ private:
     BackgroundSearch search{hintlimits()};
     std::size_t askedat = 0;
     GameState asked{};
-    bool on = false;
     std::vector<std::pair<int, int>> cells;
 };

@@ -107,7 +107,7 @@ void PlayScreen::askhint()
         return;
     }
     const SearchVerdict& found = hinter.verdict();
-    if (hinter.state() == Hinter::Found && found.kind == SearchVerdict::Solvable && !found.walkthrough.empty()) {
+    if (found.kind == SearchVerdict::Solvable && !found.walkthrough.empty()) {
         // Back to where it was asked (the passes since, where no key was
         // held, can come again forward), then the way, and a second on the
         // exit to see it there.
