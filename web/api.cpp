@@ -35,10 +35,6 @@
 
 namespace {
 
-// The frame, as the desktop game shows it: display cells 20 to 99 across and
-// 30 to 89 down.
-constexpr int framefirstcolumn = 20, framefirstrow = 30, framecolumns = 80, framerows = 60;
-
 std::unique_ptr<Session> game;
 Records records;                        // the player's, handed in before a level is played
 std::string answer;                     // the last string returned
@@ -55,6 +51,14 @@ constexpr int inputslots = 128;
 bool inputdown[inputslots];
 std::vector<InputPress> latched;
 std::vector<int> pressactions;
+
+// Level cell (x, y) as a cell of the frame, its index row by row; -1 when it
+// is outside the frame.
+int framecell(int x, int y)
+{
+    const int column = x + displayorigin - framefirstcolumn, row = y + displayorigin - framefirstrow;
+    return column >= 0 && row >= 0 && column < framecolumns && row < framerows ? row * framecolumns + column : -1;
+}
 
 // A game of its own replacing the one in play ends any watching of a hint.
 void forgetwatch()
@@ -252,16 +256,8 @@ PORTS_API int ports_forward() { return game && game->forward() ? 1 : 0; }
 PORTS_API int ports_back() { return game && game->stepback() ? 1 : 0; }
 PORTS_API int ports_backmove() { return game ? int(game->backmove()) : 0; }
 PORTS_API int ports_forwardmove() { return game ? int(game->forwardmove()) : 0; }
-PORTS_API void ports_seek(int pass)
-{
-    if (game && pass >= 0)
-        game->seek(std::size_t(pass));
-}
 PORTS_API int ports_position() { return game ? int(game->position()) : 0; }
 PORTS_API int ports_length() { return game ? int(game->length()) : 0; }
-PORTS_API int ports_isreplay() { return game && game->isreplay(); }
-// The beginning of the level being played: no step back goes below it.
-PORTS_API int ports_floor() { return game ? int(game->floor()) : 0; }
 
 // The samples the pass just played (Sound* of rules/game.h).
 PORTS_API int ports_soundcount() { return game ? game->events().soundcount : 0; }
@@ -293,8 +289,7 @@ PORTS_API int ports_playercell()
 {
     if (!game)
         return -1;
-    const int x = game->state().px + displayorigin - framefirstcolumn, y = game->state().py + displayorigin - framefirstrow;
-    return x >= 0 && y >= 0 && x < framecolumns && y < framerows ? y * framecolumns + x : -1;
+    return framecell(game->state().px, game->state().py);
 }
 PORTS_API const char* ports_status() { return give(game ? game->statusline() : ""); }
 PORTS_API const char* ports_cue(int paused, int muted) { return give(game ? game->cueline(paused, muted) : ""); }
@@ -309,17 +304,6 @@ PORTS_API const char* ports_replayline()
     if (!game)
         return give("");
     return give(replayline(game->position(), game->length(), game->checksmatched(), -1));
-}
-
-// The passes kept, as a demo file from the session's first level, with its
-// check lines.
-PORTS_API const char* ports_recording()
-{
-    if (!game)
-        return give("");
-    Demo demo = game->recording();
-    addchecks(demo);
-    return give(formatdemo(demo));
 }
 
 // ---- Keys and buttons, through the game's bindings
@@ -523,11 +507,9 @@ PORTS_API const int* ports_hintpath(int from)
 {
     trail.clear();
     if (game && from >= 0 && std::size_t(from) <= game->position())
-        for (const auto& [x, y] : hintpath(game->stateat(std::size_t(from)), hintkeys)) {
-            const int column = x + displayorigin - framefirstcolumn, row = y + displayorigin - framefirstrow;
-            if (column >= 0 && row >= 0 && column < framecolumns && row < framerows)
-                trail.push_back(row * framecolumns + column);
-        }
+        for (const auto& [x, y] : hintpath(game->stateat(std::size_t(from)), hintkeys))
+            if (const int cell = framecell(x, y); cell >= 0)
+                trail.push_back(cell);
     return trail.data();
 }
 PORTS_API int ports_trailcount() { return int(trail.size()); }

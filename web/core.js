@@ -61,7 +61,10 @@
         par(n) { return this.m._ports_par(n); }
         levelhash(n) { return this.text(this.m._ports_levelhash(n)); }
         sethash() { return this.text(this.m._ports_sethash()); }
-        picture(n) { return this.m.HEAPU8.slice(this.m._ports_picture(n), this.m._ports_picture(n) + 400); }
+        picture(n) {
+            const pointer = this.m._ports_picture(n);
+            return this.m.HEAPU8.slice(pointer, pointer + 400);
+        }
 
         // ---- Records
         // The records by level hash, without a hint and with one.
@@ -97,12 +100,8 @@
         back() { return this.m._ports_back() !== 0; }
         backmove() { return this.m._ports_backmove(); }
         forwardmove() { return this.m._ports_forwardmove(); }
-        seek(pass) { this.m._ports_seek(pass); }
         position() { return this.m._ports_position(); }
         length() { return this.m._ports_length(); }
-        isreplay() { return this.m._ports_isreplay() !== 0; }
-        floor() { return this.m._ports_floor(); }
-        events() { return this.m._ports_events(); }
         sounds() {
             const found = [];
             for (let i = 0; i < this.m._ports_soundcount(); ++i)
@@ -122,7 +121,6 @@
         cue(paused, muted) { return this.text(this.m._ports_cue(paused ? 1 : 0, muted ? 1 : 0)); }
         mismatch() { return this.text(this.m._ports_mismatch()); }
         replayline() { return this.text(this.m._ports_replayline()); }
-        recording() { return this.text(this.m._ports_recording()); }
 
         // The replay run to its end: what --timedemo prints at the end (the
         // time aside), or its message when a check line differs.

@@ -127,6 +127,20 @@
         canvas.style.height = forced > 0 ? '' : `${canvas.height / ratio}px`;
         drawn = null;
     }
+    // Display codes, columns x rows of them row by row, as cells of size
+    // pixels on the background, each code in its fill (0 left as background).
+    function paintcells(c, codes, columns, rows, size, fills, back) {
+        c.fillStyle = back;
+        c.fillRect(0, 0, columns * size, rows * size);
+        for (let y = 0; y < rows; ++y)
+            for (let x = 0; x < columns; ++x) {
+                const code = codes[y * columns + x];
+                if (code > 0) {
+                    c.fillStyle = fills[code];
+                    c.fillRect(x * size, y * size, size, size);
+                }
+            }
+    }
     // The frame, and over it a hint's trail: the frame cells given, but the
     // one the player stands on, washed faintly in the player's colour, as
     // the desktop game washes them.
@@ -137,16 +151,7 @@
         const trailkey = washed.join(',');
         if (drawn && drawn.length === codes.length && drawn.every((c, i) => c === codes[i]) && trailkey === drawntrail)
             return;
-        context.fillStyle = css(background);
-        context.fillRect(0, 0, canvas.width, canvas.height);
-        for (let y = 0; y < game.rows; ++y)
-            for (let x = 0; x < game.columns; ++x) {
-                const code = codes[y * game.columns + x];
-                if (code > 0) {
-                    context.fillStyle = colours[code];
-                    context.fillRect(x * cell, y * cell, cell, cell);
-                }
-            }
+        paintcells(context, codes, game.columns, game.rows, cell, colours, css(background));
         if (washed.length) {
             const inset = Math.floor(cell / 5), seen = new Set();
             context.globalAlpha = 80 / 255;
@@ -175,18 +180,9 @@
     }
 
     function drawpicture(target, n, size, dim) {
-        const codes = game.picture(n), c = target.getContext('2d', { alpha: false });
         target.width = target.height = 20 * size;
-        c.fillStyle = dim ? css(background.map((v) => Math.floor(v / 3))) : css(background);
-        c.fillRect(0, 0, target.width, target.height);
-        for (let y = 0; y < 20; ++y)
-            for (let x = 0; x < 20; ++x) {
-                const code = codes[y * 20 + x];
-                if (code > 0) {
-                    c.fillStyle = (dim ? dimcolours : colours)[code];
-                    c.fillRect(x * size, y * size, size, size);
-                }
-            }
+        paintcells(target.getContext('2d', { alpha: false }), game.picture(n), 20, 20, size,
+                   dim ? dimcolours : colours, dim ? css(background.map((v) => Math.floor(v / 3))) : css(background));
     }
 
     function show(which) {
