@@ -6,35 +6,15 @@
 //   node bench/web_firstframe.js SITE
 'use strict';
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
-const puppeteer = require(path.resolve(__dirname, '../tests/web/node_modules/puppeteer-core'));
+const { servesite, launchchromium } = require(path.resolve(__dirname, '../tests/web/localsite'));
 
 (async () => {
     const site = path.resolve(process.argv[2]);
-    const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
-    const server = http.createServer((request, response) => {
-        let url = new URL(request.url, 'http://x').pathname;
-        if (url === '/')
-            url = '/index.html';
-        const file = path.join(site, url);
-        if (!file.startsWith(site) || !fs.existsSync(file)) {
-            response.writeHead(404);
-            response.end();
-            return;
-        }
-        response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-        response.end(fs.readFileSync(file));
-    });
-    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-    const base = `http://127.0.0.1:${server.address().port}/`;
+    const { server, base } = await servesite(site);
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ports-bench-'));
-    const browser = await puppeteer.launch({
-        executablePath: process.env.PORTS_CHROMIUM || '/usr/bin/chromium', headless: true, userDataDir: profile,
-        args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-               '--disable-component-update', '--disable-sync'],
-    });
+    const browser = await launchchromium(profile);
     const measure = async (url) => {
         const times = [];
         for (let i = 0; i < 5; ++i) {

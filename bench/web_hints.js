@@ -9,26 +9,14 @@
 // 23).
 'use strict';
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
-const puppeteer = require(path.resolve(__dirname, '../tests/web/node_modules/puppeteer-core'));
+const { servesite, launchchromium, demopasses } = require(path.resolve(__dirname, '../tests/web/localsite'));
 
 const bits = { LEFT: 1, RIGHT: 2, W: 4, S: 8, A: 16, D: 32, LSHIFT: 64, E: 128, R: 256 };
 function walkthrough(n) {
     const text = fs.readFileSync(path.join(__dirname, '..', 'demos', `level${String(n).padStart(2, '0')}.demo`), 'utf8');
-    const passes = [];
-    for (const line of text.split('\n').slice(2)) {
-        if (/^\s*(#|=|$)/.test(line))
-            continue;
-        for (const token of line.trim().split(/\s+/)) {
-            const [keys, count] = token.split('*');
-            const k = keys === '-' ? 0 : keys.split('+').reduce((a, name) => a | bits[name], 0);
-            for (let i = 0; i < Number(count || 1); ++i)
-                passes.push(k);
-        }
-    }
-    return passes;
+    return demopasses(text).map((keys) => keys.reduce((a, name) => a | bits[name], 0));
 }
 
 (async () => {
@@ -38,28 +26,9 @@ function walkthrough(n) {
         for (let n = 0; n < 24; ++n)
             for (let at = 0; at < walkthrough(n).length; at += 10)
                 states.push([n, at]);
-    const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
-    const server = http.createServer((request, response) => {
-        let url = new URL(request.url, 'http://x').pathname;
-        if (url === '/')
-            url = '/index.html';
-        const file = path.join(site, url);
-        if (!file.startsWith(site) || !fs.existsSync(file)) {
-            response.writeHead(404);
-            response.end();
-            return;
-        }
-        response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-        response.end(fs.readFileSync(file));
-    });
-    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-    const base = `http://127.0.0.1:${server.address().port}/`;
+    const { server, base } = await servesite(site);
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'ports-bench-'));
-    const browser = await puppeteer.launch({
-        executablePath: process.env.PORTS_CHROMIUM || '/usr/bin/chromium', headless: true, userDataDir: profile,
-        args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-               '--disable-component-update', '--disable-sync'],
-    });
+    const browser = await launchchromium(profile);
     const page = await browser.newPage();
     await page.goto(`${base}?clock=manual`);
     await page.waitForFunction(() => document.body.dataset.ready === 'yes');

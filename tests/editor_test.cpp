@@ -537,6 +537,17 @@ void saveas(Screen& s)
     rig::deliver(s);
 }
 
+// Save as under the name typed: Ctrl+Shift+S, the name offered (the file's
+// own) erased, the name and Enter.
+void saveas(EditorScreen& e, const std::string& name)
+{
+    saveas(e);
+    for (std::size_t i = e.file().size(); i > 0; --i)
+        press(e, KEY_BACKSPACE);
+    type(e, name);
+    press(e, KEY_ENTER);
+}
+
 // The editor on the file at path, opened as --edit opens it.
 EditorScreen& openfile(std::unique_ptr<Screen>& holder, const std::string& path)
 {
@@ -670,11 +681,7 @@ TEST_F(EditorTest, SaveAsWritesUnderATypedName)
 
     const std::string other = root + "/other.txt";
     rig::writefile(other, "not mine\n");
-    saveas(e);
-    for (std::size_t i = 0; i < path.size(); ++i)
-        press(e, KEY_BACKSPACE);
-    type(e, other);
-    press(e, KEY_ENTER);
+    saveas(e, other);
     EXPECT_EQ(e.message(), other + " is there already. Y replaces it; any other key leaves it as it is");
     type(e, "n");
     EXPECT_EQ(rig::readfile(other), "not mine\n");
@@ -688,11 +695,7 @@ TEST_F(EditorTest, SaveAsWritesUnderATypedName)
     EXPECT_FALSE(e.editedset().unsaved());
     EXPECT_EQ(rig::readfile(path), levelsettext({threesteps}));
 
-    saveas(e);
-    for (std::size_t i = 0; i < path.size() + 1; ++i)
-        press(e, KEY_BACKSPACE);
-    type(e, other);
-    press(e, KEY_ENTER);
+    saveas(e, other);
     type(e, "y");
     EXPECT_EQ(rig::readfile(other), levelsettext(e.editedset().levels()));
     EXPECT_EQ(e.file(), other);
@@ -731,11 +734,7 @@ TEST_F(EditorTest, ASetInAReadOnlyDirectoryIsSavedElsewhere)
         ctrl(e, KEY_S);
         const bool refused = e.message() == set + ": cannot be written: Permission denied; Ctrl+Shift+S saves "
                                                   "under another name";
-        saveas(e);
-        for (std::size_t i = 0; i < set.size(); ++i)
-            press(e, KEY_BACKSPACE);
-        type(e, free + "/set.txt");
-        press(e, KEY_ENTER);
+        saveas(e, free + "/set.txt");
         const bool saved = e.file() == free + "/set.txt" && !e.editedset().unsaved();
         holder->leave();
         return (refused ? 1 : 0) | (saved ? 2 : 0);

@@ -176,15 +176,8 @@ TEST_F(FrontEnd, ALevelChosenStartsAsItIsOnItsStart)
 // demos/, read here with the demo reader.
 TEST(Par, IsTheLengthOfEachWalkthrough)
 {
-    for (int n = 0; n < 24; ++n) {
-        char file[32];
-        std::snprintf(file, sizeof file, "level%02d.demo", n);
-        const std::string name = std::string(DEMO_DIR) + "/" + file;
-        Demo demo;
-        std::string error;
-        ASSERT_TRUE(readdemo(name.c_str(), demo, error)) << error;
-        EXPECT_EQ(levelpar(n), int(demo.passes.size())) << "level " << n;
-    }
+    for (int n = 0; n < 24; ++n)
+        EXPECT_EQ(levelpar(n), int(rig::walkthrough(n).passes.size())) << "level " << n;
     EXPECT_EQ(levelpar(24), 0);        // the closing screen has none
 }
 
@@ -499,9 +492,8 @@ TEST_F(FrontEnd, RecordLinesAreReadWhole)
 // played; the select says so, rather than that there is none.
 TEST_F(FrontEnd, ABestRunThatDoesNotMatchItsRecordIsNamedAndNotPlayed)
 {
-    Demo walkthrough;
-    std::string error;
-    ASSERT_TRUE(readdemo(DEMO_DIR "/level00.demo", walkthrough, error)) << error;
+    const Demo walkthrough = rig::walkthrough(0);
+    ASSERT_FALSE(walkthrough.passes.empty());
     const int passes = int(walkthrough.passes.size());
     const std::string path = recordspath(), runs = root + "/ports/runs", run = hex16(levelhash(0)) + "-abcdef.demo";
     ASSERT_EQ(mkdir(runs.c_str(), 0755), 0);

@@ -15,8 +15,6 @@
 
 namespace {
 
-bool samestate(const GameState& a, const GameState& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 // A room with the Exit left of the Start and, right of it, a hole in the
 // floor over a cage of grates: a player who falls in can never leave it
 // (ports open only on walls, and none is beside the cage's cell). Twice, so
@@ -78,7 +76,7 @@ TEST_F(Hints, FromAlongTheWalkthroughsTheWayOnReachesTheExit)
         const SearchVerdict& v = hint.verdict();
         ASSERT_EQ(v.kind, SearchVerdict::Solvable);
         EXPECT_LE(v.walkthrough.size(), w.passes.size() - c.at);
-        EXPECT_TRUE(samestate(gamestate, asked)) << "the game goes on as it was";
+        EXPECT_TRUE(rig::samestate(gamestate, asked)) << "the game goes on as it was";
 
         Session way(asked, v.walkthrough, "the hint");
         std::vector<std::pair<int, int>> cells;
@@ -194,10 +192,10 @@ TEST_F(Hints, OnThePlayScreenHLooksShowsAndPlaysTheWay)
         default:
             // The viewer plays the way and a second more, then ends.
             if (wait == viewerfrom + 3)
-                moved = !samestate(gamestate, asked);
+                moved = !rig::samestate(gamestate, asked);
             // Back on top: the game as it was asked from, before its next
             // pass.
-            if (moved && !back && wait > viewerfrom + 3 && samestate(gamestate, asked))
+            if (moved && !back && wait > viewerfrom + 3 && rig::samestate(gamestate, asked))
                 back = play->game().position() == from;
             if (back || wait > viewerfrom + length + 40)
                 endgame();

@@ -8,8 +8,6 @@
 
 namespace {
 
-bool samestate(const GameState& a, const GameState& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 // The play screen of a game started without options, on a fresh level,
 // recording.
 class Rewind : public Headless {
@@ -74,6 +72,17 @@ protected:
         }
     }
 
+    // Shift+Backspace for a pass: forward a move.
+    void stepforward()
+    {
+        keyevent(KEY_LSHIFT);
+        holdonly({KEY_LSHIFT});
+        rig::tap(KEY_BACKSPACE);
+        pass();
+        keyevent(KEY_LSHIFT | keyreleased);
+        holdonly({});
+    }
+
     std::unique_ptr<PlayScreen> play;
 };
 
@@ -106,10 +115,10 @@ TEST_F(Rewind, EachPressStepsBackOneMove)
         EXPECT_EQ(levelpasses(), at);
         EXPECT_EQ(recording().passes.size(), at);
         if (at == 0) {
-            EXPECT_TRUE(samestate(savestate(), first));
+            EXPECT_TRUE(rig::samestate(savestate(), first));
             continue;
         }
-        ASSERT_TRUE(samestate(savestate(), after[at - 1]));
+        ASSERT_TRUE(rig::samestate(savestate(), after[at - 1]));
 
         // The frame is the one that pass showed when it was played.
         ASSERT_TRUE(play->draw(buffer, false));
@@ -127,22 +136,13 @@ TEST_F(Rewind, StepForwardComesBackAMoveAtATime)
     ASSERT_EQ(levelpasses(), 12u);
     const std::size_t forward[] = {13, 15, 18, 20, 20};
     for (std::size_t at : forward) {
-        keyevent(KEY_LSHIFT);
-        holdonly({KEY_LSHIFT});
-        rig::tap(KEY_BACKSPACE);
-        pass();
-        keyevent(KEY_LSHIFT | keyreleased);
-        holdonly({});
+        stepforward();
         EXPECT_EQ(levelpasses(), at);
-        EXPECT_TRUE(samestate(savestate(), after[at - 1]));
+        EXPECT_TRUE(rig::samestate(savestate(), after[at - 1]));
     }
     rewind(1);
     playkeys({{KEY_E}});
-    keyevent(KEY_LSHIFT);
-    holdonly({KEY_LSHIFT});
-    rig::tap(KEY_BACKSPACE);
-    pass();
-    holdonly({});
+    stepforward();
     EXPECT_EQ(levelpasses(), 19u) << "nothing to go forward to after a new pass";
 }
 
@@ -163,7 +163,7 @@ TEST_F(Rewind, BackThroughADeath)
             death = i;                   // back at the Start, left of where it was
     ASSERT_GT(death, 0u) << "no death";
     rewind(int(after.size() - death));
-    EXPECT_TRUE(samestate(savestate(), after[death - 1]));
+    EXPECT_TRUE(rig::samestate(savestate(), after[death - 1]));
     EXPECT_EQ(attemptpasses(), death);   // the attempt from the level's start again
 }
 
@@ -174,14 +174,14 @@ TEST_F(Rewind, StopsWhereTheLevelBegan)
     const GameState first = start(9);
     playkeys(someplay);
     rewind(int(someplay.size()) + 5);
-    EXPECT_TRUE(samestate(savestate(), first));
+    EXPECT_TRUE(rig::samestate(savestate(), first));
     EXPECT_EQ(levelpasses(), 0u);
     EXPECT_TRUE(recording().passes.empty());
 
     const std::vector<GameState> again = playkeys(someplay);
     start(9);
     const std::vector<GameState> fresh = playkeys(someplay);
-    EXPECT_TRUE(samestate(again.back(), fresh.back()));
+    EXPECT_TRUE(rig::samestate(again.back(), fresh.back()));
 }
 
 // Not across levels: after the pause the next level's history begins, and
@@ -195,7 +195,7 @@ TEST_F(Rewind, NotAcrossLevels)
     ASSERT_EQ(curlevel, 1);
     rewind(10);
     EXPECT_EQ(curlevel, 1);
-    EXPECT_TRUE(samestate(savestate(), after[20]));   // the pass that began level 1
+    EXPECT_TRUE(rig::samestate(savestate(), after[20]));   // the pass that began level 1
     EXPECT_EQ(recording().passes.size(), 21u);
 }
 
@@ -241,5 +241,5 @@ TEST_F(Rewind, RecordingWithRewindsReplaysToTheSameEnd)
     while (replay.forward()) {
     }
     EXPECT_EQ(replay.mismatch(), "");
-    EXPECT_TRUE(samestate(savestate(), end));
+    EXPECT_TRUE(rig::samestate(savestate(), end));
 }

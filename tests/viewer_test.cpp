@@ -25,8 +25,6 @@ std::uint64_t framehash()
     return h;
 }
 
-bool same(const GameState& a, const GameState& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 // The demo replayed headless: the state and the frame after each pass (0:
 // the level at its start), and the samples each pass played.
 struct Reference {
@@ -106,7 +104,7 @@ protected:
     {
         v.draw(buffer, false);
         ASSERT_LT(v.position(), r.states.size());
-        EXPECT_TRUE(same(savestate(), r.states[v.position()])) << "the state of pass " << v.position();
+        EXPECT_TRUE(rig::samestate(savestate(), r.states[v.position()])) << "the state of pass " << v.position();
         EXPECT_EQ(framehash(), r.frames[v.position()]) << "the frame of pass " << v.position();
     }
 
@@ -343,7 +341,7 @@ TEST_F(Viewer, SaysHowTheReplayEndedAndPutsTheGameBack)
             EXPECT_EQ(text.substr(0, comma), c.line);
             EXPECT_EQ(text.substr(ms + 3), c.after + "\n");
         }
-        EXPECT_TRUE(same(savestate(), before));
+        EXPECT_TRUE(rig::samestate(savestate(), before));
         EXPECT_TRUE(std::equal(grid.begin(), grid.end(), &display[0][0]));
     }
     EXPECT_EQ(rig::contents(err), "");
@@ -418,7 +416,7 @@ TEST_F(ViewerLoop, ADemoThatDiffersEndsTheReplay)
     std::fclose(err2);
     EXPECT_EQ(found.curlevel, 0) << "the viewer resets the demo's level";
     EXPECT_EQ(back.curlevel, 4);
-    EXPECT_TRUE(same(back, before));
+    EXPECT_TRUE(rig::samestate(back, before));
     EXPECT_EQ(rig::contents(out), "");
 }
 

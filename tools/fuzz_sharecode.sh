@@ -3,7 +3,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, for the given number of
 # seconds (default 60). Configures build-fuzz/ with clang++ and builds the
 # target fuzz_sharecode there; the corpus grows in build-fuzz/codes from the
-# codes of a few built-in levels, and a failing input is saved in build-fuzz/
+# bytes of one small room's code, and a failing input is saved in build-fuzz/
 # as crash-* (replay it: build-fuzz/fuzz_sharecode FILE).
 #   tools/fuzz_sharecode.sh [SECONDS]
 set -e

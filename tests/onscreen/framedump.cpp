@@ -124,6 +124,18 @@ int front(int argc, char** argv)
     return save_bitmap(argv[4], target, nullptr) == 0 ? 0 : 1;
 }
 
+// Saves b as the file the pattern names for a pass (its %d the pass); says
+// so when it cannot.
+bool saveframe(const char* pattern, int pass, BITMAP* b)
+{
+    std::string name(std::size_t(std::snprintf(nullptr, 0, pattern, pass)), '\0');
+    std::snprintf(&name[0], name.size() + 1, pattern, pass);
+    if (save_bitmap(name.c_str(), b, nullptr) == 0)
+        return true;
+    std::fprintf(stderr, "framedump: cannot write %s\n", name.c_str());
+    return false;
+}
+
 // The level select's viewer, paused on every pass of a demo in turn.
 int viewer(int argc, char** argv)
 {
@@ -143,9 +155,7 @@ int viewer(int argc, char** argv)
         if (p > 0)
             shown.press(forward);
         shown.draw(target, true);
-        char name[4096];
-        std::snprintf(name, sizeof name, argv[3], int(p));
-        if (save_bitmap(name, target, nullptr) != 0)
+        if (!saveframe(argv[3], int(p), target))
             return 1;
     }
     return 0;
@@ -196,14 +206,7 @@ int main(int argc, char** argv)
         return 2;
     Session replay(demo, isnumber(argv[1]) ? "(command line)" : argv[1]);
 
-    const auto save = [&out](size_t pass) {
-        char name[4096];
-        std::snprintf(name, sizeof name, out.c_str(), int(pass));
-        if (save_bitmap(name, buffer, nullptr) == 0)
-            return true;
-        std::fprintf(stderr, "framedump: cannot write %s\n", name);
-        return false;
-    };
+    const auto save = [&out](size_t pass) { return saveframe(out.c_str(), int(pass), buffer); };
     if (everypass) {
         replay.showgrid();
         drawframe(buffer, 0, 0, cellpixels);

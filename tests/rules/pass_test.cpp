@@ -3,6 +3,7 @@
 // display stage.
 #include "rules/game.h"
 #include "rules/pass.h"
+#include "rulesrig.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,6 @@ std::vector<int> samples()
         s.push_back(passevents.sounds[i].sample);
     return s;
 }
-
-bool samestate(const GameState& a, const GameState& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 } // namespace
 
@@ -86,13 +85,13 @@ TEST(Pass, RestoredStatePlaysOnAsBefore)
         gamepass(keys[i]);
         after.push_back(savestate());
     }
-    ASSERT_FALSE(samestate(after.back(), saved));
+    ASSERT_FALSE(rig::samestate(after.back(), saved));
 
     restorestate(saved);
-    EXPECT_TRUE(samestate(savestate(), saved));
+    EXPECT_TRUE(rig::samestate(savestate(), saved));
     for (int i = 7; i < 20; ++i) {
         gamepass(keys[i]);
-        ASSERT_TRUE(samestate(savestate(), after[size_t(i - 7)])) << "pass " << i + 1;
+        ASSERT_TRUE(rig::samestate(savestate(), after[size_t(i - 7)])) << "pass " << i + 1;
     }
 }
 
@@ -112,7 +111,7 @@ TEST(Pass, TickWithoutTheDisplayLeavesTheGridAlone)
         for (int& cell : column)
             cell = Hazard;
     tick<everystage & ~StageDisplay>();
-    EXPECT_TRUE(samestate(savestate(), whole));
+    EXPECT_TRUE(rig::samestate(savestate(), whole));
     for (const auto& column : display)
         for (int cell : column)
             ASSERT_EQ(cell, Hazard);

@@ -247,6 +247,11 @@ void SmallDisk::fill(std::size_t leave)
     close(fd);
 }
 
+bool samestate(const GameState& a, const GameState& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 Demo walkthrough(int n)
 {
     const std::string name = std::string(DEMO_DIR) + "/level" + (n < 10 ? "0" : "") + std::to_string(n) + ".demo";

@@ -61,6 +61,9 @@ std::string readfile(const std::string& path);
 // Makes text the whole content of the file, byte for byte.
 void writefile(const std::string& path, const std::string& text);
 
+// Whether two game states are the same, byte for byte.
+bool samestate(const GameState& a, const GameState& b);
+
 // The walkthrough demo of level n, from the game's demos folder; a demo
 // that cannot be read fails the test and comes back with no passes.
 Demo walkthrough(int n);

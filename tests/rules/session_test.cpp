@@ -17,8 +17,6 @@
 
 namespace {
 
-bool samestate(const GameState& a, const GameState& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 std::vector<int> grid()
 {
     return std::vector<int>(&display[0][0], &display[0][0] + displaysize * displaysize);
@@ -144,7 +142,7 @@ TEST_F(SessionTest, AReplaysStepBackIsTheReplayToThatPass)
         for (std::size_t i = 0; i < to; ++i)
             ASSERT_TRUE(played.forward());
         played.showgrid();
-        EXPECT_TRUE(samestate(state, gamestate));
+        EXPECT_TRUE(rig::samestate(state, gamestate));
         EXPECT_TRUE(frame == grid());
     }
     // The pass that began level 1 still shows level 0's exit, as the game
@@ -197,11 +195,11 @@ TEST_F(SessionTest, AStepBackByMoveGoesToJustBeforeTheLastMove)
         }
         EXPECT_EQ(s.backmove(), c.keys.size() - c.after);
         EXPECT_EQ(s.position(), c.after);
-        EXPECT_TRUE(samestate(gamestate, states[c.after]));
+        EXPECT_TRUE(rig::samestate(gamestate, states[c.after]));
         // And forward again, pass by pass, to where it was.
         while (s.forward()) {
         }
-        EXPECT_TRUE(samestate(gamestate, states.back()));
+        EXPECT_TRUE(rig::samestate(gamestate, states.back()));
     }
 
     // Not across the level's beginning: after an exit the floor is the pass
@@ -232,9 +230,9 @@ TEST_F(SessionTest, EachSessionPlaysItsOwnGame)
         one.play(k);
         two.play(InRight);
         alone.play(k);
-        ASSERT_TRUE(samestate(one.state(), alone.state()));
+        ASSERT_TRUE(rig::samestate(one.state(), alone.state()));
     }
-    EXPECT_TRUE(samestate(gamestate, alone.state()));
+    EXPECT_TRUE(rig::samestate(gamestate, alone.state()));
     EXPECT_EQ(two.state().curlevel, 4);
 }
 
@@ -257,7 +255,7 @@ TEST_F(SessionTest, WhatIsPlayedOnTheSideLeavesTheGameAsItWas)
 
     const auto unchanged = [&](const char* what) {
         const SavedGame now = savegame();
-        EXPECT_TRUE(samestate(now.state, before.state)) << what;
+        EXPECT_TRUE(rig::samestate(now.state, before.state)) << what;
         EXPECT_EQ(std::memcmp(&now.events, &before.events, sizeof now.events), 0) << what;
         EXPECT_TRUE(now.grid == before.grid) << what;
         EXPECT_EQ(now.set.cells, before.set.cells) << what;

@@ -258,7 +258,7 @@ TEST_F(ShareCode, CodesChangedAtRandomAreRefusedOrReadWhole)
         codes.push_back(sharecodeinplay(n, 1));
     codes.push_back(sharecodeinplay(0, 5));
     const auto pick = [&random](std::size_t n) { return std::size_t(random() % (n ? n : 1)); };
-    int refused = 0, read = 0;
+    int refused = 0;
     for (int round = 0; round < 4000; ++round) {
         const std::string& original = codes[pick(codes.size())];
         std::string code = original;
@@ -286,7 +286,6 @@ TEST_F(ShareCode, CodesChangedAtRandomAreRefusedOrReadWhole)
         if (good) {
             EXPECT_TRUE(errors.empty());
             EXPECT_GE(levelcount, 1);
-            ++read;
         } else {
             ASSERT_FALSE(errors.empty()) << code;
             for (const std::string& e : errors)
@@ -297,7 +296,9 @@ TEST_F(ShareCode, CodesChangedAtRandomAreRefusedOrReadWhole)
     }
     EXPECT_GT(refused, 3000);
 
-    // Past the checksum: the bytes themselves changed.
+    // Past the checksum: the bytes themselves changed, and some of them still
+    // a level set.
+    int read = 0;
     std::string bytes = std::string("\1\1", 2) + levelbytes("A room", roomruns());
     for (int round = 0; round < 4000; ++round) {
         std::string b = bytes;

@@ -11,55 +11,24 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
-const http = require('http');
 const os = require('os');
 const path = require('path');
 const { execFileSync, spawnSync } = require('child_process');
-const puppeteer = require('puppeteer-core');
+const { servesite, launchchromium, demopasses } = require('./localsite');
 
 const site = path.resolve(process.env.PORTS_SITE);
 const framedump = path.resolve(process.env.PORTS_FRAMEDUMP), nativegame = path.resolve(process.env.PORTS_GAME);
 const demos = path.resolve(process.env.PORTS_DEMOS);
-const chromium = process.env.PORTS_CHROMIUM || '/usr/bin/chromium';
 const deadline = 60000;
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'ports-browser-'));
 // Files served beside the site for one test: /extra/NAME.
 const extra = {};
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
-                '.wav': 'audio/wav', '.demo': 'text/plain', '.txt': 'text/plain' };
 let server, browser, base;
 
 test.before(async () => {
-    server = http.createServer((request, response) => {
-        let url = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-        if (url === '/')
-            url = '/index.html';
-        let body = null;
-        if (url.startsWith('/extra/') && url.slice(7) in extra) {
-            body = extra[url.slice(7)];
-        } else {
-            const file = path.join(site, url);
-            if (file.startsWith(site) && fs.existsSync(file) && fs.statSync(file).isFile())
-                body = fs.readFileSync(file);
-        }
-        if (body === null) {
-            response.writeHead(404);
-            response.end();
-            return;
-        }
-        response.writeHead(200, { 'Content-Type': types[path.extname(url)] || 'application/octet-stream' });
-        response.end(body);
-    });
-    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-    base = `http://127.0.0.1:${server.address().port}/`;
-    browser = await puppeteer.launch({
-        executablePath: chromium,
-        headless: true,
-        userDataDir: path.join(work, 'profile'),
-        args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-               '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-    });
+    ({ server, base } = await servesite(site, extra));
+    browser = await launchchromium(path.join(work, 'profile'));
 });
 
 test.after(async () => {
@@ -128,21 +97,6 @@ function samepixels(page, file, what) {
     });
 }
 
-// The passes of a demo's text, as its format writes them: tokens of key
-// names joined by '+', or '-', each maybe '*N'.
-function demopasses(demotext) {
-    const passes = [];
-    for (const line of demotext.split('\n').slice(2)) {
-        if (/^\s*(#|=|$)/.test(line))
-            continue;
-        for (const token of line.trim().split(/\s+/)) {
-            const [keys, count] = token.split('*');
-            for (let i = 0; i < Number(count || 1); ++i)
-                passes.push(keys === '-' ? [] : keys.split('+'));
-        }
-    }
-    return passes;
-}
 const keyof = { LEFT: 'ArrowLeft', RIGHT: 'ArrowRight', W: 'KeyW', S: 'KeyS', A: 'KeyA', D: 'KeyD',
                 LSHIFT: 'ShiftLeft', E: 'KeyE', R: 'KeyR' };
 
