@@ -1,11 +1,32 @@
-#include "screens/editor/editor.h"
-#include "screens/options.h"
+#include "files/demofile.h"
+#include "platform/desktop.h"
+#include "platform/loop.h"
+#include "platform/options.h"
+#include "platform/start.h"
+#include "screens/host.h"
 #include "screens/play/play.h"
 #include "screens/select/select.h"
-#include "screens/start.h"
 #include "screens/viewer/viewer.h"
+#include "session/checks.h"
 
 #include <memory>
+
+namespace {
+
+// --record: the passes kept, with their check lines, written when the game
+// ends (or kept elsewhere, and said, when the file cannot be written).
+void keeprecording(const Session& session)
+{
+    std::string message;
+    Demo checked = session.recording();
+    addchecks(checked);
+    if (!saverecording(options.record, checked, readsof(options), message)) {
+        host().complain(message);
+        setexitstatus(1);
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -29,8 +50,8 @@ int main(int argc, char** argv)
     } else {
         PlaySettings play;
         play.saveprogress = !options.levels;
-        play.record = options.record;
-        play.reads = readsof(options);
+        if (options.record)
+            play.atend = keeprecording;
         first = std::make_unique<PlayScreen>(play, Session());
     }
     const int exitstatus = runscreens(std::move(first));

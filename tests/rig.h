@@ -18,7 +18,7 @@
 #include "platform/platform.h"
 #include "platform/sound.h"
 #include "rules/rulesrig.h"
-#include "screens/options.h"
+#include "platform/options.h"
 #include "screens/play/play.h"
 #include "screens/select/select.h"
 #include "screens/viewer/viewer.h"

@@ -7,10 +7,13 @@
 // it, takes the keys (Left, Right, Up, Down, Enter, PgUp, PgDn by name; any
 // other word is typed character by character), waits for the verdict again
 // and draws its window, 1024 x 768.
-#include "screens/editor/editor.h"
 #include "files/files.h"
+#include "platform/desktop.h"
+#include "platform/draw.h"
 #include "platform/input.h"
 #include "platform/platform.h"
+#include "screens/editor/editor.h"
+#include "session/levelset.h"
 #include "savepng.h"
 #include "session/text.h"
 
@@ -25,9 +28,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s SETFILE LEVEL OUT.png [KEY ...]\n", argv[0]);
         return 2;
     }
-    std::string errors;
+    std::string text, errors;
     std::vector<DrawnLevel> levels;
-    if (!loaddrawnset(argv[1], levels, errors)) {
+    if (!readtext(argv[1], maxlevelsetbytes, text, errors)) {
+        std::fprintf(stderr, "%s\n", errors.c_str());
+        return 2;
+    }
+    if (!readdrawnset(text, argv[1], levels, errors)) {
         std::fputs(errors.c_str(), stderr);
         return 2;
     }
@@ -38,9 +45,11 @@ int main(int argc, char** argv)
     }
     if (!startheadless())
         return 1;
+    usedesktop();
     BITMAP* picture = create_bitmap(editorwidth, editorheight);
     if (!picture)
         return 1;
+    BitmapCanvas canvas(picture);
 
     EditorScreen editor(argv[1], levels, int(n));
     editor.awaitverdict();
@@ -62,7 +71,7 @@ int main(int argc, char** argv)
             editor.press(Press{0, false, static_cast<unsigned char>(*c)});
     }
     editor.awaitverdict();
-    editor.draw(picture, true);
+    editor.draw(canvas, true);
     editor.leave();
     if (!savepng(picture, argv[3])) {
         std::fprintf(stderr, "editorpicture: cannot write %s\n", argv[3]);

@@ -17,17 +17,17 @@
 // -select, the picture is the level select with LEVEL chosen, with the
 // progress and records of the data directory in the environment; with
 // -settings, the settings screen.
-#include "session/checks.h"
-#include "session/demo.h"
-#include "platform/draw.h"
 #include "files/files.h"
-#include "rules/game.h"
+#include "platform/desktop.h"
+#include "platform/draw.h"
 #include "platform/platform.h"
-#include "screens/options.h"
+#include "rules/game.h"
 #include "screens/play/play.h"
 #include "screens/select/select.h"
 #include "screens/settings/settings.h"
 #include "savepng.h"
+#include "session/checks.h"
+#include "session/demo.h"
 #include "session/session.h"
 #include "session/text.h"
 
@@ -73,7 +73,7 @@ int main(int argc, char** argv)
             const char* name;
             bool& flag;
         } flags[] = {{"-front", front}, {"-select", select}, {"-settings", settings}, {"-card", card},
-                     {"-symbols", options.symbols}};
+                     {"-symbols", frontoptions().symbols}};
         bool flag = false;
         for (const auto& f : flags)
             if (std::strcmp(argv[arg], f.name) == 0)
@@ -108,10 +108,12 @@ int main(int argc, char** argv)
 
     if (!startheadless())
         return 1;
+    usedesktop();
     BITMAP* picture = create_bitmap(w, h);
     BITMAP* shown = create_bitmap(sw, sh);
     if (!picture || !shown)
         return 1;
+    BitmapCanvas canvas(shown);
 
     // The steps are read as a demo of the level; with none, one pass runs.
     Demo steps;
@@ -122,9 +124,9 @@ int main(int argc, char** argv)
     }
 
     if (select) {
-        SelectScreen(int(lev)).draw(shown, true);
+        SelectScreen(int(lev)).draw(canvas, true);
     } else if (settings) {
-        SettingsScreen().draw(shown, true);
+        SettingsScreen().draw(canvas, true);
     } else if (front) {
         PlaySettings play;
         play.frontend = true;
@@ -132,7 +134,7 @@ int main(int argc, char** argv)
         PlayScreen screen(play, Session(int(lev)));
         for (unsigned keys : steps.passes)
             screen.step(keys);
-        screen.draw(shown, true);
+        screen.draw(canvas, true);
     } else {
         Session replay(steps, "steps");
         while (replay.forward()) {

@@ -71,5 +71,4 @@ bool saverecord(const std::string& path, unsigned long long level, int passes, c
 // fewer passes than its record. None when the level has no record; Bad,
 // after one line on err, when the run is missing, unreadable or does not
 // match its record. file is the run's path (for messages).
-enum class BestRun { None, Found, Bad };
 BestRun loadbestrun(const std::string& path, int n, Demo& run, std::string& file, std::FILE* err);

@@ -3,106 +3,21 @@
 
 #include "files/files.h"
 #include "files/keysfile.h"
-#include "session/text.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <sstream>
 
 namespace {
 
 constexpr std::size_t maxsettingsbytes = 64 << 10;
 
-constexpr const char* sizenames[picturesizes] = {"fullscreen", "window-fit", "window-800x600", "window-1600x1200"};
-constexpr const char* sizewords[picturesizes] = {"full screen, as large as fits", "a window, as large as fits",
-                                                 "a window of 800 x 600", "a window of 1600 x 1200"};
-
-// The words of a line, at blanks, up to a '#'.
-std::vector<std::string> settingwords(const std::string& line)
-{
-    std::vector<std::string> found;
-    std::istringstream in(line.substr(0, line.find('#')));
-    for (std::string w; in >> w;)
-        found.push_back(w);
-    return found;
-}
-
-bool onoff(const std::string& word, bool& value)
-{
-    if (word != "on" && word != "off")
-        return false;
-    value = word == "on";
-    return true;
-}
-
 } // namespace
-
-const char* picturesizename(PictureSize size) { return sizenames[int(size)]; }
-
-const char* picturesizewords(PictureSize size) { return sizewords[int(size)]; }
-
-bool GameSettings::operator==(const GameSettings& o) const
-{
-    return symbols == o.symbols && sound == o.sound && picture == o.picture && cardseen == o.cardseen;
-}
 
 std::string settingspath()
 {
     const std::string keys = keyspath();
     return keys.empty() ? "" : keys.substr(0, keys.rfind('/') + 1) + "settings";
-}
-
-std::string settingstext(const GameSettings& s)
-{
-    std::string text = "# The game's settings, as the settings screen keeps them\n";
-    text += std::string("symbols ") + (s.symbols ? "on" : "off") + "\n";
-    text += std::string("sound ") + (s.sound ? "on" : "off") + "\n";
-    text += std::string("picture ") + picturesizename(s.picture) + "\n";
-    text += std::string("card ") + (s.cardseen ? "seen" : "unseen") + "\n";
-    return text;
-}
-
-void readsettings(const std::string& text, const std::string& name, GameSettings& settings,
-                  std::vector<std::string>& errors)
-{
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(lines, line)) {
-        ++number;
-        const std::vector<std::string> w = settingwords(line);
-        if (w.empty())
-            continue;
-        const auto fail = [&](const std::string& what) {
-            errors.push_back(name + ":" + std::to_string(number) + ": " + what);
-        };
-        if (w.size() != 2) {
-            fail("a setting is a name and one value, as in 'symbols on'");
-            continue;
-        }
-        const std::string& value = w[1];
-        if (w[0] == "symbols" || w[0] == "sound") {
-            if (!onoff(value, w[0] == "symbols" ? settings.symbols : settings.sound))
-                fail(w[0] + " is 'on' or 'off', not '" + escaped(value) + "'");
-        } else if (w[0] == "picture") {
-            int size = 0;
-            while (size < picturesizes && value != sizenames[size])
-                ++size;
-            if (size == picturesizes)
-                fail("picture is fullscreen, window-fit, window-800x600 or window-1600x1200, not '" +
-                     escaped(value) + "'");
-            else
-                settings.picture = PictureSize(size);
-        } else if (w[0] == "card") {
-            if (value != "seen" && value != "unseen")
-                fail("card is 'seen' or 'unseen', not '" + escaped(value) + "'");
-            else
-                settings.cardseen = value == "seen";
-        } else {
-            fail("'" + escaped(w[0]) + "' is no setting (they are symbols, sound, picture and card)");
-        }
-    }
 }
 
 GameSettings loadsettings(const std::string& path, std::FILE* err)

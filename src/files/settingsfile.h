@@ -11,42 +11,14 @@
 #pragma once
 
 #include "session/bindings.h"
+#include "session/settings.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-// The sizes of the picture a player can choose, as the command line would
-// ask for them.
-enum class PictureSize {
-    FullScreen,                              // full screen, as large as fits (--scale fit)
-    WindowFit,                               // a window as large as fits (--windowed --scale fit)
-    Window1,                                 // a window of 800 x 600 (--windowed)
-    Window2,                                 // a window of 1600 x 1200, or as large as fits (--windowed --scale 2)
-};
-constexpr int picturesizes = 4;
-const char* picturesizename(PictureSize size);      // in the file: "fullscreen", "window-fit", ...
-const char* picturesizewords(PictureSize size);     // for the player: "full screen, as large as fits", ...
-
-struct GameSettings {
-    bool symbols = false;                    // shapes over the cells, in colours apart for every eye
-    bool sound = true;
-    PictureSize picture = PictureSize::FullScreen;
-    bool cardseen = false;                   // the card of keys and colours was shown once
-
-    bool operator==(const GameSettings& o) const;
-    bool operator!=(const GameSettings& o) const { return !(*this == o); }
-};
-
 // The settings file; empty if neither XDG_CONFIG_HOME nor HOME gives a place.
 std::string settingspath();
-
-// The text of a settings file, and back: each line "NAME VALUE"; '#' starts
-// a comment. A bad line is one "NAME:LINE: what is wrong" in errors and
-// changes nothing.
-std::string settingstext(const GameSettings& settings);
-void readsettings(const std::string& text, const std::string& name, GameSettings& settings,
-                  std::vector<std::string>& errors);
 
 // Reads the settings file: without one, the defaults. A file that cannot be
 // read is named in one line on err; each bad line too, and ignored.

@@ -14,27 +14,6 @@
 #include <cstring>
 #include <ctime>
 #include <exception>
-#include <sstream>
-
-SearchVerdict verdictof(const SearchResult& r)
-{
-    SearchVerdict v;
-    v.states = r.states;
-    v.depth = r.depth;
-    switch (r.verdict) {
-    case Verdict::Solvable:
-        v.kind = SearchVerdict::Solvable;
-        v.walkthrough = r.walkthrough;
-        break;
-    case Verdict::NotSolvable: v.kind = SearchVerdict::NotSolvable; break;
-    case Verdict::NoExit: v.kind = SearchVerdict::NoExit; break;
-    case Verdict::Unknown:
-        v.kind = SearchVerdict::Unknown;
-        v.outofmemory = r.outofmemory;
-        break;
-    }
-    return v;
-}
 
 namespace {
 
@@ -83,7 +62,7 @@ void capaddressspace(std::size_t bytes)
     setrlimit(RLIMIT_AS, &cap);
 }
 
-[[noreturn]] void runchild(int to, const SearchJob& job, const SearchLimits& limits, pid_t parent)
+[[noreturn]] void runchild(int to, const SearchQuestion& question, pid_t parent)
 {
     // Ends with the game, however the game ends.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -94,35 +73,19 @@ void capaddressspace(std::size_t bytes)
         signal(s, SIG_DFL);
     // The game comes first on a busy machine.
     setpriority(PRIO_PROCESS, 0, 10);
-    capaddressspace(limits.bytes);
+    capaddressspace(limitsof(question).bytes);
 
     int status = 1;
     try {
         long long lastsaid = monotonicms();
-        const SearchVerdict v = job([&](const SearchProgress& p) {
+        const SearchVerdict v = answer(question, [&](const SearchProgress& p) {
             const long long now = monotonicms();
             if (now - lastsaid >= 100) {
                 lastsaid = now;
                 say(to, "progress " + std::to_string(p.states) + " " + std::to_string(p.depth) + "\n");
             }
         });
-        std::string line;
-        switch (v.kind) {
-        case SearchVerdict::Solvable:
-            line = "solvable " + std::to_string(v.states);
-            for (unsigned keys : v.walkthrough)
-                line += " " + std::to_string(keys);
-            break;
-        case SearchVerdict::NotSolvable:
-            line = "notsolvable " + std::to_string(v.states) + " " + std::to_string(v.back);
-            break;
-        case SearchVerdict::NoExit: line = "noexit"; break;
-        case SearchVerdict::Unknown:
-            line = "unknown " + std::to_string(v.states) + " " + std::to_string(v.depth) +
-                   (v.outofmemory ? " memory" : " time");
-            break;
-        default: line = "failed " + v.failure; break;
-        }
+        const std::string line = verdictline(v);
         say(to, line + "\n");
         status = 0;
     } catch (const std::exception& e) {
@@ -137,11 +100,9 @@ void capaddressspace(std::size_t bytes)
 // The game's side
 // ---------------------------------------------------------------------------
 
-BackgroundSearch::BackgroundSearch(const SearchLimits& l) : limits(l) {}
-
 BackgroundSearch::~BackgroundSearch() { stop(); }
 
-bool BackgroundSearch::start(const SearchJob& job)
+bool BackgroundSearch::start(const SearchQuestion& question)
 {
     stop();
     int ends[2];
@@ -154,7 +115,7 @@ bool BackgroundSearch::start(const SearchJob& job)
     const pid_t pid = fork();
     if (pid == 0) {
         close(ends[0]);
-        runchild(ends[1], job, limits, parent);
+        runchild(ends[1], question, parent);
     }
     close(ends[1]);
     if (pid < 0) {
@@ -188,34 +149,20 @@ void BackgroundSearch::stop()
 
 void BackgroundSearch::take(const std::string& line)
 {
-    std::istringstream in(line);
-    std::string word;
-    in >> word;
-    if (word == "progress") {
-        in >> found.states >> found.depth;
+    const SearchVerdict said = verdictfromline(line);
+    if (said.kind == SearchVerdict::Searching) {
+        found.states = said.states;
+        found.depth = said.depth;
         return;
     }
+    // The last line: what it says, over what the progress said.
     last = true;
-    if (word == "solvable") {
-        found.kind = SearchVerdict::Solvable;
-        in >> found.states;
-        found.walkthrough.clear();
-        for (unsigned keys; in >> keys;)
-            found.walkthrough.push_back(keys);
-    } else if (word == "notsolvable") {
-        found.kind = SearchVerdict::NotSolvable;
-        in >> found.states >> found.back;
-    } else if (word == "noexit") {
-        found.kind = SearchVerdict::NoExit;
-    } else if (word == "unknown") {
-        found.kind = SearchVerdict::Unknown;
-        std::string why;
-        in >> found.states >> found.depth >> why;
-        found.outofmemory = why == "memory";
-    } else {
-        found.kind = SearchVerdict::Failed;
-        std::getline(in >> std::ws, found.failure);
-    }
+    const SearchVerdict was = found;
+    found = said;
+    if (said.kind != SearchVerdict::Unknown)
+        found.depth = was.depth;
+    if (said.kind == SearchVerdict::NoExit || said.kind == SearchVerdict::Failed)
+        found.states = was.states;
 }
 
 // The child has ended with the given wait status.

@@ -1,17 +1,13 @@
 // Keys and gamepad buttons. The keyboard driver calls keyevent() from the
 // library's input thread (and from the main thread when it reads the X input
-// at the top of a pass); the game reads the latch and the queue, and polls
-// the gamepads, from the main thread.
+// at the top of a pass); the gamepads are polled from the main thread.
 #include "platform/input.h"
 
 #include <allegro.h>
 
 #include <atomic>
-#include <mutex>
 
 namespace {
-
-Bindings inforce;
 
 // The input of each key code, made once from the names.
 struct KeyName {
@@ -69,41 +65,10 @@ std::atomic<bool> keydown[keyreleased];   // by scancode, without the release ma
 constexpr int inputslots = 128;
 std::atomic<bool> paddown[inputslots];
 
-bool isdown(int input)
-{
-    if (input < 0 || input >= inputslots)
-        return false;
-    if (padinput(input))
-        return paddown[input];
-    for (int scancode : keyinputs().keys[input])
-        if (scancode && key[scancode])
-            return true;
-    return false;
-}
-
-// The presses since the last snapshot, for the pass's input; and the
-// presses not yet taken by the screens, oldest first. Both are emptied every
-// pass; should either fill, the newest presses are dropped.
-constexpr int queuesize = 256;
-std::mutex queuelock;
-InputPress latched[queuesize];
-int latchedcount;
-QueuedPress queue[queuesize];
-int queuehead, queuelength;
-
 // A modifier held with a press, as the driver reported it; and held now, as
 // the library's key state has it.
 bool modifier(int left, int right) { return keydown[left] || keydown[right]; }
 bool held(int left, int right) { return key[left] || key[right]; }
-
-void pressed(const InputPress& press, bool repeat)
-{
-    const std::lock_guard<std::mutex> hold(queuelock);
-    if (!repeat && latchedcount < queuesize)
-        latched[latchedcount++] = press;
-    if (queuelength < queuesize)
-        queue[(queuehead + queuelength++) % queuesize] = QueuedPress{press, repeat};
-}
 
 // The gamepads: whether any was found, each button's input by its number
 // (Xbox-style pads, in the order of Linux's joystick driver), and how many
@@ -142,7 +107,19 @@ bool padholds(int input)
 
 } // namespace
 
-Bindings& bindings() { return inforce; }
+bool inputheld(int input)
+{
+    if (input < 0 || input >= inputslots)
+        return false;
+    if (padinput(input))
+        return paddown[input];
+    for (int scancode : keyinputs().keys[input])
+        if (scancode && key[scancode])
+            return true;
+    return false;
+}
+
+bool controlheld() { return held(KEY_LCONTROL, KEY_RCONTROL); }
 
 void startinput()
 {
@@ -165,23 +142,12 @@ void keyevent(int scancode)
     const bool repeat = keydown[code].exchange(true);
     if (input < 0)
         return;
-    pressed(InputPress{input, modifier(KEY_LCONTROL, KEY_RCONTROL), modifier(KEY_LSHIFT, KEY_RSHIFT)}, repeat);
+    pressinput(InputPress{input, modifier(KEY_LCONTROL, KEY_RCONTROL), modifier(KEY_LSHIFT, KEY_RSHIFT)}, repeat);
 }
 
 int typedcharacter(int character, int* scancode)
 {
-    const int input = inputofkey(*scancode);
-    const std::lock_guard<std::mutex> hold(queuelock);
-    if (queuelength > 0) {
-        InputPress& last = queue[(queuehead + queuelength - 1) % queuesize].press;
-        if (last.input == input && last.character == 0)
-            last.character = character;
-    }
-    if (latchedcount > 0) {
-        InputPress& last = latched[latchedcount - 1];
-        if (last.input == input && last.character == 0)
-            last.character = character;
-    }
+    typedby(inputofkey(*scancode), character);
     return character;
 }
 
@@ -203,45 +169,13 @@ void pollpads()
         if (direction >= 0)
             heldfor[direction] = now ? heldfor[direction] + 1 : 0;
         if (now && !before)
-            pressed(InputPress{input, false, false}, false);
+            pressinput(InputPress{input, false, false}, false);
         else if (now && direction >= 0 && heldfor[direction] > repeatafter)
-            pressed(InputPress{input, false, false}, true);
+            pressinput(InputPress{input, false, false}, true);
     }
 }
 
-unsigned readgameinput()
-{
-    // The held keys first, then the latch: a press that comes in between
-    // still counts in this pass, and is not left latched for the next.
-    const bool control = held(KEY_LCONTROL, KEY_RCONTROL);
-    Actions actions = 0;
-    for (int a = 0; a < gameactions; ++a)
-        if (inforce.held(Action(a), isdown, control))
-            actions |= bit(Action(a));
-    const std::lock_guard<std::mutex> hold(queuelock);
-    for (int i = 0; i < latchedcount; ++i)
-        actions |= inforce.actionsof(latched[i], Playing);
-    latchedcount = 0;
-    return gameinput(actions);
-}
-
-bool nextpress(QueuedPress& press)
-{
-    const std::lock_guard<std::mutex> hold(queuelock);
-    if (queuelength == 0)
-        return false;
-    press = queue[queuehead];
-    queuehead = (queuehead + 1) % queuesize;
-    --queuelength;
-    return true;
-}
-
-bool actionheld(Action a)
-{
-    return inforce.held(a, isdown, held(KEY_LCONTROL, KEY_RCONTROL));
-}
-
-void forgetinputs()
+void forgetheld()
 {
     for (auto& k : keydown)
         k = false;
@@ -249,7 +183,4 @@ void forgetinputs()
         p = false;
     for (int& h : heldfor)
         h = 0;
-    const std::lock_guard<std::mutex> hold(queuelock);
-    latchedcount = 0;
-    queuehead = queuelength = 0;
 }

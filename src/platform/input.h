@@ -1,13 +1,10 @@
-// Keys and gamepad buttons: the keyboard driver's callback and the gamepad's
-// poll report them as inputs (session/bindings.h), latched and queued; the
-// bindings in force make actions of them. Nothing above this asks for a
-// key code.
+// Keys and gamepad buttons on the library: the keyboard driver's callback
+// and the gamepad's poll report them as inputs (session/bindings.h) to the
+// screens' input (screens/input.h), which latches and queues them. Nothing
+// above this asks for a key code.
 #pragma once
 
-#include "session/bindings.h"
-
-// The bindings in force: the defaults until the player's keys file is read.
-Bindings& bindings();
+#include "screens/input.h"
 
 // Starts the keyboard and hooks keyevent() and typedcharacter() to it, and
 // the gamepad where there is one.
@@ -17,14 +14,13 @@ void startinput();
 // keyevent().
 constexpr int keyreleased = 0x80;
 
-// The keyboard driver's callback. Every press of a key is latched for the
-// next snapshot, so that a key pressed and released between two passes
-// still counts, and queued for the screens. The driver repeats a held key's
-// press: such a repeat is marked, and latches nothing.
+// The keyboard driver's callback. Every press of a key is reported; the
+// driver repeats a held key's press: such a repeat is marked, and latches
+// nothing.
 void keyevent(int scancode);
 
 // The keyboard driver's callback for what a press types, right after
-// keyevent() has queued it: the character is given to that press. Returns
+// keyevent() has reported it: the character is given to that press. Returns
 // the character, which the library keeps in its own buffer as ever.
 int typedcharacter(int character, int* scancode);
 
@@ -32,28 +28,16 @@ int typedcharacter(int character, int* scancode);
 // not know.
 int inputofkey(int scancode);
 
-// Reads the gamepads: a button or direction that went down is latched and
-// queued as a key's press is; one that went up is no longer held. Nothing
-// happens without a gamepad. The loop calls it at the top of every pass.
+// Reads the gamepads: a button or direction that went down is reported as a
+// key's press is; one that went up is no longer held. Nothing happens
+// without a gamepad. The loop calls it at the top of every pass.
 void pollpads();
 
-// The game's actions held now and those pressed since the last call: the
-// keys of a pass (In* bits).
-unsigned readgameinput();
+// Whether the input is held now: a key by the library's own key state
+// array, a gamepad's button or direction as the last poll found it; and a
+// Ctrl key.
+bool inputheld(int input);
+bool controlheld();
 
-// A press as the loop hands it on: the input, its modifiers and what it
-// types, and whether the driver repeats it.
-struct QueuedPress {
-    InputPress press;
-    bool repeat;
-};
-
-// The oldest press not yet taken; false when there is none.
-bool nextpress(QueuedPress& press);
-
-// Whether the action is held now, by any of its keys or buttons.
-bool actionheld(Action a);
-
-// Forgets every key and button reported down, the latched presses and the
-// queued ones.
-void forgetinputs();
+// Forgets every key and button reported down.
+void forgetheld();

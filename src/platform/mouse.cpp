@@ -1,30 +1,18 @@
 // The mouse. The driver calls the latch from the library's input thread.
 #include "platform/mouse.h"
 
+#include "screens/input.h"
+
 #include <allegro.h>
 
-#include <mutex>
-
 namespace {
-
-constexpr int queuesize = 64;
-std::mutex queuelock;
-MouseClick queue[queuesize];
-int queuehead, queuelength;
-
-void pushclick(int button)
-{
-    const std::lock_guard<std::mutex> hold(queuelock);
-    if (queuelength < queuesize)
-        queue[(queuehead + queuelength++) % queuesize] = MouseClick{mouse_x, mouse_y, button};
-}
 
 void mouseevent(int flags)
 {
     if (flags & MOUSE_FLAG_LEFT_DOWN)
-        pushclick(1);
+        clickat(mouse_x, mouse_y, 1);
     if (flags & MOUSE_FLAG_RIGHT_DOWN)
-        pushclick(2);
+        clickat(mouse_x, mouse_y, 2);
 }
 
 } // namespace
@@ -35,17 +23,6 @@ void startmouse()
 {
     install_mouse();
     mouse_callback = mouseevent;
-}
-
-bool nextclick(MouseClick& click)
-{
-    const std::lock_guard<std::mutex> hold(queuelock);
-    if (queuelength == 0)
-        return false;
-    click = queue[queuehead];
-    queuehead = (queuehead + 1) % queuesize;
-    --queuelength;
-    return true;
 }
 
 void mousestate(int& x, int& y, int& buttons)
@@ -66,10 +43,4 @@ void showpointer(bool shown)
     if (!gfx_driver || !mouse_driver)
         return;
     show_os_cursor(shown ? MOUSE_CURSOR_ARROW : MOUSE_CURSOR_NONE);
-}
-
-void forgetclicks()
-{
-    const std::lock_guard<std::mutex> hold(queuelock);
-    queuehead = queuelength = 0;
 }

@@ -1,8 +1,9 @@
 // The platform: the library, the screen mode and the window.
 #include "platform/platform.h"
 
-#include "platform/draw.h"
 #include "files/files.h"
+#include "platform/draw.h"
+#include "screens/front.h"
 #include "session/text.h"
 
 #if defined(ALLEGRO_WITH_XWINDOWS)
@@ -16,7 +17,6 @@
 #include <cstdlib>
 
 BITMAP* buffer;
-int framecell = cellpixels;
 
 namespace {
 
@@ -26,6 +26,17 @@ std::atomic<bool> screenback;
 void switchedin() { screenback = true; }
 
 } // namespace
+
+ScreenChoice screenchoice(PictureSize size)
+{
+    switch (size) {
+    case PictureSize::FullScreen: return {false, 1, true, true};
+    case PictureSize::WindowFit: return {true, 1, true, true};
+    case PictureSize::Window1: return {true, 1, false, false};
+    case PictureSize::Window2: return {true, 2, true, false};
+    }
+    return {false, 1, true, true};
+}
 
 std::string displayproblem()
 {
@@ -53,10 +64,6 @@ std::string modeproblem(bool windowed, int width, int height, const char* why)
         return std::string(gamename) + ": cannot open a window of " + size + " pixels" + reason;
     return std::string(gamename) + ": no full-screen mode of " + size + " pixels" + reason + "; try --windowed";
 }
-
-int frameleft(const BITMAP* target) { return (target->w - framecolumns * framecell) / 2; }
-
-int frametop(const BITMAP* target) { return (target->h - framerows * framecell) / 2; }
 
 namespace {
 
@@ -131,7 +138,7 @@ bool trysetscreen(bool windowed, int width, int height, int cell, std::string& w
         why = modeproblem(windowed, width, height, allegro_error);
         return false;
     }
-    framecell = cell;
+    frontoptions().framecell = cell;
     set_window_title("Ports");
     if (windowed)
         set_close_button_callback(closebutton);

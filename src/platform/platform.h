@@ -2,19 +2,26 @@
 // off-screen frame that every screen draws into.
 #pragma once
 
+#include "session/settings.h"
+
 #include <allegro.h>
 
 #include <string>
 
 // The off-screen frame, as large as the screen; made at start-up, never
-// freed. A screen draws into it, and the loop copies it to the screen.
+// freed. A screen draws into it, and the loop copies it to the screen. The
+// size of a cell of the game's frame on the screen is the front end's
+// (frontoptions().framecell, screens/front.h): 10 for the game's own
+// 800 x 600.
 extern BITMAP* buffer;
 
-// The size of a cell of the game's frame on the screen, in pixels: 10 for
-// the game's own 800 x 600. The frame sits in the middle of the screen.
-extern int framecell;
-int frameleft(const BITMAP* target);        // the frame's left edge on target
-int frametop(const BITMAP* target);         // and its top edge
+// The screen the command line's options would ask for a picture size.
+struct ScreenChoice {
+    bool windowed;
+    int scale;
+    bool scalegiven, scalefit;
+};
+ScreenChoice screenchoice(PictureSize size);
 
 // What a screen mode is asked for: its size and the frame's cell size.
 // A window larger than the desktop is shrunk to one that fits: then shrunk

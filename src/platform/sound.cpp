@@ -9,7 +9,6 @@
 #include <cstdio>
 
 SAMPLE* sound[soundcount];
-bool muted;
 void (*soundobserver)(int index, SAMPLE* sample, int volume, int pan, int frequency, int loop);
 
 namespace {
@@ -67,7 +66,7 @@ void loadsamples(const std::string& programdir)
         sound[i] = loadsample(programdir, samplefiles[i]);
 }
 
-void playsounds(const PassEvents& events)
+void playsamples(const PassEvents& events, bool muted)
 {
     for (int i = 0; i < events.soundcount; ++i) {
         const SoundEvent& e = events.sounds[i];

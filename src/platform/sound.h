@@ -1,4 +1,4 @@
-// Sound: the five samples, mute, and playing what a pass noted.
+// Sound: the five samples, and playing what a pass noted.
 #pragma once
 
 #include "rules/game.h"
@@ -9,9 +9,6 @@
 
 // The samples, by Sound* index; null where one failed to load.
 extern SAMPLE* sound[soundcount];
-
-// No sample is played while set (M, --mute).
-extern bool muted;
 
 // Starts the library's sound; without a device the game plays on in
 // silence, after one line on standard error.
@@ -24,8 +21,8 @@ void loadsamples(const std::string& programdir);  // fills `sound` as start-up d
 
 // Plays the samples a pass noted, in order, unless muted. A sample that
 // failed to load is skipped.
-void playsounds(const PassEvents& events);
+void playsamples(const PassEvents& events, bool muted);
 
-// If set, told of every play playsounds() makes or would make if not muted:
+// If set, told of every play playsamples() makes or would make if not muted:
 // the index, the sample (null if it did not load) and the play parameters.
 extern void (*soundobserver)(int index, SAMPLE* sample, int volume, int pan, int frequency, int loop);

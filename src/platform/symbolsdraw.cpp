@@ -74,7 +74,7 @@ void paintletter(BITMAP* big, const Shape& s, int colour)
     const int wanted = std::max(1, scaled(s.height, big->h));
     // A capital letter is about 0.73 of the em in DejaVu Sans; the box found
     // below corrects for any other face.
-    TextStyle style{std::max(1, int(std::lround(wanted / 0.73))), makecol32(255, 255, 255), true};
+    TextStyle style{std::max(1, int(std::lround(wanted / 0.73))), Rgb{255, 255, 255}, true};
     BITMAP* glyph = create_bitmap_ex(32, textwidth(style, text) + 2, lineheight(style) + 2);
     if (!glyph)
         return;

@@ -3,6 +3,7 @@
 #include "platform/text.h"
 
 #include "files/files.h"
+#include "session/text.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -200,38 +201,6 @@ Metrics facemetrics(int bold, int size)
     return made;
 }
 
-// The next character of the text from i, which moves past it. A byte that
-// starts no well-formed UTF-8 sequence is U+FFFD and moves i by one.
-unsigned nextcharacter(const std::string& text, std::size_t& i)
-{
-    const unsigned char lead = text[i];
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    }
-    const int more = lead >= 0xc2 && lead < 0xe0 ? 1 : lead >= 0xe0 && lead < 0xf0 ? 2 : lead >= 0xf0 && lead < 0xf5 ? 3 : 0;
-    if (more == 0 || text.size() - i <= std::size_t(more)) {
-        ++i;
-        return 0xfffd;
-    }
-    unsigned value = lead & (0x3f >> more);
-    for (int k = 1; k <= more; ++k) {
-        const unsigned char next = text[i + k];
-        if ((next & 0xc0) != 0x80) {
-            ++i;
-            return 0xfffd;
-        }
-        value = value << 6 | (next & 0x3f);
-    }
-    constexpr unsigned least[4] = {0, 0x80, 0x800, 0x10000};
-    if (value < least[more] || value > 0x10ffff || (value >= 0xd800 && value < 0xe000)) {
-        ++i;
-        return 0xfffd;
-    }
-    i += more + 1;
-    return value;
-}
-
 bool control(unsigned character) { return character < 0x20 || (character >= 0x7f && character < 0xa0); }
 
 // Lays the text out from pen position 0, calling place(glyph, x) with each
@@ -319,43 +288,18 @@ void drawfallback(BITMAP* target, int x, int y, const TextStyle& style, const st
     const int w = text_length(font, shown.c_str()), h = text_height(font);
     if (w <= 0)
         return;
+    const int colour = makecol_depth(bitmap_color_depth(target), style.colour.r, style.colour.g, style.colour.b);
     if (scale == 1) {
-        textout_ex(target, font, shown.c_str(), x, y + scale, style.colour, -1);
+        textout_ex(target, font, shown.c_str(), x, y + scale, colour, -1);
         return;
     }
     BITMAP* small = create_bitmap_ex(bitmap_color_depth(target), w, h);
     if (!small)
         return;
     clear_to_color(small, bitmap_mask_color(small));
-    textout_ex(small, font, shown.c_str(), 0, 0, style.colour, -1);
+    textout_ex(small, font, shown.c_str(), 0, 0, colour, -1);
     masked_stretch_blit(small, target, 0, 0, w, h, x, y + scale, w * scale, h * scale);
     destroy_bitmap(small);
-}
-
-const char* ellipsis()
-{
-    choosefonts();
-    return fonts.face[0] ? "\xe2\x80\xa6" : "...";
-}
-
-bool fits(const TextStyle& style, const std::string& text, int width) { return textwidth(style, text) <= width; }
-
-// The longest run of whole characters from the start of the text that fits
-// in width with the tail after it; at least one character when least is set.
-std::size_t fittingcharacters(const TextStyle& style, const std::string& text, const std::string& tail, int width,
-                              bool least)
-{
-    std::size_t end = 0, best = 0;
-    while (end < text.size()) {
-        nextcharacter(text, end);
-        if (!fits(style, text.substr(0, end) + tail, width)) {
-            if (best == 0 && least)
-                best = end;
-            break;
-        }
-        best = end;
-    }
-    return best;
 }
 
 } // namespace
@@ -384,81 +328,13 @@ void drawstring(BITMAP* target, int x, int y, const TextStyle& style, const std:
         return;
     }
     const int depth = bitmap_color_depth(target);
-    const int r = getr_depth(depth, style.colour), g = getg_depth(depth, style.colour),
-              b = getb_depth(depth, style.colour);
+    const int colour = makecol_depth(depth, style.colour.r, style.colour.g, style.colour.b);
+    const int r = getr_depth(depth, colour), g = getg_depth(depth, colour), b = getb_depth(depth, colour);
     const int baseline = y + facemetrics(facenumber(style), pixelsize(style)).ascender;
     layout(style, text, [&](const Glyph& glyph, int pen) {
         if (glyph.width > 0)
-            blend(target, x + pen + glyph.left, baseline - glyph.top, glyph, r, g, b, style.colour);
+            blend(target, x + pen + glyph.left, baseline - glyph.top, glyph, r, g, b, colour);
     });
-}
-
-std::vector<std::string> wraptext(const TextStyle& style, const std::string& text, int width)
-{
-    std::vector<std::string> lines;
-    if (text.empty())
-        return lines;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        const std::string paragraph = text.substr(start, end - start);
-        std::string line;
-        bool any = false;
-        for (std::size_t i = 0; i < paragraph.size();) {
-            if (paragraph[i] == ' ') {
-                ++i;
-                continue;
-            }
-            const std::size_t wordend = std::min(paragraph.find(' ', i), paragraph.size());
-            std::string word = paragraph.substr(i, wordend - i);
-            i = wordend;
-            if (!line.empty() && fits(style, line + " " + word, width)) {
-                line += " " + word;
-                continue;
-            }
-            if (!line.empty())
-                lines.push_back(line);
-            line.clear();
-            // A word wider than a whole line is cut into pieces that fit.
-            while (!fits(style, word, width)) {
-                const std::size_t cut = fittingcharacters(style, word, "", width, true);
-                if (cut >= word.size())
-                    break;    // one character wider than the line: it stands alone
-                lines.push_back(word.substr(0, cut));
-                word.erase(0, cut);
-            }
-            line = word;
-            any = true;
-        }
-        if (any)
-            lines.push_back(line);
-        else
-            lines.emplace_back();
-        if (end == text.size())
-            break;
-        start = end + 1;
-    }
-    return lines;
-}
-
-std::string fittext(const TextStyle& style, const std::string& text, int width)
-{
-    if (fits(style, text, width))
-        return text;
-    const std::string dots = ellipsis();
-    if (!fits(style, dots, width))
-        return "";
-    // The last space after which the words before it fit with the ellipsis.
-    for (std::size_t space = text.rfind(' '); space != std::string::npos && space > 0;
-         space = text.rfind(' ', space - 1)) {
-        const std::size_t end = text.find_last_not_of(' ', space);
-        if (end == std::string::npos)
-            break;
-        const std::string words = text.substr(0, end + 1);
-        if (fits(style, words + dots, width))
-            return words + dots;
-    }
-    return text.substr(0, fittingcharacters(style, text, dots, width, false)) + dots;
 }
 
 void usefontfiles(const std::string& regular, const std::string& bold)

@@ -1,6 +1,5 @@
 // Text in a real scalable font: UTF-8 strings drawn anti-aliased into a
-// bitmap at any pixel size, measured, wrapped to a width and shortened with
-// an ellipsis.
+// bitmap at any pixel size, and measured (screens/canvas.h lays them out).
 //
 // The font is DejaVu Sans (and its bold face) as fontconfig finds it, else
 // from where Debian's fonts-dejavu-core puts it. Without either, text is the
@@ -9,16 +8,11 @@
 // size and face, then kept.
 #pragma once
 
+#include "screens/canvas.h"
+
 #include <allegro.h>
 
 #include <string>
-#include <vector>
-
-struct TextStyle {
-    int size;                                // the em in pixels: a capital letter is about 0.73 of it
-    int colour;                              // a pixel value of the target's colour depth, as makecol() gives it
-    bool bold = false;
-};
 
 // The width of the text drawn in the style, in pixels: from the pen's start
 // to the far end of its last glyph.
@@ -32,18 +26,6 @@ int lineheight(const TextStyle& style);
 // the target's clipping rectangle. A line break or a control character
 // draws nothing.
 void drawstring(BITMAP* target, int x, int y, const TextStyle& style, const std::string& text);
-
-// The text as lines no wider than width: broken at spaces, each line as many
-// words as fit, and at each line break in the text. A word wider than the
-// whole width is cut into pieces that fit (one character at least). Spaces
-// where a line is broken are dropped; an empty text has no lines.
-std::vector<std::string> wraptext(const TextStyle& style, const std::string& text, int width);
-
-// The text as it is if it fits in width; else as many of its first words as
-// fit with an ellipsis after them ("…"). Only when not even the first word
-// fits with the ellipsis is it cut inside a word, after as many characters
-// as fit. Nothing at all when not even the ellipsis fits.
-std::string fittext(const TextStyle& style, const std::string& text, int width);
 
 // Draws with the given font files (the regular face and the bold one) rather
 // than those fontconfig finds; with empty names, goes back to finding them.

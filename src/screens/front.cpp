@@ -1,10 +1,8 @@
 // What the front end's screens share.
 #include "screens/front.h"
 
-#include "platform/input.h"
-#include "platform/platform.h"
-#include "platform/symbolsdraw.h"
-#include "screens/options.h"
+#include "screens/input.h"
+#include "screens/store.h"
 #include "session/seenports.h"
 
 #include <algorithm>
@@ -20,24 +18,19 @@ GameSettings& gamesettings()
     return settings;
 }
 
-bool keepsettings(std::string& error) { return savesettings(settingspath(), gamesettings(), error); }
+FrontOptions& frontoptions()
+{
+    static FrontOptions options;
+    return options;
+}
 
-bool frontend() { return options.menu; }
+bool keepsettings(std::string& error) { return store().keepsettings(gamesettings(), error); }
+
+bool frontend() { return frontoptions().menu; }
 
 const DrawLook& lookinforce()
 {
-    return options.symbols || (frontend() && gamesettings().symbols) ? symbolslook : gamelook;
-}
-
-ScreenChoice screenchoice(PictureSize size)
-{
-    switch (size) {
-    case PictureSize::FullScreen: return {false, 1, true, true};
-    case PictureSize::WindowFit: return {true, 1, true, true};
-    case PictureSize::Window1: return {true, 1, false, false};
-    case PictureSize::Window2: return {true, 2, true, false};
-    }
-    return {false, 1, true, true};
+    return frontoptions().symbols || (frontend() && gamesettings().symbols) ? symbolslook : gamelook;
 }
 
 // ---------------------------------------------------------------------------
@@ -46,16 +39,12 @@ ScreenChoice screenchoice(PictureSize size)
 
 int textsize(int width, int height) { return std::max(12, std::min(height / 40, width * 3 / 160)); }
 
-TextStyle textstyle(const BITMAP* target, int colour, bool bold)
+TextStyle textstyle(const Canvas& canvas, Rgb colour, bool bold)
 {
-    return TextStyle{textsize(target->w, target->h), colour, bold};
+    return TextStyle{textsize(canvas.width(), canvas.height()), colour, bold};
 }
 
-Ink ink()
-{
-    return Ink{makecol(235, 235, 235), makecol(165, 165, 165), makecol(255, 226, 84), makecol(110, 225, 120),
-               makecol(255, 150, 0)};
-}
+Ink ink() { return Ink{{235, 235, 235}, {165, 165, 165}, {255, 226, 84}, {110, 225, 120}, {255, 150, 0}}; }
 
 // ---------------------------------------------------------------------------
 // The level through the camera
@@ -66,17 +55,9 @@ namespace {
 // The margin of a band's text: a third of the text's size.
 int margin(int size) { return std::max(2, size / 3); }
 
-// The grid the symbols look paints: the display grid, with port A seen
-// through the ports marked.
-int (&markedgrid())[displaysize][displaysize]
-{
-    static int grid[displaysize][displaysize];
-    return grid;
-}
-
 } // namespace
 
-std::vector<std::string> wrapitems(const TextStyle& style, const std::string& text, int width)
+std::vector<std::string> wrapitems(const Canvas& canvas, const TextStyle& style, const std::string& text, int width)
 {
     std::vector<std::string> lines;
     std::string line;
@@ -88,7 +69,7 @@ std::vector<std::string> wrapitems(const TextStyle& style, const std::string& te
         start = end + 3;
         if (item.empty())
             continue;
-        if (line.empty() || textwidth(style, line + "   " + item) <= width) {
+        if (line.empty() || canvas.textwidth(style, line + "   " + item) <= width) {
             line += (line.empty() ? "" : "   ") + item;
             continue;
         }
@@ -100,59 +81,49 @@ std::vector<std::string> wrapitems(const TextStyle& style, const std::string& te
     // An item wider than a line on its own is wrapped at its spaces.
     std::vector<std::string> fitted;
     for (const std::string& l : lines)
-        for (const std::string& piece : textwidth(style, l) <= width ? std::vector<std::string>{l}
-                                                                       : wraptext(style, l, width))
+        for (const std::string& piece : canvas.textwidth(style, l) <= width ? std::vector<std::string>{l}
+                                                                              : wraptext(canvas, style, l, width))
             fitted.push_back(piece);
     return fitted;
 }
 
-View placeview(const BITMAP* target, const int (&cells)[levelsize][levelsize], const std::string& widestbelow)
+View placeview(const Canvas& canvas, const int (&cells)[levelsize][levelsize], const std::string& widestbelow)
 {
-    const TextStyle style = textstyle(target, 0);
-    const int line = lineheight(style), m = margin(style.size);
+    const TextStyle style = textstyle(canvas, black);
+    const int line = canvas.lineheight(style), m = margin(style.size);
     View v;
-    v.linesbelow = std::clamp(int(wrapitems(style, widestbelow, target->w - 2 * m).size()), 1, 2);
+    v.linesbelow = std::clamp(int(wrapitems(canvas, style, widestbelow, canvas.width() - 2 * m).size()), 1, 2);
     v.above = line + 2 * m;
     v.below = v.linesbelow * line + 2 * m;
-    v.camera = placecamera(cells, target->w, target->h, v.above, v.below);
+    v.camera = placecamera(cells, canvas.width(), canvas.height(), v.above, v.below);
     return v;
 }
 
-void drawview(BITMAP* target, const View& view, const std::string& above, const std::string& below, int belowcolour)
+void drawview(Canvas& canvas, const View& view, const std::string& above, const std::string& below, Rgb belowcolour)
 {
-    const DrawLook& look = lookinforce();
-    if (look.symbols) {
-        std::memcpy(markedgrid(), display, sizeof markedgrid());
-        markportaseen(markedgrid());
-        drawcamera(target, view.camera, look, markedgrid());
-    } else {
-        drawcamera(target, view.camera, look);
-    }
+    drawcamera(canvas, view.camera, lookinforce());
 
     // The bands: the view through the ports darkened behind the words.
-    drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
-    set_trans_blender(0, 0, 0, 208);
-    const int black = makecol(0, 0, 0);
-    rectfill(target, 0, 0, target->w - 1, view.above - 1, black);
-    rectfill(target, 0, target->h - view.below, target->w - 1, target->h - 1, black);
-    solid_mode();
+    const int w = canvas.width(), h = canvas.height();
+    canvas.fill(0, 0, w, view.above, black, 208);
+    canvas.fill(0, h - view.below, w, view.below, black, 208);
 
     const Ink colours = ink();
-    const TextStyle top = textstyle(target, colours.text, true), bottom = textstyle(target, belowcolour);
-    const int m = margin(top.size), width = target->w - 2 * m;
-    drawstring(target, m, m, top, fittext(top, above, width));
-    std::vector<std::string> lines = wrapitems(bottom, below, width);
+    const TextStyle top = textstyle(canvas, colours.text, true), bottom = textstyle(canvas, belowcolour);
+    const int m = margin(top.size), width = w - 2 * m;
+    canvas.text(m, m, top, fittext(canvas, top, above, width));
+    std::vector<std::string> lines = wrapitems(canvas, bottom, below, width);
     if (int(lines.size()) > view.linesbelow) {
         std::string rest;
         for (std::size_t i = std::size_t(view.linesbelow) - 1; i < lines.size(); ++i)
             rest += (rest.empty() ? "" : " ") + lines[i];
         lines.resize(std::size_t(view.linesbelow));
-        lines.back() = fittext(bottom, rest, width);
+        lines.back() = fittext(canvas, bottom, rest, width);
     }
-    int y = target->h - view.below + m;
+    int y = h - view.below + m;
     for (const std::string& l : lines) {
-        drawstring(target, m, y, bottom, l);
-        y += lineheight(bottom);
+        canvas.text(m, y, bottom, l);
+        y += canvas.lineheight(bottom);
     }
 }
 
@@ -163,6 +134,27 @@ bool GridMemory::changed() const
 }
 
 void GridMemory::remember() { drawn.assign(&display[0][0], &display[0][0] + displaysize * displaysize); }
+
+// Only the frame's part of the grid counts: the frame is drawn from nothing
+// else.
+bool FrameMemory::changed() const
+{
+    if (!valid)
+        return true;
+    for (int x = 0; x < framecolumns; ++x)
+        for (int y = 0; y < framerows; ++y)
+            if (display[framefirstcolumn + x][framefirstrow + y] != drawn[x][y])
+                return true;
+    return false;
+}
+
+void FrameMemory::remember()
+{
+    for (int x = 0; x < framecolumns; ++x)
+        for (int y = 0; y < framerows; ++y)
+            drawn[x][y] = display[framefirstcolumn + x][framefirstrow + y];
+    valid = true;
+}
 
 // ---------------------------------------------------------------------------
 // The card
@@ -193,19 +185,17 @@ constexpr ColourRow colourrows[] = {
 };
 
 // One cell of the look at (x, y), size pixels a side.
-void drawsample(BITMAP* target, int x, int y, int size, int code, const DrawLook& look)
+void drawsample(Canvas& canvas, int x, int y, int size, int code, const DrawLook& look)
 {
-    if (look.symbols) {
-        drawsymbolcell(target, x, y, size, code, *look.palette);
-        return;
-    }
-    const Rgb& c = look.palette->fill[code];
-    rectfill(target, x, y, x + size - 1, y + size - 1, makecol(c.r, c.g, c.b));
+    if (look.symbols)
+        canvas.symbolcell(x, y, size, code, *look.palette);
+    else
+        canvas.fill(x, y, size, size, look.palette->fill[code]);
 }
 
 } // namespace
 
-void drawcard(BITMAP* target, const std::string& back)
+void drawcard(Canvas& canvas, const std::string& back)
 {
     const Bindings& b = bindings();
     const auto key = [&](Action a) { return shownkey(b, a); };
@@ -224,21 +214,21 @@ void drawcard(BITMAP* target, const std::string& back)
     };
 
     const Ink colours = ink();
-    const TextStyle plain = textstyle(target, colours.text), bold = textstyle(target, colours.text, true);
+    const TextStyle plain = textstyle(canvas, colours.text), bold = textstyle(canvas, colours.text, true);
     const TextStyle heading{plain.size * 5 / 4, colours.text, true};
-    const int line = lineheight(plain), m = std::max(4, plain.size * 2 / 3);
-    const int cardwidth = std::min(target->w - 2 * m, plain.size * 44);
+    const int line = canvas.lineheight(plain), m = std::max(4, plain.size * 2 / 3);
+    const int cardwidth = std::min(canvas.width() - 2 * m, plain.size * 44);
     const int column = (cardwidth - 3 * m) / 2;
 
     // The keys on the left, each with what it does beside it, wrapped.
     int keywidth = 0;
     for (const KeyRow& row : keyrows)
-        keywidth = std::max(keywidth, textwidth(bold, row.keys) + m);
+        keywidth = std::max(keywidth, canvas.textwidth(bold, row.keys) + m);
     keywidth = std::min(keywidth, column / 2);
     int keysheight = 0;
     std::vector<std::vector<std::string>> keytexts;
     for (const KeyRow& row : keyrows) {
-        keytexts.push_back(wraptext(plain, row.what, column - keywidth));
+        keytexts.push_back(wraptext(canvas, plain, row.what, column - keywidth));
         keysheight += std::max<int>(1, int(keytexts.back().size())) * line;
     }
     const int cell = std::max(8, line - 2);
@@ -246,23 +236,23 @@ void drawcard(BITMAP* target, const std::string& back)
     int coloursheight = 0;
     std::vector<std::vector<std::string>> colourtexts;
     for (const ColourRow& row : colourrows) {
-        colourtexts.push_back(wraptext(plain, row.what, colourwidth));
+        colourtexts.push_back(wraptext(canvas, plain, row.what, colourwidth));
         coloursheight += std::max<int>(1, int(colourtexts.back().size())) * line + 2;
     }
-    const int headingheight = lineheight(heading) + m / 2;
-    const int cardheight = std::min(target->h - 2 * m,
+    const int headingheight = canvas.lineheight(heading) + m / 2;
+    const int cardheight = std::min(canvas.height() - 2 * m,
                                     m + headingheight + std::max(keysheight, coloursheight) + m / 2 + line + m);
-    const int left = (target->w - cardwidth) / 2, top = (target->h - cardheight) / 2;
-    rectfill(target, left, top, left + cardwidth - 1, top + cardheight - 1, makecol(20, 20, 28));
-    rect(target, left, top, left + cardwidth - 1, top + cardheight - 1, colours.cue);
+    const int left = (canvas.width() - cardwidth) / 2, top = (canvas.height() - cardheight) / 2;
+    canvas.fill(left, top, cardwidth, cardheight, Rgb{20, 20, 28});
+    outline(canvas, left, top, left + cardwidth - 1, top + cardheight - 1, 1, colours.cue);
 
-    drawstring(target, left + m, top + m, heading, "How to play");
+    canvas.text(left + m, top + m, heading, "How to play");
     const int first = top + m + headingheight;
     int y = first;
     for (std::size_t i = 0; i < keytexts.size(); ++i) {
-        drawstring(target, left + m, y, bold, fittext(bold, keyrows[i].keys, keywidth - m / 2));
+        canvas.text(left + m, y, bold, fittext(canvas, bold, keyrows[i].keys, keywidth - m / 2));
         for (const std::string& l : keytexts[i]) {
-            drawstring(target, left + m + keywidth, y, plain, l);
+            canvas.text(left + m + keywidth, y, plain, l);
             y += line;
         }
     }
@@ -270,36 +260,28 @@ void drawcard(BITMAP* target, const std::string& back)
     const int x = left + 2 * m + column;
     y = first;
     for (std::size_t i = 0; i < colourtexts.size(); ++i) {
-        rectfill(target, x - 1, y, x + cell, y + cell + 1, makecol(0, 0, 0));
-        drawsample(target, x, y + 1, cell, colourrows[i].code, look);
+        canvas.fill(x - 1, y, cell + 2, cell + 2, black);
+        drawsample(canvas, x, y + 1, cell, colourrows[i].code, look);
         for (const std::string& l : colourtexts[i]) {
-            drawstring(target, x + cell + m, y, plain, l);
+            canvas.text(x + cell + m, y, plain, l);
             y += line;
         }
         y += 2;
     }
-    const TextStyle cue = textstyle(target, colours.cue, true);
+    const TextStyle cue = textstyle(canvas, colours.cue, true);
     const std::string go = "Any key to go on";
-    drawstring(target, left + (cardwidth - textwidth(cue, go)) / 2, top + cardheight - m - line, cue, go);
+    canvas.text(left + (cardwidth - canvas.textwidth(cue, go)) / 2, top + cardheight - m - line, cue, go);
 }
 
 // ---------------------------------------------------------------------------
 // The game's own frame
 // ---------------------------------------------------------------------------
 
-void drawframeinlook(BITMAP* target)
+int frameleft(const Canvas& canvas) { return (canvas.width() - framecolumns * frontoptions().framecell) / 2; }
+
+int frametop(const Canvas& canvas) { return (canvas.height() - framerows * frontoptions().framecell) / 2; }
+
+void drawframeinlook(Canvas& canvas)
 {
-    const int left = frameleft(target), top = frametop(target);
-    const DrawLook& look = lookinforce();
-    if (!look.symbols) {
-        drawframe(target, left, top, framecell);
-        return;
-    }
-    const Rgb& b = look.palette->background;
-    rectfill(target, left, top, left + framecolumns * framecell - 1, top + framerows * framecell - 1,
-             makecol(b.r, b.g, b.b));
-    std::memcpy(markedgrid(), display, sizeof markedgrid());
-    markportaseen(markedgrid());
-    drawcells(target, left, top, framecell, framefirstcolumn, framefirstrow, framecolumns, framerows, look,
-              markedgrid());
+    drawframe(canvas, frameleft(canvas), frametop(canvas), frontoptions().framecell, lookinforce());
 }

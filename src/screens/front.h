@@ -4,23 +4,29 @@
 // card of keys and colours.
 #pragma once
 
-#include "files/settingsfile.h"
-#include "platform/draw.h"
-#include "platform/text.h"
 #include "rules/display.h"
+#include "screens/canvas.h"
 #include "session/camera.h"
-
-#include <allegro.h>
+#include "session/settings.h"
 
 #include <string>
 #include <vector>
+
+// ---- How the game was started
+
+struct FrontOptions {
+    bool menu = false;                       // on the level select: the front end runs
+    bool symbols = false;                    // the symbols look, whatever the settings say
+    int framecell = cellpixels;              // the game's own frame: the size of its cells on the screen
+};
+FrontOptions& frontoptions();
 
 // ---- The settings
 
 // The player's settings in force: read at the start, changed by the
 // settings screen.
 GameSettings& gamesettings();
-// Writes them to the player's settings file; false with why in error.
+// Keeps them (screens/store.h); false with why in error.
 bool keepsettings(std::string& error);
 
 // Whether the front end runs (the game started on the level select): the
@@ -31,32 +37,25 @@ bool frontend();
 // the front end with the symbols setting on; else the game's own.
 const DrawLook& lookinforce();
 
-// The screen the command line's options would ask for a picture size.
-struct ScreenChoice {
-    bool windowed;
-    int scale;
-    bool scalegiven, scalefit;
-};
-ScreenChoice screenchoice(PictureSize size);
-
 // ---- Text
 
 // The size of the front end's text on a screen of this size: its em in
 // pixels, about a fortieth of the height (15 on 800 x 600, 27 on 1920 x
 // 1080), never below 12.
 int textsize(int width, int height);
-TextStyle textstyle(const BITMAP* target, int colour, bool bold = false);
+TextStyle textstyle(const Canvas& canvas, Rgb colour, bool bold = false);
 
 // Text of items set apart by three spaces ("P pause   M sound") as lines no
 // wider than width: as many whole items on a line as fit; an item wider
 // than a line on its own is wrapped at its spaces.
-std::vector<std::string> wrapitems(const TextStyle& style, const std::string& text, int width);
+std::vector<std::string> wrapitems(const Canvas& canvas, const TextStyle& style, const std::string& text, int width);
 
 // The colours of the front end's words.
 struct Ink {
-    int text, dim, cue, good, problem;
+    Rgb text, dim, cue, good, problem;
 };
 Ink ink();
+constexpr Rgb black{0, 0, 0};
 
 // ---- The level through the camera
 
@@ -68,17 +67,16 @@ struct View {
     int linesbelow;                          // lines of text the band below holds
 };
 
-// The view of level cells on target with one line above the level and
+// The view of level cells on the canvas with one line above the level and
 // enough lines below it for the widest line given (at most two).
-View placeview(const BITMAP* target, const int (&cells)[levelsize][levelsize], const std::string& widestbelow);
+View placeview(const Canvas& canvas, const int (&cells)[levelsize][levelsize], const std::string& widestbelow);
 
 // Paints the view: the display grid through the camera in the look in force
 // (port A seen through the ports in port A's colour with the symbols), the
 // bands darkened behind their text, the line above and the lines below (a
 // line too long for the screen is wrapped at spaces, and what still does
 // not fit ends in "...").
-void drawview(BITMAP* target, const View& view, const std::string& above, const std::string& below,
-              int belowcolour);
+void drawview(Canvas& canvas, const View& view, const std::string& above, const std::string& below, Rgb belowcolour);
 
 // The display grid as a screen last drew it, so that a frame the same as
 // the last is neither drawn nor copied again.
@@ -91,17 +89,31 @@ private:
     std::vector<int> drawn;
 };
 
+// The frame a screen last drew, so that a frame the same as the last is
+// neither drawn nor copied again: only the frame's part of the grid.
+struct FrameMemory {
+    int drawn[framecolumns][framerows];
+    bool valid = false;                      // false until a frame is remembered
+
+    bool changed() const;                    // the display grid's frame differs from the one remembered
+    void remember();                         // the display grid's frame is the one drawn now
+};
+
 // ---- The card
 
-// Paints the card of keys and colours in the middle of target, over what is
-// there: the keys that matter, from the bindings in force, and a cell of
-// each thing the level shows, in the look in force, with what it is; back
-// names where Esc goes.
-void drawcard(BITMAP* target, const std::string& back);
+// Paints the card of keys and colours in the middle of the canvas, over
+// what is there: the keys that matter, from the bindings in force, and a
+// cell of each thing the level shows, in the look in force, with what it
+// is; back names where Esc goes.
+void drawcard(Canvas& canvas, const std::string& back);
 
 // ---- The game's own frame
 
-// Paints the game's frame (80 x 60 cells about the level, in the middle of
-// target at the frame's cell size) in the look in force: in the game's own
-// look, exactly as the game paints it.
-void drawframeinlook(BITMAP* target);
+// The game's frame sits in the middle of the canvas at the frame's cell
+// size: its left and top edges.
+int frameleft(const Canvas& canvas);
+int frametop(const Canvas& canvas);
+
+// Paints the game's frame (80 x 60 cells about the level) there in the look
+// in force: in the game's own look, exactly as the game paints it.
+void drawframeinlook(Canvas& canvas);

@@ -45,6 +45,10 @@ struct RecordRun {
     bool hinted = false;
 };
 
+// What is known of a level's best run: none kept, found and sound, or kept
+// but missing or damaged.
+enum class BestRun { None, Found, Bad };
+
 // Whether the demo, replayed from its level's start, reaches the exit on its
 // last pass and not before. The game is left as it was.
 bool reachesexit(const Demo& demo);

@@ -68,3 +68,33 @@ std::string escaped(const std::string& text, size_t most)
     }
     return out;
 }
+
+unsigned nextcharacter(const std::string& text, std::size_t& i)
+{
+    const unsigned char lead = text[i];
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    }
+    const int more = lead >= 0xc2 && lead < 0xe0 ? 1 : lead >= 0xe0 && lead < 0xf0 ? 2 : lead >= 0xf0 && lead < 0xf5 ? 3 : 0;
+    if (more == 0 || text.size() - i <= std::size_t(more)) {
+        ++i;
+        return 0xfffd;
+    }
+    unsigned value = lead & (0x3f >> more);
+    for (int k = 1; k <= more; ++k) {
+        const unsigned char next = text[i + k];
+        if ((next & 0xc0) != 0x80) {
+            ++i;
+            return 0xfffd;
+        }
+        value = value << 6 | (next & 0x3f);
+    }
+    constexpr unsigned least[4] = {0, 0x80, 0x800, 0x10000};
+    if (value < least[more] || value > 0x10ffff || (value >= 0xd800 && value < 0xe000)) {
+        ++i;
+        return 0xfffd;
+    }
+    i += more + 1;
+    return value;
+}

@@ -1,5 +1,5 @@
 // The numbers and hashes written in the game's files and on its command line,
-// and bad text quoted in a message.
+// bad text quoted in a message, and UTF-8 text read a character at a time.
 #pragma once
 
 #include <cstddef>
@@ -19,3 +19,7 @@ std::string hex16(unsigned long long value);
 // CR and LF as "\t", "\r" and "\n", any other byte outside printable ASCII
 // as "\xHH"; cut, with "...", where it would grow past `most` characters.
 std::string escaped(const std::string& text, std::size_t most = 40);
+
+// The next character of UTF-8 text from i, which moves past it. A byte that
+// starts no well-formed UTF-8 sequence is U+FFFD and moves i by one.
+unsigned nextcharacter(const std::string& text, std::size_t& i);

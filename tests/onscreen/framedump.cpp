@@ -51,7 +51,7 @@
 #include "rules/pass.h"
 #include "platform/input.h"
 #include "platform/platform.h"
-#include "screens/options.h"
+#include "platform/options.h"
 #include "screens/play/play.h"
 #include "screens/select/select.h"
 #include "screens/viewer/viewer.h"

@@ -1,8 +1,7 @@
 // The level set being drawn.
 #include "screens/editor/drawnset.h"
 
-#include "files/files.h"
-#include "files/levelfile.h"
+#include "session/levelset.h"
 
 #include <algorithm>
 #include <cstring>
@@ -61,16 +60,6 @@ bool readdrawnset(const std::string& text, const std::string& name, std::vector<
         std::memcpy(levels[i].cell, cells[i], sizeof levels[i].cell);
     }
     return true;
-}
-
-bool loaddrawnset(const std::string& path, std::vector<DrawnLevel>& levels, std::string& errors)
-{
-    std::string text;
-    if (!readtext(path, maxlevelsetbytes, text, errors)) {
-        errors += "\n";
-        return false;
-    }
-    return readdrawnset(text, path, levels, errors);
 }
 
 namespace {

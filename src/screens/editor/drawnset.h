@@ -33,10 +33,6 @@ constexpr int rowline(int n, int y) { return levelline(n) + 1 + y; }
 bool readdrawnset(const std::string& text, const std::string& name, std::vector<DrawnLevel>& levels,
                   std::string& errors);
 
-// The same from the file at path, read as the game reads a level set; errors
-// then also says why a file could not be read, on a line of its own.
-bool loaddrawnset(const std::string& path, std::vector<DrawnLevel>& levels, std::string& errors);
-
 // A problem the checks found, on a level: on one of its cells, or (x and y
 // -1) on the level as a whole.
 struct PlacedProblem {

@@ -1,89 +1,20 @@
 // The level editor's screen.
 #include "screens/editor/editor.h"
 
+#include "rules/display.h"
+#include "rules/game.h"
+#include "rules/savedgame.h"
+#include "screens/editor/playing.h"
+#include "screens/host.h"
+#include "screens/input.h"
+#include "screens/play/play.h"
+#include "session/levelset.h"
 #include "session/sharecode.h"
 
-#include "rules/savedgame.h"
-
-#include "rules/display.h"
-#include "platform/draw.h"
-#include "platform/text.h"
-#include "files/files.h"
-#include "rules/game.h"
-#include "platform/mouse.h"
-#include "screens/play/play.h"
-#include "screens/editor/playing.h"
-#include "files/levelfile.h"
-
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <set>
-
-namespace {
-
-// ---------------------------------------------------------------------------
-// Opening a file
-// ---------------------------------------------------------------------------
-
-std::string openedpath;
-std::vector<DrawnLevel> openedlevels;
-int openedlevel;
-FileMark openedmark;
-
-} // namespace
-
-bool openeditor(const char* path, int n, std::FILE* err)
-{
-    struct stat info;
-    std::vector<DrawnLevel> levels;
-    FileMark mark;
-    if (stat(path, &info) != 0) {
-        std::string error;
-        if (errno != ENOENT) {
-            std::fprintf(err, "%s: %s\n", path, std::strerror(errno));
-            return false;
-        }
-        if (!canreplace(path, error)) {
-            std::fprintf(err, "%s\n", error.c_str());
-            return false;
-        }
-        levels.emplace_back();   // a new set: one empty level
-    } else if (!S_ISREG(info.st_mode)) {
-        std::fprintf(err, "%s: not a regular file, so not a level set\n", path);
-        return false;
-    } else {
-        // The text and the mark of the very file read: a save compares the
-        // file with it first.
-        std::string text, errors;
-        if (!readmarked(path, maxlevelsetbytes, text, mark, errors)) {
-            std::fprintf(err, "%s\n", errors.c_str());
-            return false;
-        }
-        if (!readdrawnset(text, path, levels, errors)) {
-            std::fputs(errors.c_str(), err);
-            return false;
-        }
-    }
-    if (n >= int(levels.size())) {
-        std::fprintf(err, "%s: there is no level %d (the levels are 0 to %d)\n", path, n, int(levels.size()) - 1);
-        return false;
-    }
-    openedpath = path;
-    openedlevels = std::move(levels);
-    openedlevel = n < 0 ? 0 : n;
-    openedmark = mark;
-    return true;
-}
-
-std::unique_ptr<Screen> openededitor()
-{
-    return std::make_unique<EditorScreen>(openedpath, std::move(openedlevels), openedlevel, openedmark);
-}
 
 namespace {
 
@@ -193,6 +124,9 @@ void cellsalong(int x0, int y0, int x1, int y1, Visit visit)
 
 bool inlevel(int x, int y) { return x >= 0 && y >= 0 && x < levelsize && y < levelsize; }
 
+// The longest name a file is saved under, in bytes (a path on Linux).
+constexpr std::size_t longestname = 4095;
+
 // Division rounding down, for pixels left of or above the grid.
 int floordiv(int a, int b) { return a >= 0 ? a / b : -1 - (-1 - a) / b; }
 
@@ -244,11 +178,11 @@ int EditorScreen::paletteentry(int x, int y) const
 namespace {
 
 // The file at path as it is now; a file that cannot be read counts as none.
-FileMark marknow(const std::string& path)
+DocumentMark marknow(const std::string& path)
 {
-    FileMark mark;
+    DocumentMark mark;
     std::string ignored;
-    markfile(path, maxlevelsetbytes, mark, ignored);
+    documents().mark(path, mark, ignored);
     return mark;
 }
 
@@ -259,13 +193,14 @@ EditorScreen::EditorScreen(std::string p, std::vector<DrawnLevel> levels, int n)
 {
 }
 
-EditorScreen::EditorScreen(std::string p, std::vector<DrawnLevel> levels, int n, const FileMark& mark)
-    : path(std::move(p)), drawn(std::move(levels)), current(std::clamp(n, 0, drawn.levelsdrawn() - 1)), ondisk(mark)
+EditorScreen::EditorScreen(std::string p, std::vector<DrawnLevel> levels, int n, const DocumentMark& mark)
+    : path(std::move(p)), drawn(std::move(levels)), current(std::clamp(n, 0, drawn.levelsdrawn() - 1)), ondisk(mark),
+      search(host().searcher())
 {
     said = "Editing " + path + ": " + std::to_string(drawn.levelsdrawn()) +
            (drawn.levelsdrawn() == 1 ? " level" : " levels");
     forgetclicks();
-    showpointer(true);                   // the editor is drawn with the mouse
+    host().showpointer(true);            // the editor is drawn with the mouse
     changed();
 }
 
@@ -283,7 +218,7 @@ bool EditorScreen::closing()
 
 void EditorScreen::leave()
 {
-    search.stop();
+    search->stop();
 }
 
 bool EditorScreen::levelhasproblems(int n) const
@@ -322,7 +257,7 @@ void EditorScreen::updateverdict()
     if (now == searched)
         return;
     searched = now;
-    search.stop();
+    search->stop();
     shown = SearchVerdict{};
     if (!hasexit(l.cell)) {
         shown.kind = SearchVerdict::NoExit;
@@ -335,23 +270,23 @@ void EditorScreen::updateverdict()
         shown = known->second;
         return;
     }
-    search.start(levelsearch(l));
-    shown = search.verdict();
+    search->start(levelquestion(l));
+    shown = search->verdict();
 }
 
 // A verdict the search came to is kept for the level as it is; a search
 // that could not run is tried again when the level comes back.
 void EditorScreen::takeverdict()
 {
-    shown = search.verdict();
+    shown = search->verdict();
     dirty = true;
-    if (!search.running() && shown.kind != SearchVerdict::Failed)
+    if (!search->running() && shown.kind != SearchVerdict::Failed)
         verdicts[searched] = shown;
 }
 
 void EditorScreen::awaitverdict()
 {
-    search.wait();
+    search->wait();
     if (shown.kind == SearchVerdict::Searching)
         takeverdict();
 }
@@ -368,23 +303,16 @@ void EditorScreen::goback()
     if (!above)
         return;
     above = false;
-    showpointer(true);
+    host().showpointer(true);
     dirty = true;
 }
 
-SearchJob levelsearch(const DrawnLevel& level)
+SearchQuestion levelquestion(const DrawnLevel& level)
 {
-    const std::string text = levelsettext({level, level});
-    return [text](const ProgressCallback& progress) {
-        LevelProblem problems[maxlevelproblems];
-        if (readlevelset(text.data(), text.size(), problems) != 0) {
-            SearchVerdict failed;
-            failed.kind = SearchVerdict::Failed;
-            failed.failure = std::string("the level does not load: ") + problems[0].what;
-            return failed;
-        }
-        return verdictof(breadthfirst(0, editorsearchlimits(), progress));
-    };
+    SearchQuestion q;
+    q.kind = SearchQuestion::Level;
+    q.levels = levelsettext({level, level});
+    return q;
 }
 
 unsigned EditorScreen::contexts() const
@@ -592,8 +520,8 @@ void EditorScreen::namepress(const Press& press)
     }
     if (press.is(Erase))
         eraselast(name);
-    else if (!typeinto(name, press.character, PATH_MAX - 1))
-        said = "A file's name is at most " + std::to_string(PATH_MAX - 1) + " bytes";
+    else if (!typeinto(name, press.character, longestname))
+        said = "A file's name is at most " + std::to_string(longestname) + " bytes";
 }
 
 // The file changed or went while the editor had it: overwrite it, read it
@@ -634,9 +562,9 @@ void EditorScreen::pass()
     // paints, or chooses a tile, and a stroke made between two passes starts
     // where it started.
     int x, y, held;
-    mousestate(x, y, held);
+    host().pointer(x, y, held);
     int latched = 0, clickedx = x, clickedy = y;
-    for (MouseClick click; nextclick(click);) {
+    for (Click click; nextclick(click);) {
         if (!latched) {
             clickedx = click.x;
             clickedy = click.y;
@@ -650,9 +578,9 @@ void EditorScreen::pass()
             mouse(x, y, held | strokebutton);
     }
     mouse(x, y, held);
-    if (search.running()) {
-        const bool news = search.poll();
-        if (news || !search.running())
+    if (search->running()) {
+        const bool news = search->poll();
+        if (news || !search->running())
             takeverdict();
     }
 }
@@ -716,13 +644,13 @@ void EditorScreen::endstroke() { stroking = false; }
 // without asking.
 void EditorScreen::save()
 {
-    FileMark now;
+    DocumentMark now;
     std::string error;
-    if (!markfile(path, maxlevelsetbytes, now, error)) {
+    if (!documents().mark(path, now, error)) {
         said = error + "; Ctrl+Shift+S saves under another name";
         return;
     }
-    if (samecontent(now, ondisk)) {
+    if (now.same(ondisk)) {
         writeset(path);
         return;
     }
@@ -751,14 +679,11 @@ void EditorScreen::saveunder(const std::string& to)
         return;
     }
     // The file the editor has, by any name: a save as any save.
-    struct stat there, here;
-    const bool exists = stat(to.c_str(), &there) == 0;
-    if (to == path || (exists && stat(path.c_str(), &here) == 0 && here.st_dev == there.st_dev &&
-                       here.st_ino == there.st_ino)) {
+    if (to == path || documents().same(to, path)) {
         save();
         return;
     }
-    if (exists || errno != ENOENT) {
+    if (documents().taken(to)) {
         mode = AskingReplace;
         name = to;
         said = to + " is there already. Y replaces it; any other key leaves it as it is";
@@ -771,8 +696,8 @@ void EditorScreen::saveunder(const std::string& to)
 bool EditorScreen::writeset(const std::string& to)
 {
     std::string error;
-    FileMark made;
-    if (!replacefile(to, levelsettext(drawn.levels()), error, &made)) {
+    DocumentMark made;
+    if (!documents().write(to, levelsettext(drawn.levels()), made, error)) {
         said = error + "; Ctrl+Shift+S saves under another name";
         return false;
     }
@@ -788,9 +713,9 @@ bool EditorScreen::writeset(const std::string& to)
 void EditorScreen::reload()
 {
     std::string text, error;
-    FileMark mark;
+    DocumentMark mark;
     std::vector<DrawnLevel> levels;
-    if (!readmarked(path, maxlevelsetbytes, text, mark, error) || !mark.exists) {
+    if (!documents().read(path, maxlevelsetbytes, text, mark, error) || !mark.exists) {
         said = (mark.exists || !error.empty() ? error : path + " is gone from the disk") + "; nothing was reloaded";
         return;
     }
@@ -895,20 +820,17 @@ namespace {
 
 // The editor's own colours, besides the game's palette.
 struct Colours {
-    int panel, text, dim, status, problem, cursor, chosen, lines;
+    Rgb panel, text, dim, status, problem, cursor, chosen, lines;
 };
-Colours colours()
-{
-    return Colours{makecol(24, 24, 24),   makecol(255, 255, 255), makecol(170, 170, 170), makecol(255, 255, 96),
-                   makecol(255, 150, 0),  makecol(0, 255, 255),   makecol(255, 255, 96),  makecol(90, 90, 90)};
-}
+constexpr Colours colours{{24, 24, 24},  {255, 255, 255}, {170, 170, 170}, {255, 255, 96},
+                          {255, 150, 0}, {0, 255, 255},   {255, 255, 96},  {90, 90, 90}};
 
 // A drawn level painted as the game shows it at the level's start, by the
 // game's own display phases: the tiles, the player on its Start and the
 // boulder on its spawner. The level is put in play for the moment as level 1
 // of a set of its own, so that a second Start shows as the game shows a
 // Start from level 1 on; the game is left as it was.
-void drawdrawnlevel(BITMAP* target, const DrawnLevel& l, int left, int top, int cell)
+void drawdrawnlevel(Canvas& canvas, const DrawnLevel& l, int left, int top, int cell)
 {
     static int cells[2][levelsize][levelsize];
     static const char titles[2][leveltitlesize] = {};
@@ -922,7 +844,7 @@ void drawdrawnlevel(BITMAP* target, const DrawnLevel& l, int left, int top, int 
     displayreset();
     compose();
     portmarks();
-    drawcells(target, left, top, cell, displayorigin, displayorigin, levelsize, levelsize);
+    drawcells(canvas, left, top, cell, displayorigin, displayorigin, levelsize, levelsize, gamelook);
 }
 
 // The display code a tile shows in, in the palette as on the grid: the
@@ -938,23 +860,31 @@ int shownas(int tile)
 }
 
 // Text in the editor's size, its top at (x, y).
-void writetext(BITMAP* target, const EditorLayout& l, int x, int y, int colour, const std::string& s, bool bold = false)
+void writetext(Canvas& canvas, const EditorLayout& l, int x, int y, Rgb colour, const std::string& s, bool bold = false)
 {
-    drawstring(target, x, y, TextStyle{l.textsize, colour, bold}, s);
+    canvas.text(x, y, TextStyle{l.textsize, colour, bold}, s);
 }
 
-int lineof(const EditorLayout& l) { return lineheight(TextStyle{l.textsize, 0}); }
+int lineof(const Canvas& canvas, const EditorLayout& l) { return canvas.lineheight(TextStyle{l.textsize, black}); }
 
 // Words into lines no wider than width pixels.
-std::vector<std::string> wrap(const EditorLayout& l, const std::string& s, int width)
+std::vector<std::string> wrap(const Canvas& canvas, const EditorLayout& l, const std::string& s, int width)
 {
-    return wraptext(TextStyle{l.textsize, 0}, s, width);
+    return wraptext(canvas, TextStyle{l.textsize, black}, s, width);
 }
 
-void outline(BITMAP* target, int l, int t, int r, int b, int thickness, int colour)
+std::string fit(const Canvas& canvas, const EditorLayout& l, const std::string& s, int width, bool bold = false)
 {
-    for (int i = 0; i < thickness; ++i)
-        rect(target, l + i, t + i, r - i, b - i, colour);
+    return fittext(canvas, TextStyle{l.textsize, black, bold}, s, width);
+}
+
+// An arrow in the middle of a square of size pixels at (left, top): which
+// way a spawner rolls.
+void drawarrow(Canvas& canvas, int left, int top, int size, int tile)
+{
+    const TextStyle arrow{std::max(8, size * 2 / 3), colours.text, true};
+    const std::string a = tile == SpawnerLeft ? "<" : ">";
+    canvas.text(left + (size - canvas.textwidth(arrow, a)) / 2, top + (size - canvas.lineheight(arrow)) / 2, arrow, a);
 }
 
 // The verdict in words.
@@ -989,132 +919,121 @@ std::string verdicttext(const SearchVerdict& v, bool problems)
 
 } // namespace
 
-bool EditorScreen::draw(BITMAP* target, bool redraw)
+bool EditorScreen::draw(Canvas& canvas, bool redraw)
 {
-    if (target->w != shape.width || target->h != shape.height) {
-        shape = editorlayout(target->w, target->h);
+    if (canvas.width() != shape.width || canvas.height() != shape.height) {
+        shape = editorlayout(canvas.width(), canvas.height());
         redraw = true;
     }
     if (!redraw && !dirty)
         return false;
     dirty = false;
-    clear_to_color(target, colours().panel);
-    drawgrid(target);
-    drawpanel(target);
+    canvas.fill(0, 0, canvas.width(), canvas.height(), colours.panel);
+    drawgrid(canvas);
+    drawpanel(canvas);
     return true;
 }
 
-void EditorScreen::drawgrid(BITMAP* target)
+void EditorScreen::drawgrid(Canvas& canvas)
 {
-    const Colours c = colours();
+    const Colours& c = colours;
     const EditorLayout& L = shape;
     const int left = L.gridleft, top = L.gridtop, cell = L.gridcell;
     const int right = left + levelsize * cell - 1, bottom = top + levelsize * cell - 1;
-    rectfill(target, left, top, right, bottom, backgroundcolour);
-    drawdrawnlevel(target, drawn[current], left, top, cell);
+    canvas.fill(left, top, right - left + 1, bottom - top + 1, gamepalette.background);
+    drawdrawnlevel(canvas, drawn[current], left, top, cell);
     for (int i = 0; i <= levelsize; ++i) {
-        vline(target, left + i * cell, top, bottom, c.lines);
-        hline(target, left, top + i * cell, right, c.lines);
+        canvas.fill(left + i * cell, top, 1, bottom - top + 1, c.lines);
+        canvas.fill(left, top + i * cell, right - left + 1, 1, c.lines);
     }
-    // Which way each spawner rolls.
-    const TextStyle arrow{std::max(8, cell * 2 / 3), c.text, true};
     for (int y = 0; y < levelsize; ++y)
         for (int x = 0; x < levelsize; ++x) {
             const int tile = drawn[current].cell[y][x];
-            if (tile == SpawnerLeft || tile == SpawnerRight) {
-                const std::string a = tile == SpawnerLeft ? "<" : ">";
-                drawstring(target, left + x * cell + (cell - textwidth(arrow, a)) / 2,
-                           top + y * cell + (cell - lineheight(arrow)) / 2, arrow, a);
-            }
+            if (tile == SpawnerLeft || tile == SpawnerRight)
+                drawarrow(canvas, left + x * cell, top + y * cell, cell, tile);
         }
     const int thick = std::max(2, cell / 10), inset = std::max(2, cell / 10);
     for (const PlacedProblem& p : found) {
         if (p.level != current)
             continue;
         if (p.x < 0) {
-            outline(target, left - L.unit(4), top - L.unit(4), right + L.unit(4), bottom + L.unit(4), thick, c.problem);
+            outline(canvas, left - L.unit(4), top - L.unit(4), right + L.unit(4), bottom + L.unit(4), thick, c.problem);
             continue;
         }
         const int l = left + p.x * cell, t = top + p.y * cell;
-        outline(target, l + inset, t + inset, l + cell - inset, t + cell - inset, thick, c.problem);
+        outline(canvas, l + inset, t + inset, l + cell - inset, t + cell - inset, thick, c.problem);
         for (int w = 0; w < thick - 1; ++w) {
-            line(target, l + 2 * inset + w, t + 2 * inset, l + cell - 2 * inset + w, t + cell - 2 * inset, c.problem);
-            line(target, l + 2 * inset + w, t + cell - 2 * inset, l + cell - 2 * inset + w, t + 2 * inset, c.problem);
+            canvas.line(l + 2 * inset + w, t + 2 * inset, l + cell - 2 * inset + w, t + cell - 2 * inset, c.problem);
+            canvas.line(l + 2 * inset + w, t + cell - 2 * inset, l + cell - 2 * inset + w, t + 2 * inset, c.problem);
         }
     }
     const int l = left + cx * cell, t = top + cy * cell;
-    outline(target, l - 1, t - 1, l + cell + 1, t + cell + 1, std::max(2, thick), c.cursor);
+    outline(canvas, l - 1, t - 1, l + cell + 1, t + cell + 1, std::max(2, thick), c.cursor);
 }
 
 std::string EditorScreen::playnote() const { return note; }
 
-void EditorScreen::drawpanel(BITMAP* target)
+void EditorScreen::drawpanel(Canvas& canvas)
 {
-    const Colours c = colours();
+    const Colours& c = colours;
     const EditorLayout& L = shape;
     const DrawnLevel& l = drawn[current];
-    const int line = lineof(L);
+    const int line = lineof(canvas, L);
 
     // The file and the level.
     const int fullwidth = L.width - 2 * L.gridleft;
-    writetext(target, L, L.gridleft, L.unit(6),  c.text,
-         fittext(TextStyle{L.textsize, 0, true},
-                 "Ports level editor: " + path + (drawn.unsaved() ? "   (unsaved changes)" : ""), fullwidth),
+    writetext(canvas, L, L.gridleft, L.unit(6),  c.text,
+         fit(canvas, L, "Ports level editor: " + path + (drawn.unsaved() ? "   (unsaved changes)" : ""), fullwidth, true),
          true);
     std::string heading = "Level " + std::to_string(current) + " of " + std::to_string(drawn.levelsdrawn()) + " (0 to " +
                           std::to_string(drawn.levelsdrawn() - 1) + "): ";
     if (mode == TypingName)
-        writetext(target, L, L.gridleft, L.unit(26), c.status, "Save as: " + name + "_");
+        writetext(canvas, L, L.gridleft, L.unit(26), c.status, "Save as: " + name + "_");
     else if (mode == TypingTitle)
-        writetext(target, L, L.gridleft, L.unit(26), c.status, heading + title + "_");
+        writetext(canvas, L, L.gridleft, L.unit(26), c.status, heading + title + "_");
     else
-        writetext(target, L, L.gridleft, L.unit(26), c.text,
-             fittext(TextStyle{L.textsize, 0},
-                     heading + (l.title.empty() ? "(no title)" : l.title) +
-                         (current == drawn.levelsdrawn() - 1 ? "   - the closing screen: its exit ends nothing" : ""),
-                     fullwidth));
+        writetext(canvas, L, L.gridleft, L.unit(26), c.text,
+             fit(canvas, L,
+                 heading + (l.title.empty() ? "(no title)" : l.title) +
+                     (current == drawn.levelsdrawn() - 1 ? "   - the closing screen: its exit ends nothing" : ""),
+                 fullwidth));
 
     // The palette.
     const int panelwidth = L.width - L.unit(8) - L.paletteleft;
     const int swatch = L.paletterow * 4 / 5;
-    writetext(target, L, L.paletteleft, L.palettetop - L.unit(24), c.text, "Tiles: 1 to 9 or a click chooses");
+    writetext(canvas, L, L.paletteleft, L.palettetop - L.unit(24), c.text, "Tiles: 1 to 9 or a click chooses");
     for (int i = 0; i < tilekindcount; ++i) {
         const int t = L.palettetop + i * L.paletterow;
         const int code = shownas(tilekinds[i].tile);
-        rectfill(target, L.paletteleft, t, L.paletteleft + swatch - 1, t + swatch - 1,
-                 code > 0 ? colorkey[code] : backgroundcolour);
-        rect(target, L.paletteleft, t, L.paletteleft + swatch - 1, t + swatch - 1, c.lines);
-        if (tilekinds[i].tile == SpawnerLeft || tilekinds[i].tile == SpawnerRight) {
-            const TextStyle arrow{std::max(8, swatch * 2 / 3), c.text, true};
-            const std::string a = tilekinds[i].tile == SpawnerLeft ? "<" : ">";
-            drawstring(target, L.paletteleft + (swatch - textwidth(arrow, a)) / 2, t + (swatch - lineheight(arrow)) / 2,
-                       arrow, a);
-        }
+        canvas.fill(L.paletteleft, t, swatch, swatch, code > 0 ? gamepalette.fill[code] : gamepalette.background);
+        outline(canvas, L.paletteleft, t, L.paletteleft + swatch - 1, t + swatch - 1, 1, c.lines);
+        if (tilekinds[i].tile == SpawnerLeft || tilekinds[i].tile == SpawnerRight)
+            drawarrow(canvas, L.paletteleft, t, swatch, tilekinds[i].tile);
         const std::string entry =
             std::to_string(i + 1) + "  [" + tilekinds[i].character + "]  " + tilekinds[i].name;
-        writetext(target, L, L.paletteleft + swatch + L.unit(10), t + (swatch - line) / 2, c.text, entry);
+        writetext(canvas, L, L.paletteleft + swatch + L.unit(10), t + (swatch - line) / 2, c.text, entry);
         if (i == chosen)
-            outline(target, L.paletteleft - L.unit(4), t - L.unit(4), L.width - L.unit(8), t + swatch + L.unit(3),
+            outline(canvas, L.paletteleft - L.unit(4), t - L.unit(4), L.width - L.unit(8), t + swatch + L.unit(3),
                     std::max(2, L.unit(2)), c.chosen);
     }
 
     int y = L.palettetop + tilekindcount * L.paletterow + L.unit(8);
-    writetext(target, L, L.paletteleft, y, c.dim,
+    writetext(canvas, L, L.paletteleft, y, c.dim,
          "Cursor: column " + std::to_string(cx) + ", row " + std::to_string(cy) + ", " +
              tilekinds[tilekindof(l.cell[cy][cx])].name);
     y += line + L.unit(8);
 
     // The verdict.
     const bool problems = levelhasproblems(current);
-    writetext(target, L, L.paletteleft, y, c.text, "The solver's verdict", true);
+    writetext(canvas, L, L.paletteleft, y, c.text, "The solver's verdict", true);
     y += line;
-    for (const std::string& s : wrap(L, verdicttext(shown, problems), panelwidth)) {
-        writetext(target, L, L.paletteleft, y, c.dim, s);
+    for (const std::string& s : wrap(canvas, L, verdicttext(shown, problems), panelwidth)) {
+        writetext(canvas, L, L.paletteleft, y, c.dim, s);
         y += line;
     }
     // What F5 would play.
-    for (const std::string& s : wrap(L, note, panelwidth)) {
-        writetext(target, L, L.paletteleft, y, c.status, s);
+    for (const std::string& s : wrap(canvas, L, note, panelwidth)) {
+        writetext(canvas, L, L.paletteleft, y, c.status, s);
         y += line;
     }
     y += line / 2;
@@ -1131,17 +1050,17 @@ void EditorScreen::drawpanel(BITMAP* target)
         ++here;
         const std::string where =
             p.x < 0 ? "Level: " : "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ") ";
-        for (const std::string& s : wrap(L, where + p.what, panelwidth))
+        for (const std::string& s : wrap(canvas, L, where + p.what, panelwidth))
             lines.push_back(s);
     }
-    writetext(target, L, L.paletteleft, y, here ? c.problem : c.text,
+    writetext(canvas, L, L.paletteleft, y, here ? c.problem : c.text,
          here ? "Problems: " + std::to_string(here) : "No problems on this level", true);
     y += line;
     if (!elsewhere.empty()) {
         std::string others = "On other levels too:";
         for (int n : elsewhere)
             others += " " + std::to_string(n);
-        for (const std::string& s : wrap(L, others, panelwidth))
+        for (const std::string& s : wrap(canvas, L, others, panelwidth))
             lines.push_back(s);
     }
     // At the panel's foot, the level's share code, for a link to the web
@@ -1149,27 +1068,27 @@ void EditorScreen::drawpanel(BITMAP* target)
     char titlebytes[leveltitlesize] = {};
     l.title.copy(titlebytes, leveltitlesize - 1);
     const std::vector<std::string> share =
-        wrap(L, "Share code: #level=" + sharecode(&l.cell, &titlebytes, 1), panelwidth);
+        wrap(canvas, L, "Share code: #level=" + sharecode(&l.cell, &titlebytes, 1), panelwidth);
     const int last = L.gridtop + levelsize * L.gridcell - int(share.size()) * line - line / 2;
     for (std::size_t i = 0; i < share.size(); ++i)
-        writetext(target, L, L.paletteleft, last + line / 2 + int(i) * line, c.dim, share[i]);
+        writetext(canvas, L, L.paletteleft, last + line / 2 + int(i) * line, c.dim, share[i]);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (y + 2 * line > last && i + 1 < lines.size()) {
-            writetext(target, L, L.paletteleft, y, c.problem, "... and " + std::to_string(lines.size() - i) + " lines more");
+            writetext(canvas, L, L.paletteleft, y, c.problem, "... and " + std::to_string(lines.size() - i) + " lines more");
             break;
         }
-        writetext(target, L, L.paletteleft, y, c.problem, lines[i]);
+        writetext(canvas, L, L.paletteleft, y, c.problem, lines[i]);
         y += line;
     }
 
     // The status line (on two lines when it needs them) and the keys.
     y = L.gridtop + levelsize * L.gridcell + L.unit(10);
-    const std::vector<std::string> status = wrap(L, said, fullwidth);
+    const std::vector<std::string> status = wrap(canvas, L, said, fullwidth);
     for (std::size_t i = 0; i < status.size() && i < 2; ++i) {
         std::string shown = status[i];
         for (std::size_t j = i + 1; i == 1 && j < status.size(); ++j)
             shown += " " + status[j];
-        writetext(target, L, L.gridleft, y + int(i) * line, c.status, fittext(TextStyle{L.textsize, 0}, shown, fullwidth));
+        writetext(canvas, L, L.gridleft, y + int(i) * line, c.status, fit(canvas, L, shown, fullwidth));
     }
     static const char* const keys[] = {
         "Arrows: move the cursor   # . E % ^ S < > Space: put that tile and step right   Enter: next row",
@@ -1179,7 +1098,7 @@ void EditorScreen::drawpanel(BITMAP* target)
     };
     y += 2 * line + L.unit(6);
     for (const char* k : keys) {
-        writetext(target, L, L.gridleft, y, c.dim, fittext(TextStyle{L.textsize, 0}, k, fullwidth));
+        writetext(canvas, L, L.gridleft, y, c.dim, fit(canvas, L, k, fullwidth));
         y += line;
     }
 }

@@ -3,24 +3,20 @@
 // played from where it is drawn.
 #pragma once
 
-#include "platform/background.h"
 #include "screens/editor/drawnset.h"
-#include "files/files.h"
-#include "platform/loop.h"
-#include "solver/search.h"
+#include "screens/screen.h"
+#include "screens/searcher.h"
+#include "screens/store.h"
 
-#include <allegro.h>
-
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-// The search of a level as the editor runs it: the level as level 0 of a set
-// of itself and a copy of it after it, so that it is not the set's closing
-// screen, whose Exit ends nothing.
-SearchJob levelsearch(const DrawnLevel& level);
+// The search of a level as the editor asks for it: the level as level 0 of a
+// set of itself and a copy of it after it, so that it is not the set's
+// closing screen, whose Exit ends nothing.
+SearchQuestion levelquestion(const DrawnLevel& level);
 
 // Where the editor draws the level's cells and the palette of tiles, on a
 // screen of 1024 x 768 pixels, its window's size at first.
@@ -40,28 +36,17 @@ struct EditorLayout {
 };
 EditorLayout editorlayout(int width, int height);
 
-// Opens the level set in path for the editor, on level n (-1: level 0),
-// before the screen opens: a file that does not exist yet is a new set of
-// one empty level. Refuses, with the reasons on err and false, a path that
-// is not a regular file, a file that cannot be read or whose levels cannot
-// all be read whole (problems the checks find do not stop it), a level n the
-// set does not have, and a new file that could not be written.
-bool openeditor(const char* path, int n, std::FILE* err);
-
-// The editor's screen on the set opened.
-std::unique_ptr<Screen> openededitor();
-
 class EditorScreen : public Screen {
 public:
-    // The levels read from path, whose file was as mark says when they were
-    // read; without a mark, the file as it is now.
-    EditorScreen(std::string path, std::vector<DrawnLevel> levels, int n, const FileMark& mark);
+    // The levels read from the document path (screens/store.h), which was
+    // as mark says when they were read; without a mark, as it is now.
+    EditorScreen(std::string path, std::vector<DrawnLevel> levels, int n, const DocumentMark& mark);
     EditorScreen(std::string path, std::vector<DrawnLevel> levels, int n);
 
     unsigned contexts() const override;
     void press(const Press& press) override;
     void pass() override;
-    bool draw(BITMAP* frame, bool redraw) override;
+    bool draw(Canvas& canvas, bool redraw) override;
     bool closing() override;
     void leave() override;
 
@@ -83,7 +68,7 @@ public:
     // Where the editor draws, on the screen it last drew on (1024 x 768
     // before its first frame); the mouse is read by it.
     const EditorLayout& layoutnow() const { return shape; }
-    pid_t searchprocess() const { return search.pid(); }   // the child searching, or -1
+    const Searcher& searching() const { return *search; }
 
     // Waits for the search under way, if any, and takes its verdict (for the
     // tests and tools).
@@ -119,8 +104,8 @@ private:
     void walkthrough();
     bool levelhasproblems(int n) const;
 
-    void drawgrid(BITMAP* target);
-    void drawpanel(BITMAP* target);
+    void drawgrid(Canvas& canvas);
+    void drawpanel(Canvas& canvas);
 
     std::string path;
     DrawnSet drawn;
@@ -130,7 +115,7 @@ private:
     Mode mode = Drawing;
     std::string title;                       // the title being typed
     std::string name;                        // the file name being typed, or the one Y replaces
-    FileMark ondisk;                         // the file as the editor last read or wrote it
+    DocumentMark ondisk;                     // the file as the editor last read or wrote it
     std::string said;                        // the status line
     std::string note;                        // what F5 would tell first (playnote())
 
@@ -142,7 +127,7 @@ private:
     bool strokerecorded = false;             // the stroke has changed the level: it is the last change
 
     std::vector<PlacedProblem> found;
-    BackgroundSearch search{editorsearchlimits()};
+    std::unique_ptr<Searcher> search;
     std::string searched;                    // what the verdict shown is about
     SearchVerdict shown;
     std::map<std::string, SearchVerdict> verdicts;   // finished ones, by what they are about

@@ -3,7 +3,7 @@
 
 #include "session/demo.h"
 #include "rules/game.h"
-#include "platform/mouse.h"
+#include "screens/host.h"
 #include "screens/viewer/viewer.h"
 
 #include <memory>
@@ -22,7 +22,7 @@ void pushwalkthrough(int n, const std::vector<unsigned>& keys)
     demo.level = n;
     demo.passes = keys;
     demo.passes.insert(demo.passes.end(), linger, 0u);
-    showpointer(false);
+    host().showpointer(false);
     auto viewer = std::make_unique<ViewerScreen>(demo, "the walkthrough found", false);
     viewer->frontview("the shortest walkthrough found", false);
     pushscreen(std::move(viewer));

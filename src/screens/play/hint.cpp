@@ -1,22 +1,28 @@
 // Hints.
 #include "screens/play/hint.h"
 
-SearchJob hintsearch(const Session& session)
+#include "screens/host.h"
+
+SearchQuestion hintquestion(const Session& session)
 {
-    // The level's states up to now: the child searches from the last, and
-    // from earlier ones when there is no way on.
-    std::vector<GameState> history;
+    SearchQuestion q;
+    q.kind = SearchQuestion::Hint;
     for (std::size_t i = session.floor(); i <= session.position(); ++i)
-        history.push_back(session.stateat(i));
-    return [history](const ProgressCallback& progress) {
-        SearchVerdict v = verdictof(searchfrom(history.back(), hintlimits(), progress));
-        if (v.kind != SearchVerdict::NotSolvable)
-            return v;
-        v.back = stepsbacktoway(history.size(), [&](std::size_t i) {
-            return searchfrom(history[i], hintlimits()).verdict == Verdict::Solvable;
-        });
-        return v;
-    };
+        q.history.push_back(session.stateat(i));
+    return q;
+}
+
+Searcher& Hinter::searcher()
+{
+    if (!search)
+        search = host().searcher();
+    return *search;
+}
+
+const SearchVerdict& Hinter::verdict() const
+{
+    static const SearchVerdict none;
+    return search ? search->verdict() : none;
 }
 
 void Hinter::start(const Session& session)
@@ -24,18 +30,19 @@ void Hinter::start(const Session& session)
     stop();
     askedat = session.position();
     asked = session.state();
-    search.start(hintsearch(session));
+    searcher().start(hintquestion(session));
 }
 
 void Hinter::stop()
 {
-    search.stop();
+    if (search)
+        search->stop();
     cells.clear();
 }
 
 bool Hinter::poll()
 {
-    if (!search.poll())
+    if (!search || !search->poll())
         return false;
     trace();
     return true;
@@ -43,25 +50,26 @@ bool Hinter::poll()
 
 void Hinter::wait()
 {
-    search.wait();
+    if (search)
+        search->wait();
     trace();
 }
 
 void Hinter::trace()
 {
-    if (search.verdict().kind == SearchVerdict::Solvable && cells.empty())
-        cells = hintpath(asked, search.verdict().walkthrough);
+    if (verdict().kind == SearchVerdict::Solvable && cells.empty())
+        cells = hintpath(asked, verdict().walkthrough);
 }
 
 bool Hinter::helps() const
 {
-    const SearchVerdict& v = search.verdict();
+    const SearchVerdict& v = verdict();
     return v.kind == SearchVerdict::Solvable || (v.kind == SearchVerdict::NotSolvable && v.back >= 0);
 }
 
 Hinter::State Hinter::state() const
 {
-    switch (search.verdict().kind) {
+    switch (verdict().kind) {
     case SearchVerdict::Searching: return Searching;
     case SearchVerdict::Failed: return Failed;
     case SearchVerdict::None: return None;
@@ -71,7 +79,7 @@ Hinter::State Hinter::state() const
 
 std::string Hinter::cue(const Bindings& bindings) const
 {
-    const SearchVerdict& v = search.verdict();
+    const SearchVerdict& v = verdict();
     switch (state()) {
     case None: return "";
     case Searching: return hintlookingcue(bindings);

@@ -1,15 +1,16 @@
 // A hint: the shortest way on from where the player stands, found by the
-// solver in a child process while the game goes on, shown as the cells the
+// solver in the background (screens/searcher.h) while the game goes on, shown as the cells the
 // player would pass through and the keys of the next moves, and played in
 // the demo viewer on request. When there is no way on from here (a boulder
 // spent, say), it says how many steps back the nearest state with one is.
 #pragma once
 
-#include "platform/background.h"
+#include "screens/searcher.h"
 #include "session/bindings.h"
 #include "session/hintwords.h"
 #include "session/session.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,7 +20,7 @@
 // beginning, from which there is one (the states from which there is a way
 // are those before some pass, for a way from a state is a way from the
 // state before it too), found by halving.
-SearchJob hintsearch(const Session& session);
+SearchQuestion hintquestion(const Session& session);
 
 class Hinter {
 public:
@@ -39,7 +40,7 @@ public:
     // many steps back there is one (not a search that ran out of time).
     bool helps() const;
     std::size_t from() const { return askedat; }             // the position it was asked from
-    const SearchVerdict& verdict() const { return search.verdict(); }
+    const SearchVerdict& verdict() const;
     const std::vector<std::pair<int, int>>& path() const { return cells; }
     // The cue line's words for it, or "" when there is no hint.
     std::string cue(const Bindings& bindings) const;
@@ -47,7 +48,9 @@ public:
 private:
     void trace();                            // the way's cells, once found
 
-    BackgroundSearch search{hintlimits()};
+    Searcher& searcher();                    // made when first asked for
+
+    std::unique_ptr<Searcher> search;
     std::size_t askedat = 0;
     GameState asked{};
     std::vector<std::pair<int, int>> cells;

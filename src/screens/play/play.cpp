@@ -1,13 +1,9 @@
 // Playing the levels.
 #include "screens/play/play.h"
 
-#include "files/demofile.h"
-#include "files/progress.h"
-#include "files/records.h"
-#include "platform/input.h"
-#include "platform/mouse.h"
-#include "platform/platform.h"
-#include "platform/sound.h"
+#include "screens/host.h"
+#include "screens/input.h"
+#include "screens/store.h"
 #include "screens/viewer/viewer.h"
 #include "session/checks.h"
 
@@ -29,7 +25,7 @@ bool cardbefore(int n)
     kept.cardseen = true;
     std::string error;
     if (!keepsettings(error))
-        std::fprintf(stderr, "%s\n", error.c_str());
+        host().complain(error);
     return true;
 }
 
@@ -40,7 +36,7 @@ void pushplay(int n, bool saveprogress, const std::string& back)
     settings.saveprogress = saveprogress;
     settings.back = back;
     settings.card = cardbefore(n);
-    showpointer(false);
+    host().showpointer(false);
     pushscreen(std::make_unique<PlayScreen>(settings, Session(n)));
 }
 
@@ -55,7 +51,7 @@ PlayScreen::PlayScreen(const PlaySettings& s, Session game)
     : settings(s), session(std::move(game)), begin(std::chrono::steady_clock::now()), card(s.card)
 {
     if (settings.frontend && !session.isreplay()) {
-        session.keeprecords(loadrecords(recordspath(), stderr));
+        session.keeprecords(store().records());
         session.setkeyline(keyline(bindings(), settings.back));
     }
 }
@@ -177,7 +173,7 @@ void PlayScreen::replaynext()
 {
     session.forward();
     if (!session.mismatch().empty()) {
-        std::fprintf(stderr, "%s\n", session.mismatch().c_str());
+        host().complain(session.mismatch());
         setexitstatus(1);
         endscreen();
         return;
@@ -190,47 +186,53 @@ void PlayScreen::replaynext()
 void PlayScreen::played()
 {
     playsounds(session.events());
-    if (const auto run = session.takerecord())
-        if (run->hinted ? savehintedrecord(recordspath(), run->level, run->passes, stderr)
-                        : saverecord(recordspath(), run->level, run->passes, run->run, stderr))
+    if (const auto run = session.takerecord()) {
+        std::string error;
+        if (store().keeprecord(*run, error))
             session.recordkept(*run);
+        else if (!error.empty())
+            host().complain(error);
+    }
     if (!session.events().completed || !settings.saveprogress || cannotsave)
         return;
-    cannotsave = !saveprogress(progresspath(), curlevel + 1, stderr);
+    std::string error;
+    cannotsave = !store().keepprogress(curlevel + 1, error);
+    if (cannotsave)
+        host().complain(error);
 }
 
 // A timedemo draws and copies every pass, to time all the work of a pass.
-bool PlayScreen::draw(BITMAP* target, bool redraw)
+bool PlayScreen::draw(Canvas& canvas, bool redraw)
 {
     session.showgrid();
     if (settings.frontend)
-        return drawfront(target, redraw);
+        return drawfront(canvas, redraw);
     if (!redraw && !settings.timedemo && !frame.changed())
         return false;
     if (redraw)
-        clear_to_color(target, makecol(0, 0, 0));    // around the frame, where a screen wider than it has room
-    drawframeinlook(target);
+        canvas.fill(0, 0, canvas.width(), canvas.height(), black);  // around the frame, where a screen wider than it has room
+    drawframeinlook(canvas);
     frame.remember();
     return true;
 }
 
 // The level through the camera, the status line above it and the cue below;
 // the card over them while it shows.
-bool PlayScreen::drawfront(BITMAP* target, bool redraw)
+bool PlayScreen::drawfront(Canvas& canvas, bool redraw)
 {
     const std::string status = statusline(), cue = cueline();
     if (!redraw && status == drawnstatus && cue == drawncue && card == carddrawn && hinter.path() == drawntrail &&
         !grid.changed())
         return false;
-    const View view = placeview(target, level[session.state().curlevel], keyline(bindings(), settings.back));
+    const View view = placeview(canvas, level[session.state().curlevel], keyline(bindings(), settings.back));
     const bool said = session.state().levelendtimer > 0 || pausedon || muted;
-    drawview(target, view, status, cue, said ? ink().cue : ink().dim);
+    drawview(canvas, view, status, cue, said ? ink().cue : ink().dim);
     const Camera& c = view.camera;
-    drawtrail(target, c.left, c.top, c.cell, c.column, c.row, hinter.path());
+    drawtrail(canvas, c.left, c.top, c.cell, c.column, c.row, hinter.path());
     drawntrail = hinter.path();
     grid.remember();
     if (card)
-        drawcard(target, settings.back);
+        drawcard(canvas, settings.back);
     drawnstatus = status;
     drawncue = cue;
     carddrawn = card;
@@ -249,16 +251,8 @@ void PlayScreen::leave()
         levelleft = session.state().curlevel;
     if (session.isreplay() && !settings.frontend && session.mismatch().empty()) {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
-        std::printf("%s\n", replayline(session.position(), session.length(), session.checksmatched(), ms.count()).c_str());
-        std::fflush(stdout);
+        host().say(replayline(session.position(), session.length(), session.checksmatched(), ms.count()));
     }
-    if (settings.record) {
-        std::string message;
-        Demo checked = session.recording();
-        addchecks(checked);
-        if (!saverecording(settings.record, checked, settings.reads, message)) {
-            std::fprintf(stderr, "%s\n", message.c_str());
-            setexitstatus(1);
-        }
-    }
+    if (settings.atend)
+        settings.atend(session);
 }

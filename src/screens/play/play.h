@@ -1,21 +1,22 @@
 // Playing the levels: the game as it starts without options, and replays.
 #pragma once
 
-#include "platform/draw.h"
-#include "platform/loop.h"
 #include "screens/front.h"
 #include "screens/play/hint.h"
+#include "screens/screen.h"
 #include "session/session.h"
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
 struct PlaySettings {
     bool timedemo = false;              // a replay as fast as it goes, every frame drawn
     bool saveprogress = false;          // a completed built-in level is kept as progress
-    const char* record = nullptr;       // where the recording is written when the game ends
-    std::vector<std::string> reads;     // the files the game reads, which a recording may not replace
+    // Called with the game played when the screen ends (to keep a
+    // recording of it, say).
+    std::function<void(const Session&)> atend;
     bool frontend = false;              // opened from the level select or the editor: the camera, a status
                                         // line and a cue, records kept, and no closing line after a replay
     std::string back = "levels";        // where Esc goes, as the cue names it
@@ -72,7 +73,7 @@ public:
     unsigned contexts() const override { return Playing; }
     void press(const Press& press) override;
     void pass() override;
-    bool draw(BITMAP* frame, bool redraw) override;
+    bool draw(Canvas& canvas, bool redraw) override;
     bool paced() const override { return !settings.timedemo; }
     void leave() override;
 
@@ -97,7 +98,7 @@ private:
     void played();
     void rewind(int passes);
     void askhint();
-    bool drawfront(BITMAP* target, bool redraw);
+    bool drawfront(Canvas& canvas, bool redraw);
 
     PlaySettings settings;
     Session session;

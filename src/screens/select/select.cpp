@@ -1,23 +1,16 @@
 // The level select.
 #include "screens/select/select.h"
 
-#include "files/datadir.h"
-#include "files/demofile.h"
-#include "files/progress.h"
-#include "files/records.h"
-#include "platform/draw.h"
-#include "platform/input.h"
-#include "platform/mouse.h"
-#include "platform/platform.h"
-#include "platform/text.h"
 #include "screens/front.h"
+#include "screens/host.h"
+#include "screens/input.h"
 #include "screens/play/play.h"
 #include "screens/settings/settings.h"
+#include "screens/store.h"
 #include "screens/viewer/viewer.h"
 #include "session/demo.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -26,15 +19,15 @@ namespace {
 // The lines under a picture: the title, and the facts on at most two.
 constexpr int labellines = 3;
 
-TextStyle labelstyle(int size, int colour, bool bold = false) { return TextStyle{size, colour, bold}; }
+TextStyle labelstyle(int size, Rgb colour = black, bool bold = false) { return TextStyle{size, colour, bold}; }
 
 } // namespace
 
 SelectScreen::SelectScreen(int choice) : chosen(std::clamp(choice, 0, lastlevel))
 {
     highest = lastlevel;                // every level of a set from a file is open
-    reload(stderr);
-    showpointer(true);
+    reload(false);
+    host().showpointer(true);
 }
 
 bool SelectScreen::locked(int n) const { return builtinlevelsinplay() && n > highest; }
@@ -45,11 +38,11 @@ bool SelectScreen::completed(int n) const
     return records.best.count(hash) > 0 || records.hinted.count(hash) > 0 || (builtinlevelsinplay() && n < highest);
 }
 
-void SelectScreen::reload(std::FILE* err)
+void SelectScreen::reload(bool quiet)
 {
     if (builtinlevelsinplay())
-        highest = loadprogress(progresspath(), err);
-    records = loadrecords(recordspath(), err);
+        highest = store().progress(quiet);
+    records = store().records(quiet);
 }
 
 void SelectScreen::choose(int n)
@@ -100,7 +93,7 @@ void SelectScreen::press(const Press& press)
 
 void SelectScreen::pass()
 {
-    MouseClick click;
+    Click click;
     while (nextclick(click)) {
         const int n = click.button == 1 ? tileat(click.x, click.y) : -1;
         if (n < 0)
@@ -129,9 +122,9 @@ void SelectScreen::play()
 void SelectScreen::watch(bool best)
 {
     Demo demo;
-    std::string path, error;
+    std::string name;
     if (best) {
-        const BestRun found = loadbestrun(recordspath(), chosen, demo, path, stderr);
+        const BestRun found = store().bestrun(chosen, demo, name);
         if (found != BestRun::Found) {
             said = found == BestRun::None ? "No best run of level " + std::to_string(chosen) + " yet"
                                           : "Your best run of level " + std::to_string(chosen) +
@@ -140,36 +133,30 @@ void SelectScreen::watch(bool best)
             return;
         }
     } else {
-        if (builtinlevelsinplay()) {
-            char name[32];
-            std::snprintf(name, sizeof name, "demos/level%02d.demo", chosen);
-            path = datafile(name);
-        }
-        if (path.empty() || !readdemo(path.c_str(), demo, error)) {
+        if (!builtinlevelsinplay() || !store().walkthrough(chosen, demo, name)) {
             said = "No walkthrough of level " + std::to_string(chosen);
-            if (!path.empty())
-                std::fprintf(stderr, "%s\n", error.c_str());
             changed = true;
             return;
         }
         demo.level = chosen;
     }
-    showpointer(false);
-    auto viewer = std::make_unique<ViewerScreen>(demo, path, false);
+    host().showpointer(false);
+    auto viewer = std::make_unique<ViewerScreen>(demo, name, false);
     viewer->frontview(best ? "your best run" : "the shortest walkthrough", true);
     pushscreen(std::move(viewer));
 }
 
 // As many columns as give the largest pictures, each tile a picture of 20 x
 // 20 cells with its lines under it.
-void SelectScreen::arrange(int width, int height)
+void SelectScreen::arrange(const Canvas& canvas)
 {
+    const int width = canvas.width(), height = canvas.height();
     Grid g;
     g.width = width;
     g.height = height;
     g.textsize = textsize(width, height);
     g.labelsize = std::max(10, g.textsize * 3 / 4);
-    const int line = lineheight(labelstyle(g.textsize, 0)), label = lineheight(labelstyle(g.labelsize, 0));
+    const int line = canvas.lineheight(labelstyle(g.textsize)), label = canvas.lineheight(labelstyle(g.labelsize));
     const int padding = std::max(6, g.labelsize / 2);
     const int header = line + padding;
     g.footer = 3 * line + padding / 2;
@@ -238,21 +225,21 @@ std::vector<std::string> SelectScreen::facts(int n) const
 // The facts are joined on a line while they fit, and go on to the next when
 // they do not: none is ever left out or cut. The title takes the lines left,
 // broken at spaces, the last shortened at a word if need be.
-std::vector<std::string> SelectScreen::labels(int n) const
+std::vector<std::string> SelectScreen::labels(const Canvas& canvas, int n) const
 {
     int titlelines;
-    return labels(n, titlelines);
+    return labels(canvas, n, titlelines);
 }
 
-std::vector<std::string> SelectScreen::labels(int n, int& titlelines) const
+std::vector<std::string> SelectScreen::labels(const Canvas& canvas, int n, int& titlelines) const
 {
-    const TextStyle title = labelstyle(grid.labelsize, 0, true), plain = labelstyle(grid.labelsize, 0);
+    const TextStyle title = labelstyle(grid.labelsize, black, true), plain = labelstyle(grid.labelsize);
     const int width = labelwidth();
     std::vector<std::string> factlines;
     std::string line;
     for (const std::string& fact : facts(n)) {
         const std::string longer = line.empty() ? fact : line + "  " + fact;
-        if (!line.empty() && textwidth(plain, longer) > width) {
+        if (!line.empty() && canvas.textwidth(plain, longer) > width) {
             factlines.push_back(line);
             line = fact;
         } else {
@@ -263,13 +250,13 @@ std::vector<std::string> SelectScreen::labels(int n, int& titlelines) const
         factlines.push_back(line);
 
     const std::size_t room = std::size_t(std::max(1, labellines - int(factlines.size())));
-    std::vector<std::string> lines = wraptext(title, std::to_string(n) + " " + leveltitle[n], width);
+    std::vector<std::string> lines = wraptext(canvas, title, std::to_string(n) + " " + leveltitle[n], width);
     if (lines.size() > room) {
         std::string rest;
         for (std::size_t i = room - 1; i < lines.size(); ++i)
             rest += (rest.empty() ? "" : " ") + lines[i];
         lines.resize(room);
-        lines.back() = fittext(title, rest, width);
+        lines.back() = fittext(canvas, title, rest, width);
     }
     titlelines = int(lines.size());
     lines.insert(lines.end(), factlines.begin(), factlines.end());
@@ -285,53 +272,51 @@ std::string SelectScreen::keysline() const
            shownkey(b, Help) + " help   " + shownkey(b, Back) + " quit";
 }
 
-bool SelectScreen::draw(BITMAP* target, bool redraw)
+bool SelectScreen::draw(Canvas& canvas, bool redraw)
 {
     if (redraw) {
         // Back from a level: what it changed, read quietly (a bad file was
         // named once, at the start), and the level left is the one chosen.
-        std::FILE* none = std::fopen("/dev/null", "w");
-        reload(none ? none : stderr);
-        if (none)
-            std::fclose(none);
+        reload(true);
         const int left = takelevelleft();
         if (left >= 0)
             choose(left);
-        showpointer(true);
+        host().showpointer(true);
     }
-    if (!redraw && !changed && grid.width == target->w && grid.height == target->h)
+    const int width = canvas.width(), height = canvas.height();
+    if (!redraw && !changed && grid.width == width && grid.height == height)
         return false;
     changed = false;
-    if (grid.width != target->w || grid.height != target->h)
-        arrange(target->w, target->h);
+    if (grid.width != width || grid.height != height)
+        arrange(canvas);
 
     const Ink colours = ink();
-    const int black = makecol(0, 0, 0), grey = makecol(128, 128, 128);
-    clear_to_color(target, black);
+    const Rgb grey{128, 128, 128};
+    canvas.fill(0, 0, width, height, black);
     const TextStyle heading{grid.textsize, colours.text, true};
     const int margin = std::max(4, grid.textsize / 3);
-    drawstring(target, margin, std::max(2, grid.textsize / 6), heading, "Ports: choose a level");
+    canvas.text(margin, std::max(2, grid.textsize / 6), heading, "Ports: choose a level");
 
     const int side = levelsize * grid.cell;
     const int frame = std::max(2, grid.cell / 3);
-    const int labelline = lineheight(labelstyle(grid.labelsize, 0));
+    const int labelline = canvas.lineheight(labelstyle(grid.labelsize));
     for (int n = 0; n < levelcount; ++n) {
         int px0, py0, cell;
         picture(n, px0, py0, cell);
         const bool shut = locked(n);
         if (n == chosen)
-            rectfill(target, px0 - frame, py0 - frame, px0 + side + frame - 1, py0 + side + frame - 1, colours.cue);
-        rectfill(target, px0, py0, px0 + side - 1, py0 + side - 1, makecol(50, 50, 50));
-        drawlevel(target, n, px0, py0, cell, shut ? dimcolorkey : colorkey);
+            canvas.fill(px0 - frame, py0 - frame, side + 2 * frame, side + 2 * frame, colours.cue);
+        canvas.fill(px0, py0, side, side, gamepalette.background);
+        drawlevel(canvas, n, px0, py0, cell, gamelook, shut);
 
         int titlelines;
-        const std::vector<std::string> lines = labels(n, titlelines);
+        const std::vector<std::string> lines = labels(canvas, n, titlelines);
         const int textleft = grid.left + (n % grid.columns) * grid.tilewidth + (grid.tilewidth - labelwidth()) / 2;
         int y = py0 + side + frame + 1;
         for (std::size_t i = 0; i < lines.size() && i < std::size_t(labellines); ++i) {
             const bool heading = int(i) < titlelines;
-            const int colour = shut ? grey : heading ? colours.text : completed(n) ? colours.good : colours.dim;
-            drawstring(target, textleft, y, labelstyle(grid.labelsize, colour, heading), lines[i]);
+            const Rgb colour = shut ? grey : heading ? colours.text : completed(n) ? colours.good : colours.dim;
+            canvas.text(textleft, y, labelstyle(grid.labelsize, colour, heading), lines[i]);
             y += labelline;
         }
     }
@@ -339,19 +324,19 @@ bool SelectScreen::draw(BITMAP* target, bool redraw)
     // At the bottom: the chosen level in full, a line for the player, and
     // the keys.
     const TextStyle plain{grid.textsize, colours.text};
-    const int line = lineheight(plain), width = target->w - 2 * margin;
-    int y = target->h - grid.footer;
+    const int line = canvas.lineheight(plain), linewidth = width - 2 * margin;
+    int y = height - grid.footer;
     std::string chosenline = "Level " + std::to_string(chosen) + ": " + leveltitle[chosen];
     for (const std::string& fact : facts(chosen))
         chosenline += "   " + fact;
-    drawstring(target, margin, y, plain, fittext(plain, chosenline, width));
+    canvas.text(margin, y, plain, fittext(canvas, plain, chosenline, linewidth));
     y += line;
     if (!said.empty())
-        drawstring(target, margin, y, TextStyle{grid.textsize, colours.cue}, fittext(plain, said, width));
+        canvas.text(margin, y, TextStyle{grid.textsize, colours.cue}, fittext(canvas, plain, said, linewidth));
     y += line;
     const TextStyle keystyle{grid.textsize * 4 / 5, colours.dim};
-    drawstring(target, margin, y, keystyle, fittext(keystyle, keysline(), width));
+    canvas.text(margin, y, keystyle, fittext(canvas, keystyle, keysline(), linewidth));
     if (card)
-        drawcard(target, "levels");
+        drawcard(canvas, "levels");
     return true;
 }

@@ -9,10 +9,9 @@
 // choice is the level the player left (the next one, after an exit).
 #pragma once
 
-#include "platform/loop.h"
+#include "screens/screen.h"
 #include "session/session.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -23,7 +22,8 @@ public:
     unsigned contexts() const override { return Choosing; }
     void press(const Press& press) override;
     void pass() override;
-    bool draw(BITMAP* frame, bool redraw) override;
+    bool draw(Canvas& canvas, bool redraw) override;
+    bool still() const override { return true; }
 
     int choice() const { return chosen; }
 
@@ -37,7 +37,7 @@ public:
     // "..." when still too long), then what the player has done there
     // (solved, the best, the par, or locked), each as wide as the tile
     // allows; three lines at most.
-    std::vector<std::string> labels(int n) const;
+    std::vector<std::string> labels(const Canvas& canvas, int n) const;
     int labelwidth() const;             // the width they fit in, in pixels
     int labelsize() const { return grid.labelsize; }
     bool cardshown() const { return card; }
@@ -54,14 +54,14 @@ private:
         int tilewidth = 0, tileheight = 0;
         int cell = 1;                   // of a level's picture
     };
-    void arrange(int width, int height);
+    void arrange(const Canvas& canvas);
     int tileat(int x, int y) const;     // the level whose tile holds the point, or -1
     void choose(int n);
     void play();
     void watch(bool best);
-    void reload(std::FILE* err);        // the progress and the records, read again
+    void reload(bool quiet);            // the progress and the records, read again
     std::vector<std::string> facts(int n) const;
-    std::vector<std::string> labels(int n, int& titlelines) const;
+    std::vector<std::string> labels(const Canvas& canvas, int n, int& titlelines) const;
     std::string keysline() const;       // the line of keys at the bottom
 
     int chosen;

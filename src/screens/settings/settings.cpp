@@ -1,13 +1,10 @@
 // The settings screen.
 #include "screens/settings/settings.h"
 
-#include "files/keysfile.h"
-#include "files/settingsfile.h"
-#include "platform/input.h"
-#include "platform/platform.h"
-#include "platform/sound.h"
-#include "platform/text.h"
 #include "screens/front.h"
+#include "screens/host.h"
+#include "screens/input.h"
+#include "screens/store.h"
 
 #include <algorithm>
 #include <memory>
@@ -102,9 +99,8 @@ void SettingsScreen::change(int step)
             chosensize = (chosensize + picturesizes + step) % picturesizes;
             return;
         }
-        const ScreenChoice c = screenchoice(PictureSize(chosensize));
         std::string error;
-        if (!changescreen(c.windowed, c.scale, c.scalegiven, c.scalefit, error)) {
+        if (!host().setpicture(PictureSize(chosensize), error)) {
             said = error;
             chosensize = int(s.picture);
             return;
@@ -172,42 +168,43 @@ void SettingsScreen::keepall()
 void SettingsScreen::keepkeys()
 {
     std::string error;
-    if (!savekeysfile(keyspath(), bindings(), error))
+    if (!store().keepkeys(bindings(), error))
         said = error;
 }
 
-bool SettingsScreen::draw(BITMAP* target, bool redraw)
+bool SettingsScreen::draw(Canvas& canvas, bool redraw)
 {
     if (!redraw && !changed)
         return false;
     changed = false;
     const Ink colours = ink();
-    clear_to_color(target, makecol(0, 0, 0));
-    const int size = textsize(target->w, target->h);
+    const int w = canvas.width(), h = canvas.height();
+    canvas.fill(0, 0, w, h, black);
+    const int size = textsize(w, h);
     const TextStyle heading{size, colours.text, true}, plain{size * 9 / 10, colours.text};
-    const int m = std::max(4, size / 3), line = lineheight(plain), width = target->w - 4 * m;
+    const int m = std::max(4, size / 3), line = canvas.lineheight(plain), width = w - 4 * m;
     int y = m;
-    drawstring(target, m, y, heading, "Settings");
-    y += lineheight(heading) + m;
+    canvas.text(m, y, heading, "Settings");
+    y += canvas.lineheight(heading) + m;
     const std::vector<std::string> all = shownlines();
     for (int i = 0; i < int(all.size()); ++i) {
         if (i == firstkeyline) {
-            drawstring(target, m, y + m / 2, TextStyle{plain.size, colours.dim, true}, "The keys of play");
+            canvas.text(m, y + m / 2, TextStyle{plain.size, colours.dim, true}, "The keys of play");
             y += line + m;
         }
         if (i == chosen)
-            rectfill(target, m, y, target->w - m - 1, y + line - 1, makecol(48, 48, 64));
-        const int colour = i == chosen && waiting ? colours.cue : colours.text;
-        drawstring(target, 2 * m, y, TextStyle{plain.size, colour, i == chosen}, fittext(plain, all[std::size_t(i)], width));
+            canvas.fill(m, y, w - 2 * m, line, Rgb{48, 48, 64});
+        const Rgb colour = i == chosen && waiting ? colours.cue : colours.text;
+        canvas.text(2 * m, y, TextStyle{plain.size, colour, i == chosen}, fittext(canvas, plain, all[std::size_t(i)], width));
         y += line;
     }
-    const int bottom = target->h - m - 2 * line;
+    const int bottom = h - m - 2 * line;
     if (!said.empty())
-        drawstring(target, m, bottom, TextStyle{plain.size, colours.cue}, fittext(plain, said, target->w - 2 * m));
+        canvas.text(m, bottom, TextStyle{plain.size, colours.cue}, fittext(canvas, plain, said, w - 2 * m));
     const Bindings& b = bindings();
     const std::string keys = shownkey(b, ChooseUp) + " " + shownkey(b, ChooseDown) + " choose   " +
                              shownkey(b, ChooseLeft) + " " + shownkey(b, ChooseRight) + " " + shownkey(b, Confirm) +
                              " change   " + shownkey(b, Back) + " back";
-    drawstring(target, m, bottom + line, TextStyle{plain.size, colours.dim}, fittext(plain, keys, target->w - 2 * m));
+    canvas.text(m, bottom + line, TextStyle{plain.size, colours.dim}, fittext(canvas, plain, keys, w - 2 * m));
     return true;
 }

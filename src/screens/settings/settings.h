@@ -8,7 +8,7 @@
 // the key to bind to that action, Esc leaving it as it was; Esc goes back.
 #pragma once
 
-#include "platform/loop.h"
+#include "screens/screen.h"
 #include "session/bindings.h"
 
 #include <string>
@@ -24,7 +24,8 @@ public:
     unsigned contexts() const override { return Choosing; }
     void press(const Press& press) override;
     void pass() override {}
-    bool draw(BITMAP* frame, bool redraw) override;
+    bool draw(Canvas& canvas, bool redraw) override;
+    bool still() const override { return true; }
 
     // The lines, as shown now, and the one chosen.
     std::vector<std::string> shownlines() const;

@@ -1,10 +1,9 @@
 // The demo viewer.
 #include "screens/viewer/viewer.h"
 
-#include "platform/input.h"
 #include "screens/front.h"
-#include "platform/platform.h"
-#include "platform/sound.h"
+#include "screens/host.h"
+#include "screens/input.h"
 #include "session/checks.h"
 
 namespace {
@@ -17,15 +16,15 @@ constexpr int gamespeed = 2;            // the game's own: one pass per pass of 
 
 } // namespace
 
-ViewerScreen::ViewerScreen(const Demo& d, std::string n, bool c, std::FILE* o, std::FILE* e)
-    : below(std::make_unique<KeepGame>()), session(d, std::move(n)), closingline(c), out(o), err(e),
-      speedstep(gamespeed), begin(std::chrono::steady_clock::now())
+ViewerScreen::ViewerScreen(const Demo& d, std::string n, bool c)
+    : below(std::make_unique<KeepGame>()), session(d, std::move(n)), closingline(c), speedstep(gamespeed),
+      begin(std::chrono::steady_clock::now())
 {
 }
 
 ViewerScreen::ViewerScreen(Session replay)
-    : below(std::make_unique<KeepGame>()), session(std::move(replay)), closingline(false), out(stdout), err(stderr),
-      speedstep(gamespeed), begin(std::chrono::steady_clock::now())
+    : below(std::make_unique<KeepGame>()), session(std::move(replay)), closingline(false), speedstep(gamespeed),
+      begin(std::chrono::steady_clock::now())
 {
 }
 
@@ -93,8 +92,7 @@ void ViewerScreen::playnext()
 
 void ViewerScreen::differs(const std::string& error)
 {
-    std::fprintf(err, "%s\n", error.c_str());
-    std::fflush(err);
+    host().complain(error);
     if (closingline)
         setexitstatus(1);
     failed = true;
@@ -137,7 +135,7 @@ std::string ViewerScreen::keysline() const
            shownkey(b, Back) + " back";
 }
 
-bool ViewerScreen::draw(BITMAP* target, bool redraw)
+bool ViewerScreen::draw(Canvas& canvas, bool redraw)
 {
     session.showgrid();
     if (front) {
@@ -148,8 +146,8 @@ bool ViewerScreen::draw(BITMAP* target, bool redraw)
         // level stays where it is.
         const std::string widest = "Playing at 1/4 times the game's speed, step " + std::to_string(length()) +
                                    " of " + std::to_string(length()) + keysline();
-        const View view = placeview(target, level[session.state().curlevel], widest);
-        drawview(target, view, title, state, position() == length() ? ink().cue : ink().dim);
+        const View view = placeview(canvas, level[session.state().curlevel], widest);
+        drawview(canvas, view, title, state, position() == length() ? ink().cue : ink().dim);
         grid.remember();
         drawntitle = title;
         drawnstate = state;
@@ -158,8 +156,8 @@ bool ViewerScreen::draw(BITMAP* target, bool redraw)
     if (!redraw && !frame.changed())
         return false;
     if (redraw)
-        clear_to_color(target, makecol(0, 0, 0));    // around the frame, where a screen wider than it has room
-    drawframeinlook(target);
+        canvas.fill(0, 0, canvas.width(), canvas.height(), black);  // around the frame, where a screen wider than it has room
+    drawframeinlook(canvas);
     frame.remember();
     return true;
 }
@@ -168,8 +166,7 @@ void ViewerScreen::leave()
 {
     if (closingline && !failed) {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
-        std::fprintf(out, "%s\n", replayline(position(), length(), session.demo().checks.size(), ms.count()).c_str());
-        std::fflush(out);
+        host().say(replayline(position(), length(), session.demo().checks.size(), ms.count()));
     }
     below.reset();
 }

@@ -2,19 +2,15 @@
 // pause, step one pass forward and back, slow down and speed up, and stop.
 #pragma once
 
-#include "platform/draw.h"
-#include "platform/loop.h"
-#include "screens/front.h"
-#include "session/demo.h"
 #include "rules/savedgame.h"
+#include "screens/front.h"
+#include "screens/screen.h"
+#include "session/demo.h"
 #include "session/session.h"
 
-#include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <memory>
 #include <string>
-#include <vector>
 
 // Actions (with their default keys): viewer-pause (Space) pauses and goes
 // on; viewer-forward and viewer-back (Right, Left) step one pass forward and
@@ -28,7 +24,7 @@
 //
 // Each check line of the demo is compared when its pass is first played;
 // the first that differs ends the viewer with "NAME:LINE: the game differs
-// from the recording after pass P" on standard error.
+// from the recording after pass P", said to whoever runs the game.
 //
 // The viewer plays the demo in a session of its own, from its level's start,
 // and puts the game back as it found it when it ends, so that it can run on
@@ -41,10 +37,10 @@
 // the viewer holds its end.
 class ViewerScreen : public Screen {
 public:
-    // With closing set, the viewer prints the replay's closing line when it
+    // With closing set, the viewer says the replay's closing line when it
     // ends (see replayline()), and a demo that differs from the game makes
-    // the exit status 1. Messages go to out and err.
-    ViewerScreen(const Demo& demo, std::string name, bool closing, std::FILE* out = stdout, std::FILE* err = stderr);
+    // the exit status 1.
+    ViewerScreen(const Demo& demo, std::string name, bool closing);
     // The same for a replay made already (a hint's way on, from where the
     // player stands), without the closing line.
     explicit ViewerScreen(Session replay);
@@ -52,7 +48,7 @@ public:
     unsigned contexts() const override { return Viewing; }
     void press(const Press& press) override;
     void pass() override;
-    bool draw(BITMAP* frame, bool redraw) override;
+    bool draw(Canvas& canvas, bool redraw) override;
     void leave() override;
 
     // The passes played: the frame shown is that of this pass (0: the level
@@ -79,8 +75,6 @@ private:
     std::unique_ptr<KeepGame> below;    // the game as the viewer found it
     Session session;
     bool closingline;
-    std::FILE* out;
-    std::FILE* err;
     int speedstep;                      // index into the speeds
     int waited = 0;                     // passes of the loop since the last pass played, below the game's speed
     bool pausedon = false;

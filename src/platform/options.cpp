@@ -1,5 +1,5 @@
 // The command line.
-#include "screens/options.h"
+#include "platform/options.h"
 
 #include "files/files.h"
 

@@ -1,21 +1,23 @@
 // Start-up.
-#include "screens/start.h"
+#include "platform/start.h"
 
 #include "files/datadir.h"
+#include "files/demofile.h"
 #include "files/files.h"
 #include "files/keysfile.h"
-#include "rules/game.h"
+#include "files/levelfile.h"
+#include "files/progress.h"
+#include "files/settingsfile.h"
+#include "platform/desktop.h"
 #include "platform/input.h"
 #include "platform/loop.h"
 #include "platform/mouse.h"
-#include "screens/options.h"
+#include "platform/options.h"
 #include "platform/platform.h"
-#include "files/progress.h"
 #include "platform/sound.h"
-#include "files/demofile.h"
-#include "files/levelfile.h"
-#include "files/settingsfile.h"
+#include "rules/game.h"
 #include "screens/front.h"
+#include "screens/host.h"
 #include "session/sharecode.h"
 
 #include <cstdio>
@@ -35,6 +37,9 @@ int prepare(int argc, char** argv)
     const int status = parseoptions(argc, argv, options, stdout, stderr);
     if (status >= 0)
         return status;
+    usedesktop();
+    frontoptions().menu = options.menu;
+    frontoptions().symbols = options.symbols;
     // A clock the on-screen tests drive, for developers (README, Tests).
     if (const char* clock = std::getenv("PORTS_TESTCLOCK"); clock && *clock) {
         std::string error;

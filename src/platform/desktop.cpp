@@ -1,0 +1,270 @@
+// The desktop as the screens' platform.
+#include "platform/desktop.h"
+
+#include "files/datadir.h"
+#include "files/demofile.h"
+#include "files/files.h"
+#include "files/keysfile.h"
+#include "files/progress.h"
+#include "files/records.h"
+#include "files/settingsfile.h"
+#include "platform/background.h"
+#include "platform/input.h"
+#include "platform/mouse.h"
+#include "platform/platform.h"
+#include "platform/sound.h"
+#include "screens/editor/editor.h"
+#include "session/levelset.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+// ---------------------------------------------------------------------------
+// The host
+// ---------------------------------------------------------------------------
+
+bool DesktopHost::inputdown(int input) const { return inputheld(input); }
+
+bool DesktopHost::controldown() const { return controlheld(); }
+
+void DesktopHost::forgetdown() { forgetheld(); }
+
+void DesktopHost::pointer(int& x, int& y, int& buttons) const { mousestate(x, y, buttons); }
+
+void DesktopHost::showpointer(bool shown) { ::showpointer(shown); }
+
+void DesktopHost::playsounds(const PassEvents& events, bool muted) { playsamples(events, muted); }
+
+bool DesktopHost::setpicture(PictureSize size, std::string& error)
+{
+    const ScreenChoice c = screenchoice(size);
+    return changescreen(c.windowed, c.scale, c.scalegiven, c.scalefit, error);
+}
+
+std::unique_ptr<Searcher> DesktopHost::searcher() { return std::make_unique<BackgroundSearch>(); }
+
+void DesktopHost::say(const std::string& line)
+{
+    std::fprintf(out, "%s\n", line.c_str());
+    std::fflush(out);
+}
+
+void DesktopHost::complain(const std::string& line)
+{
+    std::fprintf(err, "%s\n", line.c_str());
+    std::fflush(err);
+}
+
+// ---------------------------------------------------------------------------
+// The store
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// Where a quiet read says what it finds wrong: nowhere.
+std::FILE* nowhere()
+{
+    static std::FILE* null = std::fopen("/dev/null", "w");
+    return null ? null : stderr;
+}
+
+// Runs a save that says its failure in a line on the stream it is given,
+// and takes that line as the error.
+template <class Save>
+bool saying(std::string& error, Save save)
+{
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* said = open_memstream(&text, &size);
+    if (!said)
+        return save(stderr);
+    const bool done = save(said);
+    std::fclose(said);
+    error.assign(text, size);
+    std::free(text);
+    while (!error.empty() && error.back() == '\n')
+        error.pop_back();
+    return done;
+}
+
+} // namespace
+
+int FileStore::progress(bool quiet) { return loadprogress(progresspath(), quiet ? nowhere() : stderr); }
+
+bool FileStore::keepprogress(int reached, std::string& error)
+{
+    return saying(error, [&](std::FILE* said) { return saveprogress(progresspath(), reached, said); });
+}
+
+Records FileStore::records(bool quiet) { return loadrecords(recordspath(), quiet ? nowhere() : stderr); }
+
+bool FileStore::keeprecord(const RecordRun& run, std::string& error)
+{
+    return saying(error, [&](std::FILE* said) {
+        return run.hinted ? savehintedrecord(recordspath(), run.level, run.passes, said)
+                          : saverecord(recordspath(), run.level, run.passes, run.run, said);
+    });
+}
+
+BestRun FileStore::bestrun(int n, Demo& run, std::string& name)
+{
+    return loadbestrun(recordspath(), n, run, name, stderr);
+}
+
+bool FileStore::walkthrough(int n, Demo& demo, std::string& name)
+{
+    char file[32];
+    std::snprintf(file, sizeof file, "demos/level%02d.demo", n);
+    name = datafile(file);
+    if (name.empty())
+        return false;
+    std::string error;
+    if (!readdemo(name.c_str(), demo, error)) {
+        desktophost().complain(error);
+        return false;
+    }
+    return true;
+}
+
+bool FileStore::keepsettings(const GameSettings& settings, std::string& error)
+{
+    return savesettings(settingspath(), settings, error);
+}
+
+bool FileStore::keepkeys(const Bindings& bindings, std::string& error)
+{
+    return savekeysfile(keyspath(), bindings, error);
+}
+
+// ---------------------------------------------------------------------------
+// The editor's documents
+// ---------------------------------------------------------------------------
+
+namespace {
+
+DocumentMark documentmark(const FileMark& m) { return DocumentMark{m.exists, m.size, m.hash}; }
+
+} // namespace
+
+bool FileDocuments::mark(const std::string& name, DocumentMark& mark, std::string& error)
+{
+    FileMark m;
+    if (!markfile(name, maxlevelsetbytes, m, error))
+        return false;
+    mark = documentmark(m);
+    return true;
+}
+
+bool FileDocuments::read(const std::string& name, std::size_t limit, std::string& text, DocumentMark& mark,
+                         std::string& error)
+{
+    FileMark m;
+    if (!readmarked(name, limit, text, m, error))
+        return false;
+    mark = documentmark(m);
+    return true;
+}
+
+bool FileDocuments::write(const std::string& name, const std::string& text, DocumentMark& made, std::string& error)
+{
+    FileMark m;
+    if (!replacefile(name, text, error, &m))
+        return false;
+    made = documentmark(m);
+    return true;
+}
+
+bool FileDocuments::taken(const std::string& name)
+{
+    struct stat there;
+    return stat(name.c_str(), &there) == 0 || errno != ENOENT;
+}
+
+bool FileDocuments::same(const std::string& a, const std::string& b)
+{
+    struct stat one, other;
+    return stat(a.c_str(), &one) == 0 && stat(b.c_str(), &other) == 0 && one.st_dev == other.st_dev &&
+           one.st_ino == other.st_ino;
+}
+
+// ---------------------------------------------------------------------------
+// All three
+// ---------------------------------------------------------------------------
+
+DesktopHost& desktophost()
+{
+    static DesktopHost host;
+    return host;
+}
+
+void usedesktop()
+{
+    static FileStore files;
+    static FileDocuments documents;
+    usehost(desktophost());
+    usestore(files);
+    usedocuments(documents);
+}
+
+// ---------------------------------------------------------------------------
+// Opening a file for the editor
+// ---------------------------------------------------------------------------
+
+namespace {
+
+std::string openedpath;
+std::vector<DrawnLevel> openedlevels;
+int openedlevel;
+DocumentMark openedmark;
+
+} // namespace
+
+bool openeditor(const char* path, int n, std::FILE* err)
+{
+    struct stat info;
+    std::vector<DrawnLevel> levels;
+    FileMark mark;
+    if (stat(path, &info) != 0) {
+        std::string error;
+        if (errno != ENOENT) {
+            std::fprintf(err, "%s: %s\n", path, std::strerror(errno));
+            return false;
+        }
+        if (!canreplace(path, error)) {
+            std::fprintf(err, "%s\n", error.c_str());
+            return false;
+        }
+        levels.emplace_back();   // a new set: one empty level
+    } else if (!S_ISREG(info.st_mode)) {
+        std::fprintf(err, "%s: not a regular file, so not a level set\n", path);
+        return false;
+    } else {
+        // The text and the mark of the very file read: a save compares the
+        // file with it first.
+        std::string text, errors;
+        if (!readmarked(path, maxlevelsetbytes, text, mark, errors)) {
+            std::fprintf(err, "%s\n", errors.c_str());
+            return false;
+        }
+        if (!readdrawnset(text, path, levels, errors)) {
+            std::fputs(errors.c_str(), err);
+            return false;
+        }
+    }
+    if (n >= int(levels.size())) {
+        std::fprintf(err, "%s: there is no level %d (the levels are 0 to %d)\n", path, n, int(levels.size()) - 1);
+        return false;
+    }
+    openedpath = path;
+    openedlevels = std::move(levels);
+    openedlevel = n < 0 ? 0 : n;
+    openedmark = documentmark(mark);
+    return true;
+}
+
+std::unique_ptr<Screen> openededitor()
+{
+    return std::make_unique<EditorScreen>(openedpath, std::move(openedlevels), openedlevel, openedmark);
+}

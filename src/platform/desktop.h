@@ -1,0 +1,68 @@
+// The desktop as the screens' platform: the host on the library (its keys,
+// pointer, sounds, screen modes and searches in child processes), the store
+// on the game's files, and the level editor's documents as files.
+#pragma once
+
+#include "screens/host.h"
+#include "screens/screen.h"
+#include "screens/store.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+class DesktopHost : public Host {
+public:
+    bool inputdown(int input) const override;
+    bool controldown() const override;
+    void forgetdown() override;
+    void pointer(int& x, int& y, int& buttons) const override;
+    void showpointer(bool shown) override;
+    void playsounds(const PassEvents& events, bool muted) override;
+    bool setpicture(PictureSize size, std::string& error) override;
+    std::unique_ptr<Searcher> searcher() override;
+    void say(const std::string& line) override;
+    void complain(const std::string& line) override;
+
+    // Where say() and complain() write: the standard output and error, or
+    // what a test gives.
+    std::FILE* out = stdout;
+    std::FILE* err = stderr;
+};
+
+class FileStore : public Store {
+public:
+    int progress(bool quiet) override;
+    bool keepprogress(int reached, std::string& error) override;
+    Records records(bool quiet) override;
+    bool keeprecord(const RecordRun& run, std::string& error) override;
+    BestRun bestrun(int n, Demo& run, std::string& name) override;
+    bool walkthrough(int n, Demo& demo, std::string& name) override;
+    bool keepsettings(const GameSettings& settings, std::string& error) override;
+    bool keepkeys(const Bindings& bindings, std::string& error) override;
+};
+
+class FileDocuments : public Documents {
+public:
+    bool mark(const std::string& name, DocumentMark& mark, std::string& error) override;
+    bool read(const std::string& name, std::size_t limit, std::string& text, DocumentMark& mark,
+              std::string& error) override;
+    bool write(const std::string& name, const std::string& text, DocumentMark& made, std::string& error) override;
+    bool taken(const std::string& name) override;
+    bool same(const std::string& a, const std::string& b) override;
+};
+
+// The desktop's host, store and documents, made the screens' own.
+DesktopHost& desktophost();
+void usedesktop();
+
+// Opens the level set in path for the editor, on level n (-1: level 0),
+// before the screen opens: a file that does not exist yet is a new set of
+// one empty level. Refuses, with the reasons on err and false, a path that
+// is not a regular file, a file that cannot be read or whose levels cannot
+// all be read whole (problems the checks find do not stop it), a level n the
+// set does not have, and a new file that could not be written.
+bool openeditor(const char* path, int n, std::FILE* err);
+
+// The editor's screen on the set opened.
+std::unique_ptr<Screen> openededitor();
