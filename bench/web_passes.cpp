@@ -1,5 +1,5 @@
 // Passes a second of the game natively through the same C API that the web
-// build runs (web/api.cpp): each demo replayed from its start, every pass
+// build runs (web/replay.cpp): each demo replayed from its start, every pass
 // with its frame taken, as the page does, again and again for about a
 // second. bench/web.sh runs it beside the WebAssembly build's run of the
 // same demos (bench/web_passes.js).

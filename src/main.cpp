@@ -1,32 +1,12 @@
-#include "files/demofile.h"
 #include "platform/desktop.h"
 #include "platform/loop.h"
 #include "platform/options.h"
 #include "platform/start.h"
-#include "screens/host.h"
 #include "screens/play/play.h"
 #include "screens/select/select.h"
 #include "screens/viewer/viewer.h"
-#include "session/checks.h"
 
 #include <memory>
-
-namespace {
-
-// --record: the passes kept, with their check lines, written when the game
-// ends (or kept elsewhere, and said, when the file cannot be written).
-void keeprecording(const Session& session)
-{
-    std::string message;
-    Demo checked = session.recording();
-    addchecks(checked);
-    if (!saverecording(options.record, checked, readsof(options), message)) {
-        host().complain(message);
-        setexitstatus(1);
-    }
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -51,7 +31,7 @@ int main(int argc, char** argv)
         PlaySettings play;
         play.saveprogress = !options.levels;
         if (options.record)
-            play.atend = keeprecording;
+            play.atend = recorder(options.record, readsof(options));
         first = std::make_unique<PlayScreen>(play, Session());
     }
     const int exitstatus = runscreens(std::move(first));

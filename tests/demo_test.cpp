@@ -642,7 +642,7 @@ TEST(Demo, CheckedRecordingWrittenAndReplayedMatches)
     rig::startlevel(3);
     const std::string path = testing::TempDir() + "checked.demo";
     PlaySettings settings;
-    settings.record = path.c_str();
+    settings.atend = recorder(path, {});
     std::vector<unsigned long long> hashes;
     {
         PlayScreen play{settings, Session()};

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr Rgb background{50, 50, 50};
-constexpr Rgb black{0, 0, 0};
 constexpr Rgb white{255, 255, 255};
 constexpr Rgb green{0, 255, 0};
 constexpr Rgb red{255, 0, 0};
@@ -276,7 +275,7 @@ TEST_F(Headless, TheGamesLookDrawsTheGamesPicture)
     for (Grid grid : {Grid(display), Grid(marked)}) {
         clear_to_color(buffer, rig::colour(9, 9, 9));
         rectfill(buffer, 0, 0, screenwidth - 1, screenheight - 1, backgroundcolour);
-        drawcells(buffer, 0, 0, cellpixels, framefirstcolumn, framefirstrow, framecolumns, framerows, gamelook, grid);
+        drawcells(rig::canvas(), 0, 0, cellpixels, framefirstcolumn, framefirstrow, framecolumns, framerows, gamelook, grid);
         EXPECT_TRUE(rig::frame() == game);
     }
 }
@@ -300,7 +299,8 @@ TEST_F(Headless, TheSymbolsLookPaintsEachCellsSymbol)
     BITMAP* cell = create_bitmap(40, 40);
     ASSERT_TRUE(screen && cell);
     const Camera camera = placecamera(level[0], screen->w, screen->h, 0, 0);
-    drawcamera(screen, camera, symbolslook, marked);
+    BitmapCanvas wide(screen);
+    drawcamera(wide, camera, symbolslook, marked);
     const Rgb bg = symbolspalette.background;
     const int background = makecol(bg.r, bg.g, bg.b);
     std::set<int> codes;

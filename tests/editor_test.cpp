@@ -3,8 +3,9 @@
 // problems on their cells, the solver's verdicts, and playing from the
 // editor in the real loop.
 #include "builtinlevels.h"
-#include "screens/editor/editor.h"
+#include "platform/background.h"
 #include "rig.h"
+#include "screens/editor/editor.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -20,6 +21,9 @@
 #include <vector>
 
 namespace {
+
+// The child process the editor's search runs in, or -1.
+pid_t searchprocess(const EditorScreen& e) { return dynamic_cast<const BackgroundSearch&>(e.searching()).pid(); }
 
 // A level from its 20 rows as a level file writes them (without the bars).
 DrawnLevel drawnlevel(const std::vector<std::string>& rows, const std::string& title = "")
@@ -836,7 +840,8 @@ TEST_F(EditorTest, ProblemCellsAreMarkedOnTheGrid)
     EditorScreen& e = open({border});
     BITMAP* frame = create_bitmap(editorwidth, editorheight);
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(e.draw(frame, true));
+    BitmapCanvas framecanvas(frame);
+    ASSERT_TRUE(e.draw(framecanvas, true));
     const int orange = makecol(255, 150, 0);
     // The mark is drawn inside its cell, a few pixels in from its edge; an
     // Open cell without a problem is black there.
@@ -847,7 +852,7 @@ TEST_F(EditorTest, ProblemCellsAreMarkedOnTheGrid)
     EXPECT_FALSE(marked(12, 6));
     EXPECT_EQ(getpixel(frame, gridleft + 12 * gridcell + 4, gridtop + 6 * gridcell + gridcell / 2), makecol(0, 0, 0));
     // Not drawn again while nothing changes.
-    EXPECT_FALSE(e.draw(frame, false));
+    EXPECT_FALSE(e.draw(framecanvas, false));
     destroy_bitmap(frame);
 }
 
@@ -869,7 +874,8 @@ TEST_F(EditorTest, EveryCellWithAProblemIsCrossedOut)
 
     BITMAP* frame = create_bitmap(editorwidth, editorheight);
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(e.draw(frame, true));
+    BitmapCanvas framecanvas(frame);
+    ASSERT_TRUE(e.draw(framecanvas, true));
     const int orange = makecol(255, 150, 0);
     for (int x = 5; x < 20; ++x)
         EXPECT_EQ(getpixel(frame, gridleft + x * gridcell + 4, gridtop + 6 * gridcell + gridcell / 2) == orange,
@@ -942,7 +948,8 @@ TEST_F(EditorTest, TheEditorGrowsWithItsWindow)
     EditorScreen& e = open({threesteps});
     BITMAP* frame = create_bitmap(2 * editorwidth, 2 * editorheight);
     ASSERT_NE(frame, nullptr);
-    ASSERT_TRUE(e.draw(frame, true));
+    BitmapCanvas framecanvas(frame);
+    ASSERT_TRUE(e.draw(framecanvas, true));
     EXPECT_EQ(e.layoutnow().gridcell, 2 * gridcell);
     // The Exit at (9, 6) drawn in its doubled cell.
     EXPECT_EQ(getpixel(frame, 2 * gridleft + 9 * 2 * gridcell + gridcell, 2 * gridtop + 6 * 2 * gridcell + gridcell),
@@ -971,22 +978,22 @@ TEST_F(EditorTest, VerdictsOfSmallLevels)
         e.pass();
     EXPECT_EQ(e.verdict().kind, SearchVerdict::NotSolvable);
     EXPECT_GE(e.verdict().states, 1u);
-    while (e.searchprocess() > 0)                  // until the child is reaped
+    while (searchprocess(e) > 0)                  // until the child is reaped
         e.pass();
 
     // No exit: at once, with no search.
     press(e, KEY_PGDN);
     EXPECT_EQ(e.verdict().kind, SearchVerdict::NoExit);
-    EXPECT_EQ(e.searchprocess(), -1);
+    EXPECT_EQ(searchprocess(e), -1);
 
     // A level searched before is not searched again.
     press(e, KEY_PGDN);
     EXPECT_EQ(e.verdict().kind, SearchVerdict::Solvable);
-    EXPECT_EQ(e.searchprocess(), -1);
+    EXPECT_EQ(searchprocess(e), -1);
     press(e, KEY_PGUP);
     press(e, KEY_PGUP);
     EXPECT_EQ(e.verdict().kind, SearchVerdict::NotSolvable);
-    EXPECT_EQ(e.searchprocess(), -1);
+    EXPECT_EQ(searchprocess(e), -1);
 }
 
 TEST_F(EditorTest, ALevelWithProblemsIsNotSearched)
@@ -995,7 +1002,7 @@ TEST_F(EditorTest, ALevelWithProblemsIsNotSearched)
     twostarts.cell[6][8] = Start;
     EditorScreen& e = open({twostarts});
     EXPECT_EQ(e.verdict().kind, SearchVerdict::None);
-    EXPECT_EQ(e.searchprocess(), -1);
+    EXPECT_EQ(searchprocess(e), -1);
 }
 
 TEST_F(EditorTest, AChangeStopsTheSearchUnderWayAndStartsAnother)
@@ -1005,23 +1012,23 @@ TEST_F(EditorTest, AChangeStopsTheSearchUnderWayAndStartsAnother)
     std::string errors;
     ASSERT_TRUE(readdrawnset(builtinlevelstext, "builtin", builtin, errors)) << errors;
     EditorScreen& e = open(builtin, 15);
-    const pid_t first = e.searchprocess();
+    const pid_t first = searchprocess(e);
     ASSERT_GT(first, 0);
     EXPECT_EQ(e.verdict().kind, SearchVerdict::Searching);
     // The cursor's cell, (0, 0), is outside the level's rooms.
     type(e, "#");
     EXPECT_TRUE(reaped(first));
-    const pid_t second = e.searchprocess();
+    const pid_t second = searchprocess(e);
     EXPECT_GT(second, 0);
     EXPECT_NE(second, first);
     // Going to another level stops it too; leaving the editor stops the last.
     press(e, KEY_PGDN);
     EXPECT_TRUE(reaped(second));
-    const pid_t third = e.searchprocess();
+    const pid_t third = searchprocess(e);
     ASSERT_GT(third, 0);
     e.leave();
     EXPECT_TRUE(reaped(third));
-    EXPECT_EQ(e.searchprocess(), -1);
+    EXPECT_EQ(searchprocess(e), -1);
 }
 
 // ---------------------------------------------------------------------------

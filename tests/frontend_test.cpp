@@ -63,7 +63,7 @@ TEST_F(FrontEnd, ArrowsMoveTheChoice)
 {
     reached(24);
     SelectScreen select(0);
-    select.draw(buffer, true);          // lays out the grid: 7 columns on 800 x 600
+    select.draw(rig::canvas(), true);          // lays out the grid: 7 columns on 800 x 600
     struct Step {
         int key;
         int expected;
@@ -605,7 +605,7 @@ TEST_F(FrontEnd, EachPictureShowsItsLevelInTheGamesColours)
 {
     reached(24);
     SelectScreen select(0);
-    select.draw(buffer, true);
+    select.draw(rig::canvas(), true);
     for (int n = 0; n < 25; ++n) {
         int left, top, cell;
         select.picture(n, left, top, cell);
@@ -631,7 +631,7 @@ TEST_F(FrontEnd, TheMousePicksALevel)
 {
     reached(24);
     SelectScreen select(0);
-    select.draw(buffer, true);
+    select.draw(rig::canvas(), true);
     int x, y, cell;
     select.picture(9, x, y, cell);
     const auto click = [](int atx, int aty, int flags) {
@@ -705,14 +705,15 @@ TEST_F(FrontEnd, TheLinesUnderEachPictureKeepSolvedBestAndPar)
         SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
         BITMAP* target = create_bitmap(size.width, size.height);
         ASSERT_NE(target, nullptr);
+        BitmapCanvas canvas(target);
         SelectScreen select(0);
-        select.draw(target, true);
-        const TextStyle style{select.labelsize(), 0};
+        select.draw(canvas, true);
+        const TextStyle style{select.labelsize(), black};
         for (int n = 0; n < levelcount; ++n) {
-            const std::vector<std::string> lines = select.labels(n);
+            const std::vector<std::string> lines = select.labels(canvas, n);
             std::string all;
             for (const std::string& l : lines) {
-                EXPECT_LE(textwidth(TextStyle{style.size, 0, true}, l), select.labelwidth()) << l;
+                EXPECT_LE(canvas.textwidth(TextStyle{style.size, black, true}, l), select.labelwidth()) << l;
                 all += " " + l + " ";
             }
             const std::string title = std::to_string(n) + " " + leveltitle[n];
@@ -779,14 +780,14 @@ TEST_F(FrontEnd, TheCardShowsTheFirstTimeLevelZeroStarts)
     const rig::Env config("XDG_CONFIG_HOME", root.c_str());
     gamesettings() = GameSettings{};
     EXPECT_FALSE(cardbefore(0)) << "not in the front end";
-    options.menu = true;
+    frontoptions().menu = true;
     EXPECT_FALSE(cardbefore(1));
     EXPECT_TRUE(cardbefore(0));
     EXPECT_FALSE(cardbefore(0));
     std::FILE* err = std::tmpfile();
     EXPECT_TRUE(loadsettings(settingspath(), err).cardseen) << "kept for the next start";
     std::fclose(err);
-    options.menu = false;
+    frontoptions().menu = false;
     gamesettings() = GameSettings{};
 }
 
@@ -840,9 +841,10 @@ TEST_F(FrontEnd, TheCameraFillsTheScreenWithTheLevel)
         SCOPED_TRACE(std::to_string(k.width) + " x " + std::to_string(k.height) + (k.symbols ? ", symbols" : ""));
         BITMAP* target = create_bitmap(k.width, k.height);
         ASSERT_NE(target, nullptr);
-        options.symbols = k.symbols;
-        ASSERT_TRUE(play.draw(target, true));
-        const View view = placeview(target, level[0], keyline(bindings(), "levels"));
+        BitmapCanvas canvas(target);
+        frontoptions().symbols = k.symbols;
+        ASSERT_TRUE(play.draw(canvas, true));
+        const View view = placeview(canvas, level[0], keyline(bindings(), "levels"));
         const Camera& c = view.camera;
         if (k.height == 1080) {
             EXPECT_GE(c.cell, 50);
@@ -853,6 +855,7 @@ TEST_F(FrontEnd, TheCameraFillsTheScreenWithTheLevel)
         std::memcpy(marked, display, sizeof marked);
         markportaseen(marked);
         BITMAP* one = create_bitmap(c.cell, c.cell);
+        BitmapCanvas onecanvas(one);
         int seen = 0, cells = 0;
         for (int x = 0; x < c.columns; ++x)
             for (int y = 0; y < c.rows; ++y) {
@@ -865,7 +868,7 @@ TEST_F(FrontEnd, TheCameraFillsTheScreenWithTheLevel)
                 const int code = k.symbols ? marked[dx][dy] : display[dx][dy];
                 const Rgb& b = look.palette->background;
                 clear_to_color(one, makecol(b.r, b.g, b.b));
-                drawcells(one, 0, 0, c.cell, dx, dy, 1, 1, look, k.symbols ? marked : display);
+                drawcells(onecanvas, 0, 0, c.cell, dx, dy, 1, 1, look, k.symbols ? marked : display);
                 for (int py = 0; py < c.cell; ++py)
                     for (int px = 0; px < c.cell; ++px)
                         ASSERT_EQ(getpixel(target, left + px, top + py), getpixel(one, px, py))
@@ -881,5 +884,5 @@ TEST_F(FrontEnd, TheCameraFillsTheScreenWithTheLevel)
         destroy_bitmap(one);
         destroy_bitmap(target);
     }
-    options.symbols = false;
+    frontoptions().symbols = false;
 }

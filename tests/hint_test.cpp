@@ -204,7 +204,7 @@ TEST_F(Hints, OnThePlayScreenHLooksShowsAndPlaysTheWay)
     EXPECT_EQ(runscreens(std::move(owned)), 0);
     EXPECT_EQ(cue.rfind("Way on in ", 0), 0u) << cue;
     ASSERT_GE(trail.first, 0);
-    const Camera c = placeview(buffer, level[5], keyline(bindings(), settings.back)).camera;
+    const Camera c = placeview(rig::canvas(), level[5], keyline(bindings(), settings.back)).camera;
     const int x = c.levelleft + c.cell * trail.first + c.cell / 2;
     const int y = c.leveltop + c.cell * trail.second + c.cell / 2;
     EXPECT_NE(plain[std::size_t(y * screenwidth + x)], hinted[std::size_t(y * screenwidth + x)])

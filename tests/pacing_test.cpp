@@ -168,7 +168,7 @@ public:
         if (--left == 0)
             endscreen();
     }
-    bool draw(BITMAP*, bool) override { return true; }
+    bool draw(Canvas&, bool) override { return true; }
     int left;
 };
 

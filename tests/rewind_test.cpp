@@ -55,7 +55,7 @@ protected:
             pass();
             after.push_back(savestate());
             if (frames) {
-                play->draw(buffer, true);
+                play->draw(rig::canvas(), true);
                 frames->push_back(rig::frame());
             }
         }
@@ -121,7 +121,7 @@ TEST_F(Rewind, EachPressStepsBackOneMove)
         ASSERT_TRUE(rig::samestate(savestate(), after[at - 1]));
 
         // The frame is the one that pass showed when it was played.
-        ASSERT_TRUE(play->draw(buffer, false));
+        ASSERT_TRUE(play->draw(rig::canvas(), false));
         EXPECT_TRUE(rig::frame() == frames[at - 1]);
     }
 }

@@ -26,6 +26,8 @@ void presskey(Screen& screen, int scancode, bool repeat, int character)
     screen.press(Press{bindings().actionsof(press, screen.contexts()), repeat, character, press.input});
 }
 
+BitmapCanvas& canvas() { return framecanvas(); }
+
 int pixel(int x, int y) { return getpixel(buffer, x, y); }
 
 int colour(int r, int g, int b) { return makecol(r, g, b); }
@@ -94,6 +96,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (!startheadless())
         return 2;
+    usedesktop();
     startmouse();
     return RUN_ALL_TESTS();
 }

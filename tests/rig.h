@@ -11,14 +11,17 @@
 #include "files/progress.h"
 #include "files/records.h"
 #include "headless.h"
+#include "platform/desktop.h"
 #include "platform/draw.h"
 #include "platform/input.h"
 #include "platform/loop.h"
 #include "platform/mouse.h"
+#include "platform/options.h"
 #include "platform/platform.h"
 #include "platform/sound.h"
 #include "rules/rulesrig.h"
-#include "platform/options.h"
+#include "screens/host.h"
+#include "screens/input.h"
 #include "screens/play/play.h"
 #include "screens/select/select.h"
 #include "screens/viewer/viewer.h"
@@ -55,6 +58,9 @@ void presskey(Screen& screen, int scancode, bool repeat = false, int character =
 // queued one, and lets go of every key, so that none is left for the next
 // test.
 void forgetkeys();
+
+// The off-screen buffer as the screens' canvas.
+BitmapCanvas& canvas();
 
 // The pixel of the off-screen buffer, and the colour that code draws in.
 int pixel(int x, int y);

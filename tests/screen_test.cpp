@@ -93,13 +93,15 @@ TEST(Screen, FrameSitsInTheMiddle)
 {
     BITMAP* wide = create_bitmap(1920, 1080);
     ASSERT_NE(wide, nullptr);
+    BitmapCanvas canvas(wide);
+    int& framecell = frontoptions().framecell;
     const int saved = framecell;
     framecell = 18;
-    EXPECT_EQ(frameleft(wide), 240);
-    EXPECT_EQ(frametop(wide), 0);
+    EXPECT_EQ(frameleft(canvas), 240);
+    EXPECT_EQ(frametop(canvas), 0);
     framecell = 10;
-    EXPECT_EQ(frameleft(wide), 560);
-    EXPECT_EQ(frametop(wide), 240);
+    EXPECT_EQ(frameleft(canvas), 560);
+    EXPECT_EQ(frametop(canvas), 240);
     framecell = saved;
     destroy_bitmap(wide);
 }

@@ -21,14 +21,14 @@ protected:
         config = std::make_unique<rig::Env>("XDG_CONFIG_HOME", root.c_str());
         saved = bindings();
         gamesettings() = GameSettings{};
-        options.menu = true;
+        frontoptions().menu = true;
         rig::forgetkeys();
     }
     void TearDown() override
     {
         bindings() = saved;
         gamesettings() = GameSettings{};
-        options.menu = false;
+        frontoptions().menu = false;
         muted = false;
         config.reset();
         rig::forgetkeys();

@@ -199,7 +199,7 @@ TEST_F(MainLoop, RecordingThatCannotBeWrittenAtTheEndIsKept)
     ASSERT_EQ(mkdir(gone.c_str(), 0755), 0);
     const std::string path = gone + "/game.demo";
     PlaySettings settings;
-    settings.record = path.c_str();
+    settings.atend = recorder(path, {});
     ASSERT_EQ(rmdir(gone.c_str()), 0);
 
     escafter = 3;
@@ -255,7 +255,7 @@ TEST_F(Headless, FramesDrawnOnlyOnChangeAreTheFullFrames)
             holdonly(step.first);
             for (int i = 0; i < step.second; ++i, ++tick) {
                 play.pass();
-                const bool drawn = play.draw(buffer, false);
+                const bool drawn = play.draw(rig::canvas(), false);
                 const std::vector<std::uint32_t> shown = frame();
                 if (tick > 0) {
                     EXPECT_EQ(drawn, shown != last) << "level " << script.level << " tick " << tick;

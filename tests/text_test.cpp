@@ -12,7 +12,7 @@ namespace {
 
 const std::string dots = "\xe2\x80\xa6";  // the ellipsis, U+2026
 
-TextStyle style(int size, bool bold = false) { return TextStyle{size, makecol(255, 255, 255), bold}; }
+TextStyle style(int size, bool bold = false) { return TextStyle{size, Rgb{255, 255, 255}, bold}; }
 
 // Every pixel of the buffer, to tell what a drawing changed.
 std::vector<int> pixels()
@@ -62,7 +62,7 @@ TEST_F(Headless, StringsAreBlendedOverWhatIsThere)
 {
     const int blue = makecol(0, 0, 255), red = makecol(255, 0, 0);
     clear_to_color(buffer, blue);
-    const TextStyle s{40, red, false};
+    const TextStyle s{40, Rgb{255, 0, 0}, false};
     const int x0 = 10, y0 = 10, w = textwidth(s, "Hi"), h = lineheight(s);
     drawstring(buffer, x0, y0, s, "Hi");
     int full = 0, partial = 0;
@@ -157,7 +157,7 @@ TEST(Text, WrappingBreaksAtSpaces)
             const std::string next = expected[i + 1].substr(0, expected[i + 1].find(' '));
             ASSERT_GT(textwidth(s, expected[i] + " " + next), width) << "a case of no use: the word fits";
         }
-        EXPECT_EQ(wraptext(s, text, width), expected);
+        EXPECT_EQ(wraptext(rig::canvas(), s, text, width), expected);
     }
 }
 
@@ -165,12 +165,12 @@ TEST(Text, WrappingKeepsLineBreaksAndCutsOnlyWordsTooWide)
 {
     const TextStyle s = style(18);
     using Lines = std::vector<std::string>;
-    EXPECT_EQ(wraptext(s, "", 500), Lines{});
-    EXPECT_EQ(wraptext(s, "Up the shaft\n\nOver  the wall ", 500), (Lines{"Up the shaft", "", "Over the wall"}));
+    EXPECT_EQ(wraptext(rig::canvas(), s, "", 500), Lines{});
+    EXPECT_EQ(wraptext(rig::canvas(), s, "Up the shaft\n\nOver  the wall ", 500), (Lines{"Up the shaft", "", "Over the wall"}));
 
     const std::string word = "Supercalifragilistic";
     const int width = textwidth(s, "Superc");
-    const Lines pieces = wraptext(s, "to " + word + " end", width);
+    const Lines pieces = wraptext(rig::canvas(), s, "to " + word + " end", width);
     ASSERT_GE(pieces.size(), 4u);
     EXPECT_EQ(pieces.front(), "to");
     EXPECT_EQ(pieces.back(), "end");
@@ -185,7 +185,7 @@ TEST(Text, WrappingKeepsLineBreaksAndCutsOnlyWordsTooWide)
     EXPECT_EQ(joined, word);
 
     // No width at all: still a character a line, and an end.
-    EXPECT_EQ(wraptext(s, "ab c", 0), (Lines{"a", "b", "c"}));
+    EXPECT_EQ(wraptext(rig::canvas(), s, "ab c", 0), (Lines{"a", "b", "c"}));
 }
 
 TEST(Text, FittingShortensAtAWordWithAnEllipsis)
@@ -209,13 +209,13 @@ TEST(Text, FittingShortensAtAWordWithAnEllipsis)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.text << " in " << c.width);
-        EXPECT_EQ(fittext(s, c.text, c.width), c.expected);
-        EXPECT_LE(textwidth(s, fittext(s, c.text, c.width)), c.width);
+        EXPECT_EQ(fittext(rig::canvas(), s, c.text, c.width), c.expected);
+        EXPECT_LE(textwidth(s, fittext(rig::canvas(), s, c.text, c.width)), c.width);
     }
     // The first word cut when even it does not fit with the ellipsis: as
     // many of its letters as fit.
     const int width = textwidth(s, "Through" + dots) - 1;
-    const std::string cut = fittext(s, title, width);
+    const std::string cut = fittext(rig::canvas(), s, title, width);
     ASSERT_GE(cut.size(), dots.size());
     const std::string kept = cut.substr(0, cut.size() - dots.size());
     EXPECT_EQ(cut.substr(kept.size()), dots);
@@ -232,14 +232,14 @@ TEST_F(Headless, WithoutAFontTheLibrarysFontIsScaled)
     FoundFonts found;
     testing::internal::CaptureStderr();
     usefontfiles("/nonexistent/DejaVuSans.ttf", "/nonexistent/DejaVuSans-Bold.ttf");
-    const TextStyle s{16, makecol(255, 255, 255), false};
+    const TextStyle s{16, Rgb{255, 255, 255}, false};
     EXPECT_FALSE(scalabletext());
     EXPECT_EQ(textwidth(s, "Ports"), 5 * 8 * 2);
     EXPECT_EQ(lineheight(s), 10 * 2);
     clear_to_color(buffer, makecol(0, 0, 0));
     drawstring(buffer, 0, 0, s, "Ports");
     drawstring(buffer, 0, 40, s, "Ports");
-    EXPECT_EQ(fittext(s, "Through the grate", 8 * 2 * 11), "Through...");
+    EXPECT_EQ(fittext(rig::canvas(), s, "Through the grate", 8 * 2 * 11), "Through...");
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find("font"), std::string::npos) << said;

@@ -81,10 +81,12 @@ protected:
         soundobserver = hear;
         out = std::tmpfile();
         err = std::tmpfile();
+        said(out, err);
     }
     void TearDown() override
     {
         soundobserver = savedobserver;
+        said(stdout, stderr);
         std::fclose(out);
         std::fclose(err);
         rig::forgetkeys();
@@ -92,6 +94,13 @@ protected:
     }
 
     static void press(ViewerScreen& v, int code, bool repeat = false) { rig::presskey(v, code, repeat); }
+
+    // Where the game's lines go: the replay's closing line, and problems.
+    static void said(std::FILE* lines, std::FILE* problems)
+    {
+        desktophost().out = lines;
+        desktophost().err = problems;
+    }
 
     // One pass of the loop: the pass, then the frame, which must be the
     // headless frame of the pass shown, as must the state.
@@ -102,7 +111,7 @@ protected:
     }
     void shown(ViewerScreen& v, const Reference& r)
     {
-        v.draw(buffer, false);
+        v.draw(rig::canvas(), false);
         ASSERT_LT(v.position(), r.states.size());
         EXPECT_TRUE(rig::samestate(savestate(), r.states[v.position()])) << "the state of pass " << v.position();
         EXPECT_EQ(framehash(), r.frames[v.position()]) << "the frame of pass " << v.position();
@@ -122,8 +131,8 @@ TEST_F(Viewer, PlaysAtEverySpeedTheHeadlessFrames)
 {
     const Demo demo = firstpasses(300);
     const Reference r = reference(demo);
-    ViewerScreen v(demo, "fullgame.demo", false, out, err);
-    EXPECT_TRUE(v.draw(buffer, true));
+    ViewerScreen v(demo, "fullgame.demo", false);
+    EXPECT_TRUE(v.draw(rig::canvas(), true));
     EXPECT_EQ(v.position(), 0u);
     EXPECT_EQ(framehash(), r.frames[0]);
     EXPECT_EQ(rig::pixel(10 * 5 + 300, 10 * 11 + 200), rig::colour(0, 255, 0)) << "level 0 at its start";
@@ -178,8 +187,8 @@ TEST_F(Viewer, PausesAndStepsBackAndForward)
 {
     const Demo demo = firstpasses(300);
     const Reference r = reference(demo);
-    ViewerScreen v(demo, "fullgame.demo", false, out, err);
-    v.draw(buffer, true);
+    ViewerScreen v(demo, "fullgame.demo", false);
+    v.draw(rig::canvas(), true);
     for (int i = 0; i < 130; ++i)
         v.pass();
     shown(v, r);
@@ -190,7 +199,7 @@ TEST_F(Viewer, PausesAndStepsBackAndForward)
     for (int i = 0; i < 5; ++i) {
         loop(v, r);
         EXPECT_EQ(v.position(), 130u);
-        EXPECT_FALSE(v.draw(buffer, false)) << "nothing changed while paused";
+        EXPECT_FALSE(v.draw(rig::canvas(), false)) << "nothing changed while paused";
     }
     // Back to the start of the level and before, through the kept state of
     // pass 100, a pass at a time; then forward again, the key repeated.
@@ -253,7 +262,7 @@ TEST_F(Viewer, SoundsOnlyAtTheGamesSpeed)
     ASSERT_GT(playedin(60, 140), 2);
     ASSERT_GT(playedin(140, 200), 2);
 
-    ViewerScreen v(demo, "fullgame.demo", false, out, err);
+    ViewerScreen v(demo, "fullgame.demo", false);
     for (int i = 0; i < 60; ++i)
         v.pass();
     EXPECT_EQ(heard, playedin(0, 60));
@@ -316,17 +325,19 @@ TEST_F(Viewer, SaysHowTheReplayEndedAndPutsTheGameBack)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        std::FILE* said = std::tmpfile();
+        std::FILE* saidlines = std::tmpfile();
         {
-            ViewerScreen v(demo, "fullgame.demo", c.closing, said, err);
+            said(saidlines, err);
+            ViewerScreen v(demo, "fullgame.demo", c.closing);
             for (int code : c.keys)
                 press(v, code);
             for (int i = 0; i < c.passes; ++i)
                 v.pass();
             v.leave();
         }
-        const std::string text = rig::contents(said);
-        std::fclose(said);
+        said(out, err);
+        const std::string text = rig::contents(saidlines);
+        std::fclose(saidlines);
         if (c.line.empty()) {
             EXPECT_EQ(text, "");
         } else {
@@ -372,7 +383,7 @@ public:
         back = savestate();
         endscreen();
     }
-    bool draw(BITMAP*, bool) override { return false; }
+    bool draw(Canvas&, bool) override { return false; }
 
     std::unique_ptr<Screen> viewer;
     GameState &found, &back;             // the test's: the screen is gone when the loop ends
@@ -399,20 +410,22 @@ TEST_F(ViewerLoop, ADemoThatDiffersEndsTheReplay)
         "fullgame.demo:" + std::to_string(line) + ": the game differs from the recording after pass 200\n";
 
     rig::startlevel(0);
-    EXPECT_EQ(runscreens(std::make_unique<ViewerScreen>(demo, "fullgame.demo", true, out, err)), 1);
+    EXPECT_EQ(runscreens(std::make_unique<ViewerScreen>(demo, "fullgame.demo", true)), 1);
     EXPECT_EQ(rig::contents(err), message);
     EXPECT_EQ(rig::contents(out), "");
 
     std::FILE* err2 = std::tmpfile();
+    said(out, err2);
     rig::startlevel(4);
     rig::pass();
     const GameState before = savestate();
     GameState found{}, back{};
     found.curlevel = back.curlevel = -1;   // until the screen below notes them
     EXPECT_EQ(runscreens(std::make_unique<Below>(
-                  std::make_unique<ViewerScreen>(demo, "fullgame.demo", false, out, err2), found, back)),
+                  std::make_unique<ViewerScreen>(demo, "fullgame.demo", false), found, back)),
               0);
     EXPECT_EQ(rig::contents(err2), message);
+    said(out, err);
     std::fclose(err2);
     EXPECT_EQ(found.curlevel, 0) << "the viewer resets the demo's level";
     EXPECT_EQ(back.curlevel, 4);
@@ -429,6 +442,7 @@ TEST_F(ViewerLoop, ATimedemoThatDiffersEndsWithStatusOne)
     demo.checks[0].line = 7;
     PlaySettings settings;
     settings.timedemo = true;
+    said(stdout, stderr);
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
     // The passes played, as the screen ends.
@@ -458,6 +472,7 @@ TEST_F(Viewer, AStoppedTimedemoSaysSo)
     const Reference r = reference(demo);
     PlaySettings settings;
     settings.timedemo = true;
+    said(stdout, stderr);
     testing::internal::CaptureStdout();
     {
         PlayScreen play{settings, Session(demo, "fullgame.demo")};
@@ -479,7 +494,7 @@ TEST_F(Viewer, AStoppedTimedemoSaysSo)
 TEST_F(ViewerLoop, TheFrontViewSaysItsStateAndHoldsTheEndUntilEsc)
 {
     const Demo demo = firstpasses(30);
-    auto owned = std::make_unique<ViewerScreen>(demo, "fullgame.demo", false, out, err);
+    auto owned = std::make_unique<ViewerScreen>(demo, "fullgame.demo", false);
     ViewerScreen* v = owned.get();
     v->frontview("the shortest walkthrough", true);
     struct Seen {

@@ -1,28 +1,35 @@
-// The worker that looks for a hint: an instance of the game's module of its
-// own, for the rules are global state and the page's game goes on while the
-// search runs here. The page asks with the level set (by its hash, and its
-// share code unless it is the built-in set) and the level's states as its
-// session holds them; the answer is what the search came to (core.js's
-// hintsearch()). To stop a search, the page ends the worker; it ends it
-// after an answer too, and lets the memory of the search go with it.
+// The worker that answers a search for the page (a hint, or the level
+// editor's verdict): an instance of the game's module of its own, for the
+// rules are global state and the page's game goes on while the search runs
+// here. The page asks with the question's kind, its text (the level set to
+// search, or the code of the set in play for a hint: "" for the built-in
+// set) and, for a hint, the level's states as its session holds them. The
+// worker posts its progress as it goes and its verdict at the end, as lines
+// the page hands to the module; the page ends it after the verdict, or to
+// stop the search, and the memory of the search goes with it.
 'use strict';
-importScripts('ports.js', 'core.js');
+importScripts('ports.js');
 
 // The instance is made at once, so that a worker started ahead of a
 // question answers it sooner.
-const ready = self.PortsCore.makegame(self.createPorts, {});
+const ready = self.createPorts({});
 
 onmessage = async (event) => {
     const ask = event.data;
+    let verdict;
     try {
-        const game = await ready;
-        const problems = ask.code === null ? (game.usebuiltin(), []) : game.readcode(ask.code);
-        if (problems.length || game.sethash() !== ask.sethash)
-            throw new Error('the level set could not be taken over');
-        const found = game.hintsearch(new Uint8Array(ask.states));
-        postMessage(Object.assign(found, { id: ask.id }));
+        const m = await ready;
+        const words = new TextEncoder().encode(ask.text), states = new Uint8Array(ask.states);
+        const text = m._malloc(words.length + 1), held = m._malloc(Math.max(states.length, 1));
+        m.HEAPU8.set(words, text);
+        m.HEAPU8[text + words.length] = 0;
+        m.HEAPU8.set(states, held);
+        const size = m._ports_statebytes();
+        verdict = m.UTF8ToString(m._ports_answer(ask.kind, text, held, size ? states.length / size : 0));
+        m._free(text);
+        m._free(held);
     } catch (e) {
-        postMessage({ id: ask.id, kind: self.PortsCore.HintFailed, way: [], back: -1, outofmemory: false,
-                      failure: e.message });
+        verdict = `failed ${e.message}`;
     }
+    postMessage({ verdict });
 };

@@ -1,77 +1,186 @@
-// The page: the level select, play and the demo viewer around the game's
-// module, as the desktop game's screens are around its session. Every pass
-// is the module's; here are the screens, the keys and buttons, the canvas,
-// the sounds and what the browser keeps.
+// The page: the browser's half of the game's platform. The game and all its
+// screens run in the module (web/page.cpp); here is only what a browser
+// gives: the canvas's paint and text, keys, touch and gamepads as the
+// game's inputs, the page's storage, a worker for searches, Web Audio,
+// files opened, dropped and downloaded, share links, and the clock.
 (function () {
     'use strict';
-    const { makegame, Completed, Died, Restarted, NewLevel, Playing, Choosing, Viewing, HintLooking, HintWay,
-            HintNoWay, HintFailed } = window.PortsCore;
     const params = new URLSearchParams(location.search);
     const $ = (id) => document.getElementById(id);
-
-    // The game's own palette, by display code (platform/draw.cpp), and the
-    // background; the browser tests hold the frames to the desktop game's.
-    const palette = [
-        [0, 0, 0], [255, 255, 255], [0, 0, 0], [0, 255, 0], [255, 0, 0], [0, 0, 255], [255, 200, 200],
-        [200, 200, 255], [255, 255, 0], [128, 128, 128], [0, 0, 255], [255, 0, 255], [192, 192, 192],
-        [93, 40, 11], [128, 128, 0], [0, 0, 0], [0, 0, 0],
-    ];
-    const background = [50, 50, 50];
-    const playercode = 3;
-    const css = (c) => `rgb(${c[0]},${c[1]},${c[2]})`;
-    const colours = palette.map(css), dimcolours = palette.map((c) => css(c.map((v) => Math.floor(v / 3))));
     const passms = 100;                  // ten passes a second
 
-    let game = null;
-    let screen = 'none';                 // 'select', 'play', 'viewer'
-    let setname = 'The built-in levels';
+    let m = null;                        // the module
+    const canvas = $('frame'), context = canvas.getContext('2d', { alpha: false });
+    // ?cell=N: the game's own frame, 80 x 60 cells of N pixels, as the
+    // desktop game draws it (for the tests that hold the two side by side).
+    const forcedcell = Math.min(Math.max(parseInt(params.get('cell'), 10) || 0, 0), 8);
 
-    // ---- What the browser keeps: the records and best runs of every level
-    // (by its hash) and the highest built-in level reached.
-    const store = {
-        get(key, fallback) {
-            try {
-                const text = localStorage.getItem('ports.' + key);
-                return text === null ? fallback : JSON.parse(text);
-            } catch (e) {
-                return fallback;
-            }
-        },
-        set(key, value) {
-            try {
-                localStorage.setItem('ports.' + key, JSON.stringify(value));
-            } catch (e) {
-                // Storage full or refused: the game goes on without keeping it.
-            }
-        },
-    };
-    const isobject = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
-    const hexhash = /^[0-9a-f]{16}$/;
-    function loadrecords(key) {
-        const kept = store.get(key, {}), good = {};
-        if (isobject(kept))
-            for (const [hash, passes] of Object.entries(kept))
-                if (hexhash.test(hash) && Number.isInteger(passes) && passes > 0)
-                    good[hash] = passes;
-        return good;
+    // ---- Strings in and out of the module
+
+    function text(pointer) { return m.UTF8ToString(pointer); }
+    // Calls f with a pointer to the bytes (a string as UTF-8, ended by a
+    // NUL) and their length.
+    function withbytes(data, f) {
+        const bytes = typeof data === 'string' ? new TextEncoder().encode(data) : data;
+        const pointer = m._malloc(bytes.length + 1);
+        try {
+            m.HEAPU8.set(bytes, pointer);
+            m.HEAPU8[pointer + bytes.length] = 0;
+            return f(pointer, bytes.length);
+        } finally {
+            m._free(pointer);
+        }
     }
-    const records = loadrecords('records');
-    const hintedrecords = loadrecords('hinted');  // of runs played with a hint: never the best
-    const runs = (() => { const r = store.get('runs', {}); return isobject(r) ? r : {}; })();
-    let progress = (() => { const p = store.get('progress', 0); return Number.isInteger(p) && p > 0 ? p : 0; })();
 
     // ---- Messages
-    function say(lines) {
+
+    function say(line) {
         const box = $('message');
-        box.textContent = Array.isArray(lines) ? lines.join('\n') : lines;
-        box.hidden = box.textContent === '';
+        box.textContent = line;
+        box.hidden = line === '';
+        fitcanvas();
     }
 
-    // ---- Sound: the five samples, with Web Audio, from the first key or click.
+    // ---- The canvas's paint
+
+    const rgb = (r, g, b) => `rgb(${r},${g},${b})`;
+    const family = '"DejaVu Sans", sans-serif';
+    const fonts = {};
+    function font(size, bold) {
+        const key = `${size}${bold ? 'b' : ''}`;
+        if (!fonts[key]) {
+            context.font = `${bold ? 'bold ' : ''}${size}px ${family}`;
+            const metrics = context.measureText('Hg');
+            fonts[key] = {
+                css: context.font,
+                ascent: Math.round(metrics.fontBoundingBoxAscent || size * 0.93),
+                height: Math.ceil((metrics.fontBoundingBoxAscent || size * 0.93) +
+                                  (metrics.fontBoundingBoxDescent || size * 0.24)),
+            };
+        }
+        return fonts[key];
+    }
+
+    // The symbols look's shapes for each code (ports_symbols()), painted at
+    // each size once and kept.
+    let shapes = [];
+    const symbolcells = new Map();
+    function paintsymbol(size, code, fill, ink) {
+        const cell = document.createElement('canvas');
+        cell.width = cell.height = size;
+        const c = cell.getContext('2d');
+        c.fillStyle = fill;
+        c.fillRect(0, 0, size, size);
+        for (const [kind, cut, radius, width, height, letter, ...xy] of shapes[code] || []) {
+            c.fillStyle = cut ? fill : ink;
+            const px = (i) => xy[2 * i] * size, py = (i) => xy[2 * i + 1] * size;
+            c.beginPath();
+            if (kind === 0) {                        // a polygon
+                for (let i = 0; i < xy.length / 2; ++i)
+                    c.lineTo(px(i), py(i));
+                c.closePath();
+                c.fill();
+            } else if (kind === 1) {                 // a disc
+                c.arc(px(0), py(0), radius * size, 0, 2 * Math.PI);
+                c.fill();
+            } else if (kind === 2) {                 // a ring
+                c.arc(px(0), py(0), radius * size, 0, 2 * Math.PI);
+                c.arc(px(0), py(0), Math.max(0, radius - width) * size, 0, 2 * Math.PI, true);
+                c.fill();
+            } else if (kind === 3) {                 // a line with square ends
+                const dx = px(1) - px(0), dy = py(1) - py(0), length = Math.hypot(dx, dy);
+                if (length > 0) {
+                    const nx = -dy / length * width * size / 2, ny = dx / length * width * size / 2;
+                    c.moveTo(px(0) + nx, py(0) + ny);
+                    c.lineTo(px(1) + nx, py(1) + ny);
+                    c.lineTo(px(1) - nx, py(1) - ny);
+                    c.lineTo(px(0) - nx, py(0) - ny);
+                    c.closePath();
+                    c.fill();
+                }
+            } else if (kind === 4) {                 // a capital letter, its ink as high as asked
+                const em = height * size / 0.73;
+                c.font = `bold ${em}px ${family}`;
+                const box = c.measureText(letter);
+                const up = box.actualBoundingBoxAscent, down = box.actualBoundingBoxDescent;
+                const left = box.actualBoundingBoxLeft, right = box.actualBoundingBoxRight;
+                c.fillText(letter, px(0) - (right - left) / 2, py(0) + (up - down) / 2);
+            }
+        }
+        return cell;
+    }
+
+    const painter = {
+        fill(x, y, w, h, r, g, b, opacity) {
+            context.globalAlpha = opacity / 255;
+            context.fillStyle = rgb(r, g, b);
+            context.fillRect(x, y, w, h);
+            context.globalAlpha = 1;
+        },
+        line(x0, y0, x1, y1, r, g, b) {
+            context.strokeStyle = rgb(r, g, b);
+            context.lineWidth = 1;
+            context.beginPath();
+            context.moveTo(x0 + 0.5, y0 + 0.5);
+            context.lineTo(x1 + 0.5, y1 + 0.5);
+            context.stroke();
+        },
+        symbolcell(x, y, size, code, fr, fg, fb, ir, ig, ib) {
+            const key = `${code} ${size} ${fr} ${fg} ${fb} ${ir} ${ig} ${ib}`;
+            let cell = symbolcells.get(key);
+            if (!cell) {
+                if (symbolcells.size > 512)
+                    symbolcells.clear();
+                cell = paintsymbol(size, code, rgb(fr, fg, fb), rgb(ir, ig, ib));
+                symbolcells.set(key, cell);
+            }
+            context.drawImage(cell, x, y);
+        },
+        textwidth(size, bold, words) {
+            context.font = font(size, bold).css;
+            return Math.ceil(context.measureText(words).width);
+        },
+        lineheight(size, bold) { return font(size, bold).height; },
+        text(x, y, size, bold, r, g, b, words) {
+            const f = font(size, bold);
+            context.font = f.css;
+            context.fillStyle = rgb(r, g, b);
+            context.textBaseline = 'alphabetic';
+            context.fillText(words, x, y + f.ascent);
+        },
+    };
+
+    // The canvas as large as its place on the page, in the screen's own
+    // pixels; or the game's frame at ?cell=N.
+    function fitcanvas() {
+        if (!m)
+            return;
+        let width, height;
+        if (forcedcell) {
+            width = 80 * forcedcell;
+            height = 60 * forcedcell;
+            canvas.style.position = 'static';
+            canvas.style.width = `${width}px`;
+            canvas.style.height = `${height}px`;
+        } else {
+            const ratio = window.devicePixelRatio || 1, box = $('stage').getBoundingClientRect();
+            width = Math.max(1, Math.round(box.width * ratio));
+            height = Math.max(1, Math.round(box.height * ratio));
+        }
+        if (canvas.width !== width || canvas.height !== height) {
+            canvas.width = width;
+            canvas.height = height;
+            m._ports_resize(width, height);
+            if (clock.manual)
+                draw();
+        }
+    }
+
+    // ---- Sound: the five samples, with Web Audio, from the first key or touch.
+    const soundnames = ['boulderdrop', 'dead', 'finish', 'port', 'shoot'];
     const sound = {
         context: null,
-        buffers: {},
-        muted: params.has('mute'),
+        buffers: [],
         start() {
             if (this.context)
                 return;
@@ -79,595 +188,140 @@
             if (!Context)
                 return;
             this.context = new Context();
-            for (const name of window.PortsCore.soundnames)
+            soundnames.forEach((name, i) => {
                 fetch(`wavs/${name}.wav`)
                     .then((r) => r.arrayBuffer())
                     .then((bytes) => this.context.decodeAudioData(bytes))
-                    .then((buffer) => { this.buffers[name] = buffer; })
+                    .then((buffer) => { this.buffers[i] = buffer; })
                     .catch(() => {});
+            });
         },
-        play(names) {
-            if (this.muted || !this.context)
+        play(i) {
+            if (!this.context || !this.buffers[i])
                 return;
-            for (const name of names) {
-                const buffer = this.buffers[name];
-                if (!buffer)
-                    continue;
-                const source = this.context.createBufferSource();
-                source.buffer = buffer;
-                source.connect(this.context.destination);
-                source.start();
-            }
-        },
-        toggle() {
-            this.muted = !this.muted;
-            $('mute').textContent = this.muted ? 'Sound: off' : 'Sound: on';
+            const source = this.context.createBufferSource();
+            source.buffer = this.buffers[i];
+            source.connect(this.context.destination);
+            source.start();
         },
     };
 
-    // ---- The canvas: the frame, cell for cell, in whole pixels per cell.
-    const canvas = $('frame'), context = canvas.getContext('2d', { alpha: false });
-    let cell = 10, drawn = null;
-    function fitcanvas() {
-        const forced = parseInt(params.get('cell'), 10);
-        const ratio = window.devicePixelRatio || 1;
-        if (forced > 0) {
-            cell = forced;
-        } else {
-            const main = document.querySelector('main');
-            const room = window.innerHeight - $('bar').offsetHeight - 3 * $('status').offsetHeight -
-                ($('touch').hidden ? 0 : $('touch').offsetHeight) - 16;
-            const across = Math.floor(main.clientWidth * ratio / game.columns);
-            const down = Math.floor(Math.max(room, 60) * ratio / game.rows);
-            cell = Math.max(1, Math.min(across, down));
-        }
-        canvas.width = game.columns * cell;
-        canvas.height = game.rows * cell;
-        canvas.style.width = forced > 0 ? '' : `${canvas.width / ratio}px`;
-        canvas.style.height = forced > 0 ? '' : `${canvas.height / ratio}px`;
-        drawn = null;
-    }
-    // Display codes, columns x rows of them row by row, as cells of size
-    // pixels on the background, each code in its fill (0 left as background).
-    function paintcells(c, codes, columns, rows, size, fills, back) {
-        c.fillStyle = back;
-        c.fillRect(0, 0, columns * size, rows * size);
-        for (let y = 0; y < rows; ++y)
-            for (let x = 0; x < columns; ++x) {
-                const code = codes[y * columns + x];
-                if (code > 0) {
-                    c.fillStyle = fills[code];
-                    c.fillRect(x * size, y * size, size, size);
-                }
+    // ---- The page's storage: every value a text the module checks.
+    const storage = {
+        get(name) {
+            try {
+                return localStorage.getItem(name);
+            } catch (e) {
+                return null;
             }
-    }
-    // The frame, and over it a hint's trail: the frame cells given, but the
-    // one the player stands on, washed faintly in the player's colour, as
-    // the desktop game washes them.
-    let drawntrail = '';
-    function drawframe(trail) {
-        const codes = game.frame();
-        const washed = trail && trail.length ? trail.filter((c) => c !== game.playercell()) : [];
-        const trailkey = washed.join(',');
-        if (drawn && drawn.length === codes.length && drawn.every((c, i) => c === codes[i]) && trailkey === drawntrail)
-            return;
-        paintcells(context, codes, game.columns, game.rows, cell, colours, css(background));
-        if (washed.length) {
-            const inset = Math.floor(cell / 5), seen = new Set();
-            context.globalAlpha = 80 / 255;
-            context.fillStyle = colours[playercode];
-            for (const c of washed) {
-                if (seen.has(c))
-                    continue;
-                seen.add(c);
-                const x = c % game.columns, y = Math.floor(c / game.columns);
-                context.fillRect(x * cell + inset, y * cell + inset, cell - 2 * inset, cell - 2 * inset);
+        },
+        set(name, value) {
+            try {
+                localStorage.setItem(name, value);
+                return true;
+            } catch (e) {
+                return false;                    // full, or refused
             }
-            context.globalAlpha = 1;
-        }
-        drawn = codes.slice();
-        drawntrail = trailkey;
-        shown();
-    }
-    // The first picture of the game on the screen (a frame, or the level
-    // select's), marked for the measure of the time it takes.
-    let firstshown = false;
-    function shown() {
-        if (!firstshown) {
-            firstshown = true;
-            performance.mark('ports-first-frame');
-        }
-    }
-
-    function drawpicture(target, n, size, dim) {
-        target.width = target.height = 20 * size;
-        paintcells(target.getContext('2d', { alpha: false }), game.picture(n), 20, 20, size,
-                   dim ? dimcolours : colours, dim ? css(background.map((v) => Math.floor(v / 3))) : css(background));
-    }
-
-    function show(which) {
-        screen = which;
-        $('select').hidden = which !== 'select';
-        $('game').hidden = which !== 'play' && which !== 'viewer';
-        $('viewerbar').hidden = which !== 'viewer';
-        $('touch').hidden = which !== 'play' || !touchwanted();
-        $('tolevels').hidden = which === 'select';
-        $('share').hidden = which === 'viewer' || which === 'none';
-        $('builtin').hidden = game.builtin();
-        if (which !== 'select')
-            fitcanvas();
-        document.body.dataset.screen = which;
-    }
-
-    function touchwanted() {
-        return params.has('touch') || (window.matchMedia && window.matchMedia('(pointer: coarse)').matches);
-    }
-
-    // ---- The level select
-    let chosen = 0;
-    function unlocked(n) { return !game.builtin() || n <= progress; }
-    function toselect(level) {
-        if (level !== undefined)
-            chosen = Math.max(0, Math.min(level, game.levelcount() - 1));
-        stophint();
-        game.forgetinputs();
-        $('sharebox').hidden = true;
-        const list = $('levels');
-        list.textContent = '';
-        for (let n = 0; n < game.levelcount(); ++n) {
-            const item = document.createElement('li'), picture = document.createElement('canvas');
-            const open = unlocked(n), hash = game.levelhash(n), par = game.par(n);
-            drawpicture(picture, n, 6, !open);
-            const name = document.createElement('div');
-            name.className = 'name';
-            name.textContent = `${n}${game.title(n) ? ': ' + game.title(n) : ''}`;
-            const facts = document.createElement('div');
-            facts.className = 'facts';
-            const said = [];
-            if (!open)
-                said.push('locked');
-            else if (records[hash] || hintedrecords[hash])
-                said.push('solved');
-            if (open && records[hash])
-                said.push(`best ${records[hash]}`);
-            if (open && hintedrecords[hash])
-                said.push(`with a hint ${hintedrecords[hash]}`);
-            if (par)
-                said.push(`par ${par}`);
-            facts.textContent = said.join(' · ');
-            item.append(picture, name, facts);
-            item.className = open ? '' : 'locked';
-            item.dataset.level = n;
-            item.dataset.best = records[hash] || '';
-            item.addEventListener('click', () => {
-                if (n === chosen && unlocked(n))
-                    startplay(n);
-                choose(n);
-            });
-            list.append(item);
-        }
-        document.title = `Ports: ${setname}`;
-        show('select');
-        choose(chosen);
-        shown();
-    }
-    function choose(n) {
-        chosen = Math.max(0, Math.min(n, game.levelcount() - 1));
-        for (const item of $('levels').children)
-            item.classList.toggle('chosen', Number(item.dataset.level) === chosen);
-        const item = $('levels').children[chosen];
-        if (item && item.scrollIntoView)
-            item.scrollIntoView({ block: 'nearest' });
-    }
-    function rowlength() {
-        const items = $('levels').children;
-        let n = 1;
-        while (n < items.length && items[n].offsetTop === items[0].offsetTop)
-            ++n;
-        return n;
-    }
-    function selectpress(actions) {
-        for (const a of actions) {
-            if (a === game.action('choose-left')) choose(chosen - 1);
-            else if (a === game.action('choose-right')) choose(chosen + 1);
-            else if (a === game.action('choose-up')) choose(chosen - rowlength());
-            else if (a === game.action('choose-down')) choose(chosen + rowlength());
-            else if (a === game.action('choose-first')) choose(0);
-            else if (a === game.action('choose-last')) choose(game.levelcount() - 1);
-            else if (a === game.action('confirm') && unlocked(chosen)) startplay(chosen);
-            else if (a === game.action('watch')) watchwalkthrough(chosen);
-            else if (a === game.action('watch-best')) watchbest(chosen);
-            else continue;
-            return true;
-        }
-        return false;
-    }
-
-    // ---- Play: the desktop game's play screen, pass for pass.
-    //
-    // Step back (Backspace): a press goes back to just before the player's
-    // last move instead of running a pass; held, it goes on stepping back
-    // pass by pass from the next pass, faster the longer it is held. Step
-    // forward (Shift+Backspace) goes forward again a move at a time, until a
-    // new pass is played.
-    const playing = { paused: false, rewound: false, rewinding: false, rewindheld: 0 };
-    function startplay(n) {
-        say('');
-        stophint();
-        game.keeprecords(records, hintedrecords);
-        game.forgetinputs();
-        game.start(n);
-        playing.paused = playing.rewound = playing.rewinding = false;
-        playing.rewindheld = 0;
-        show('play');
-        $('sharebox').hidden = true;
-        drawplay();
-    }
-    function rewind(passes) {
-        while (passes-- > 0 && game.back()) {
-        }
-    }
-    function playpress(actions, repeat) {
-        const is = (name) => actions.includes(game.action(name));
-        if (is('back') && !repeat) {
-            toselect(game.level());
-            return true;
-        }
-        if (repeat)
-            return actions.length > 0;
-        if (is('mute'))
-            sound.toggle();
-        if (is('pause'))
-            playing.paused = !playing.paused;
-        if (is('step-back')) {
-            game.backmove();
-            playing.rewound = playing.rewinding = true;
-            playing.rewindheld = 0;
-        }
-        if (is('step-forward')) {
-            game.forwardmove();
-            playing.rewound = true;      // instead of a pass, as a step back
-            playing.rewinding = false;
-        }
-        if (is('hint'))
-            askhint();
-        if (screen === 'play' && game.position() < hinting.from)
-            stophint();                  // stepped back past where the hint was asked (not watching it)
-        return actions.length > 0;
-    }
-    function playpass() {
-        if (game.held('back', control)) {
-            toselect(game.level());
-            return;
-        }
-        if (playing.rewound || (playing.rewinding && game.held('step-back', control))) {
-            if (!playing.rewound && game.held('step-back', control)) {
-                ++playing.rewindheld;
-                rewind(playing.rewindheld <= 5 ? 1 : 1 << Math.min(5, Math.floor((playing.rewindheld - 1) / 5)));
-                if (game.position() < hinting.from)
-                    stophint();
+        },
+        remove(name) {
+            try {
+                localStorage.removeItem(name);
+            } catch (e) {
+                // Refused: nothing to do.
             }
-            playing.rewound = false;
-            game.gameinput(control);     // a key tapped while stepping back does not act after it
-            return;
+        },
+    };
+    // What an earlier page kept as JSON (the records and hinted records by
+    // level hash, the best runs in one object) becomes the texts the module
+    // reads; what is not JSON is left for the module to set aside.
+    function carryover() {
+        for (const name of ['ports.records', 'ports.hinted']) {
+            const value = storage.get(name);
+            if (value === null || !value.startsWith('{'))
+                continue;
+            try {
+                const kept = JSON.parse(value);
+                storage.set(name, Object.entries(kept).map(([hash, steps]) => `${hash} ${steps}\n`).join(''));
+            } catch (e) {
+                // Left as it is: the module sets it aside.
+            }
         }
-        if (playing.paused) {
-            game.gameinput(control);     // nor one tapped during the pause
-            return;
+        const runs = storage.get('ports.runs');
+        if (runs !== null) {
+            try {
+                for (const [hash, demo] of Object.entries(JSON.parse(runs)))
+                    if (/^[0-9a-f]{16}$/.test(hash) && typeof demo === 'string')
+                        storage.set(`ports.run.${hash}`, demo);
+            } catch (e) {
+                // A value that is no JSON holds no run.
+            }
+            storage.remove('ports.runs');
         }
-        playing.rewinding = false;
-        const keys = game.gameinput(control);
-        if (keys !== 0)
-            stophint();                  // a move: the hint was for where the player was
-        const events = game.play(keys);
-        if (events & (Died | Restarted | NewLevel))
-            stophint();                  // the level begun again, or the next: the hint was for before
-        sound.play(game.sounds());
-        const record = game.takerecord();
-        if (record && record.hinted) {
-            hintedrecords[record.level] = record.passes;
-            store.set('hinted', hintedrecords);
-        } else if (record) {
-            records[record.level] = record.passes;
-            runs[record.level] = record.run;
-            store.set('records', records);
-            store.set('runs', runs);
-        }
-        if ((events & Completed) && game.builtin() && game.level() + 1 > progress) {
-            progress = game.level() + 1;
-            store.set('progress', progress);
-        }
-    }
-    function drawplay() {
-        drawframe(hinting.trail);
-        $('status').textContent = game.status();
-        $('cue').textContent = hinting.cue || game.cue(playing.paused, sound.muted);
     }
 
-    // ---- Hints (H): the shortest way on from where the player stands,
-    // looked for in a worker with its own instance of the game while the
-    // game goes on here; H again or a move stops it (the worker is ended).
-    // Found, the cells the player would pass through are washed over the
-    // frame and the cue line names the next moves' keys; H again plays the
-    // way in the viewer from where it was asked, and comes back there. With
-    // no way on, the cue says how many steps back the nearest state with one
-    // is.
-    const hinting = { worker: null, asked: 0, state: 'none', from: 0, found: null, cue: '', trail: [], began: 0,
-                      took: 0 };
-    function askhint() {
-        if (hinting.state === 'looking') {
-            stophint();
-            return;
-        }
-        if (hinting.state === 'found' && hinting.found.kind === HintWay && hinting.found.way.length > 0) {
-            watchhint();
-            return;
-        }
-        starthint();
-    }
-    // A worker with the game's module loading in it, ready for a question.
-    function newworker() {
+    // ---- Searches: each in a worker with an instance of the game of its
+    // own, ended when the search is stopped or has answered.
+    const workers = new Map();
+    function searchstart(id, kind, words, states) {
         const worker = new Worker('hint.js');
-        worker.onmessage = (event) => hintfound(event.data);
+        workers.set(id, worker);
+        const heard = (line) => {
+            m && withbytes(line, (p) => m._ports_searchsaid(id, p));
+            wake();
+        };
+        worker.onmessage = (event) => {
+            if (event.data.progress !== undefined) {
+                heard(event.data.progress);
+                return;
+            }
+            worker.terminate();
+            workers.delete(id);
+            heard(event.data.verdict);
+        };
         worker.onerror = (event) => {
             event.preventDefault();
             worker.terminate();
-            if (hinting.worker === worker)
-                hinting.worker = null;
-            hintfound({ id: hinting.asked, kind: HintFailed, way: [], back: -1, outofmemory: false,
-                        failure: event.message || 'the worker stopped' });
+            workers.delete(id);
+            heard(`failed ${event.message || 'the worker stopped'}`);
         };
-        return worker;
+        worker.postMessage({ kind, text: words, states: states.buffer }, [states.buffer]);
     }
-    function starthint() {
-        stophint();
-        if (!hinting.worker)
-            hinting.worker = newworker();
-        hinting.asked += 1;
-        hinting.state = 'looking';
-        hinting.from = game.position();
-        hinting.began = performance.now();
-        hinting.cue = game.hintcue({ kind: HintLooking });
-        const states = game.history();
-        hinting.worker.postMessage({ id: hinting.asked, sethash: game.sethash(),
-                                     code: game.builtin() ? null : game.sharecode(0, game.levelcount()),
-                                     states: states.buffer }, [states.buffer]);
-    }
-    function hintfound(found) {
-        if (found.id !== hinting.asked || hinting.state !== 'looking')
-            return;                      // an answer to a question no longer asked
-        // A new worker for the next question: the memory a search took goes
-        // with the old one.
-        if (hinting.worker)
-            hinting.worker.terminate();
-        hinting.worker = newworker();
-        hinting.state = 'found';
-        hinting.found = found;
-        if (found.kind === HintWay || (found.kind === HintNoWay && found.back >= 0))
-            game.hintshown();            // the level is played with a hint now
-        hinting.took = performance.now() - hinting.began;
-        hinting.cue = game.hintcue(found);
-        hinting.trail = found.kind === HintWay ? game.hintpath(hinting.from, found.way) : [];
-        if (screen === 'play')
-            drawplay();
-    }
-    function stophint() {
-        if (hinting.state === 'looking' && hinting.worker) {
-            hinting.worker.terminate();  // the search with it
-            hinting.worker = null;
+    function searchstop(id) {
+        const worker = workers.get(id);
+        if (worker) {
+            worker.terminate();
+            workers.delete(id);
         }
-        Object.assign(hinting, { state: 'none', from: 0, found: null, cue: '', trail: [] });
-    }
-    function watchhint() {
-        if (!game.watchhint(hinting.from, hinting.found.way))
-            return;
-        game.forgetinputs();
-        Object.assign(viewing, { name: 'the hint', paused: false, speed: gamespeed, waited: 0, failed: false,
-                                 closing: false, from: chosen, hint: true });
-        show('viewer');
-        drawviewer();
     }
 
-    // ---- The demo viewer: the desktop game's, with its speeds.
-    const speedquarters = [1, 2, 4, 8, 16, 32], speednames = ['1/4', '1/2', '1', '2', '4', '8'], gamespeed = 2;
-    const viewing = { name: '', paused: false, speed: gamespeed, waited: 0, failed: false, closing: false, from: 0,
-                      hint: false };
-    function startviewer(text, name, closing) {
-        const error = game.readdemo(text, name);
-        if (error) {
-            say(error);
-            return false;
-        }
-        say('');
-        $('result').textContent = '';
-        Object.assign(viewing, { name, paused: false, speed: gamespeed, waited: 0, failed: false, closing,
-                                 from: chosen, hint: false });
-        game.forgetinputs();
-        show('viewer');
-        drawviewer();
-        return true;
-    }
-    function viewerforward() {
-        if (!game.forward())
-            return;
-        if (game.mismatch()) {
-            viewing.failed = true;
-            say(game.mismatch());
-            if (viewing.closing)
-                $('result').textContent = game.mismatch();
-            endviewer();
-        }
-    }
-    function endviewer() {
-        if (viewing.hint) {
-            viewing.hint = false;        // back to the game, where the hint was asked
-            game.endwatch();
-            game.forgetinputs();
-            show('play');
-            drawplay();
-            return;
-        }
-        if (viewing.closing && !viewing.failed)
-            $('result').textContent = game.replayline();
-        toselect(viewing.from);
-    }
-    function viewerpress(actions, repeat) {
-        const is = (name) => actions.includes(game.action(name));
-        if (is('viewer-forward') || is('viewer-back')) {
-            viewing.paused = true;
-            if (is('viewer-forward'))
-                viewerforward();
-            else
-                game.back();
-            return true;
-        }
-        if (repeat)
-            return actions.length > 0;
-        if (is('back')) {
-            endviewer();
-            return true;
-        }
-        if (is('viewer-pause')) {
-            viewing.paused = !viewing.paused;
-            viewing.waited = 0;
-        }
-        if (is('faster')) {
-            viewing.speed = Math.min(viewing.speed + 1, speedquarters.length - 1);
-            viewing.waited = 0;
-        }
-        if (is('slower')) {
-            viewing.speed = Math.max(viewing.speed - 1, 0);
-            viewing.waited = 0;
-        }
-        if (is('mute'))
-            sound.toggle();
-        return actions.length > 0;
-    }
-    function viewerpass() {
-        game.gameinput(control);         // the game's keys do nothing here, nor after the viewer
-        if (game.held('back', control) || (!viewing.paused && game.position() === game.length())) {
-            endviewer();
-            return;
-        }
-        if (viewing.paused)
-            return;
-        const quarters = speedquarters[viewing.speed];
-        if (quarters < 4 && ++viewing.waited < 4 / quarters)
-            return;
-        viewing.waited = 0;
-        for (let n = Math.max(quarters / 4, 1); n > 0 && game.position() < game.length() && !viewing.failed; --n)
-            viewerforward();
-        if (viewing.speed === gamespeed && !viewing.failed && screen === 'viewer')
-            sound.play(game.sounds());
-    }
-    function drawviewer() {
-        drawframe();
-        $('status').textContent = `${viewing.name}   pass ${game.position()} of ${game.length()}   ` +
-            `speed ${speednames[viewing.speed]}${viewing.paused ? '   paused' : ''}`;
-        $('cue').textContent = 'Space: pause   Left, Right: step   Up, Down: speed   Esc: stop';
+    // ---- Files: a level set saved by the editor is a download.
+    function download(name, words) {
+        const link = document.createElement('a');
+        link.href = URL.createObjectURL(new Blob([words], { type: 'text/plain' }));
+        link.download = name.split('/').pop() || 'levels.txt';
+        document.body.append(link);
+        link.click();
+        link.remove();
+        setTimeout(() => URL.revokeObjectURL(link.href), 1000);
     }
 
-    // A replay as fast as it goes, like --timedemo: its closing line (or its
-    // message) in #result. The frame is drawn between slices of passes.
-    function fastreplay(text, name) {
-        const error = game.readdemo(text, name);
-        if (error) {
-            say(error);
-            $('result').textContent = error;
-            return;
-        }
-        show('viewer');
-        $('viewerbar').hidden = true;
-        const slice = () => {
-            const until = performance.now() + 40;
-            let more = true;
-            while (more && performance.now() < until)
-                for (let i = 0; i < 100 && (more = game.forward()); ++i) {
-                }
-            drawframe();
-            $('status').textContent = `${name}   pass ${game.position()} of ${game.length()}`;
-            if (more) {
-                setTimeout(slice, 0);
-                return;
-            }
-            const line = game.mismatch() || game.replayline();
-            if (game.mismatch())
-                say(game.mismatch());
-            $('result').textContent = line;
-        };
-        slice();
-    }
+    // The module's calls into the page (web/adapter.cpp).
+    const pagehalf = Object.assign({}, painter, {
+        playsample: (i) => sound.play(i),
+        say: (line) => { $('result').textContent = line; },
+        complain: (line) => {
+            console.warn(line);
+            say($('message').hidden ? line : `${$('message').textContent}\n${line}`);
+        },
+        searchstart,
+        searchstop,
+        download,
+        storageget: (name) => storage.get(name),
+        storageset: (name, value) => storage.set(name, value),
+        storageremove: (name) => storage.remove(name),
+    });
 
-    async function fetchbytes(url) {
-        const response = await fetch(url);
-        if (!response.ok)
-            throw new Error(`${url}: ${response.status} ${response.statusText}`);
-        return new Uint8Array(await response.arrayBuffer());
-    }
-    async function watchwalkthrough(n) {
-        if (!game.builtin()) {
-            say('The walkthroughs are of the built-in levels.');
-            return;
-        }
-        const name = `demos/level${String(n).padStart(2, '0')}.demo`;
-        try {
-            startviewer(await fetchbytes(name), name, false);
-        } catch (e) {
-            say(e.message);
-        }
-    }
-    function watchbest(n) {
-        const run = runs[game.levelhash(n)];
-        if (!run) {
-            say(`No best run of level ${n} yet.`);
-            return;
-        }
-        startviewer(run, `your best run of level ${n}`, false);
-    }
-
-    // ---- Level sets and demos from the computer, and share links
-    function usedset(lines, name) {
-        if (lines.length) {
-            say(lines);
-            setname = 'The built-in levels';
-            return false;
-        }
-        say('');
-        setname = name;
-        return true;
-    }
-    async function openfile(file) {
-        const bytes = new Uint8Array(await file.arrayBuffer());
-        const head = new TextDecoder().decode(bytes.subarray(0, 16));
-        if (head.startsWith('ports-demo')) {
-            startviewer(bytes, file.name, true);
-        } else {
-            usedset(game.readlevels(bytes, file.name), file.name);
-            toselect(0);
-        }
-    }
-    function openshared() {
-        const code = location.hash.startsWith('#level=') ? location.hash.slice(7) : null;
-        if (code === null)
-            return false;
-        if (!usedset(game.readcode(code), 'Shared levels')) {
-            toselect(0);
-            return true;
-        }
-        if (game.levelcount() === 1)
-            startplay(0);
-        else
-            toselect(0);
-        return true;
-    }
-    function sharelink(n) {
-        const base = location.href.split('#')[0].split('?')[0];
-        $('sharelink').value = `${base}#level=${game.sharecode(n, 1)}`;
-        $('sharebox').hidden = false;
-        $('sharelink').select();
-    }
-
-    // ---- Keys, buttons and touch, as inputs of the game's bindings
+    // ---- Keys, as the inputs of the game's bindings
     const keycodes = {
         ArrowLeft: 'LEFT', ArrowRight: 'RIGHT', ArrowUp: 'UP', ArrowDown: 'DOWN', Escape: 'ESC', Enter: 'ENTER',
         NumpadEnter: 'KP-ENTER', Backspace: 'BACKSPACE', Space: 'SPACE', Home: 'HOME', End: 'END', PageUp: 'PGUP',
@@ -679,125 +333,240 @@
         Slash: 'SLASH', AltLeft: 'ALT', AltRight: 'ALTGR', MetaLeft: 'LWIN', MetaRight: 'RWIN',
         ContextMenu: 'MENU', Pause: 'PAUSE', CapsLock: 'CAPSLOCK', NumLock: 'NUMLOCK', ScrollLock: 'SCRLOCK',
     };
-    function inputname(code) {
+    const inputs = {};
+    function input(name) {
+        if (!(name in inputs))
+            inputs[name] = withbytes(name, (p) => m._ports_inputnamed(p));
+        return inputs[name];
+    }
+    function inputofkey(code) {
         if (keycodes[code])
-            return keycodes[code];
-        let m = /^Key([A-Z])$/.exec(code) || /^Digit([0-9])$/.exec(code) || /^(F[0-9]{1,2})$/.exec(code);
-        if (m)
-            return m[1];
-        m = /^Numpad([0-9])$/.exec(code);
-        return m ? `KP-${m[1]}` : null;
-    }
-    let control = false;
-    function contexts() {
-        return screen === 'select' ? Choosing : screen === 'viewer' ? Viewing : screen === 'play' ? Playing : 0;
-    }
-    // A press, from the keyboard or a button: true when the game took it.
-    function press(input, shift, character, repeat) {
-        if (!game)
-            return false;
-        const actions = game.keydown(input, control, shift, character, repeat, contexts());
-        if (screen === 'select')
-            return selectpress(actions);
-        if (screen === 'play')
-            return playpress(actions, repeat);
-        if (screen === 'viewer')
-            return viewerpress(actions, repeat);
-        return false;
+            return input(keycodes[code]);
+        const named = /^Key([A-Z])$/.exec(code) || /^Digit([0-9])$/.exec(code) || /^(F[0-9]{1,2})$/.exec(code);
+        if (named)
+            return input(named[1]);
+        const pad = /^Numpad([0-9])$/.exec(code);
+        return pad ? input(`KP-${pad[1]}`) : -1;
     }
     function fromfield(event) {
         const t = event.target;
         return t && (t.tagName === 'INPUT' || t.tagName === 'TEXTAREA' || t.isContentEditable);
     }
+    // Keys the game takes are the game's: they neither scroll the page nor
+    // go back in its history; the browser keeps its own with Ctrl, Alt or
+    // Meta (but Ctrl with the editor's letters, which are the game's).
+    function gamekey(event) {
+        return !event.altKey && !event.metaKey && (!event.ctrlKey || /^Key[SZYNDT]$/.test(event.code));
+    }
     window.addEventListener('keydown', (event) => {
         sound.start();
-        if (fromfield(event) || !game)
+        if (!m || fromfield(event))
             return;
-        control = event.ctrlKey;
-        const name = inputname(event.code);
-        const input = name ? game.input(name) : -1;
+        const i = inputofkey(event.code);
         const character = event.key.length === 1 ? event.key.codePointAt(0) : 0;
-        const took = press(input, event.shiftKey, character, event.repeat);
-        // Keys the game reads do not scroll the page or go back in history.
-        if (took || (screen !== 'select' && input >= 0 && !event.ctrlKey && !event.metaKey && !event.altKey))
+        if (i < 0 && character === 0)
+            return;
+        m._ports_keydown(i, event.ctrlKey ? 1 : 0, event.shiftKey ? 1 : 0, character, event.repeat ? 1 : 0);
+        if (gamekey(event) && event.key !== 'F11' && event.key !== 'F12')
             event.preventDefault();
-        if (screen !== 'select')
-            draw();
+        wake();
     });
     window.addEventListener('keyup', (event) => {
-        control = event.ctrlKey;
-        const name = game && inputname(event.code);
-        if (name)
-            game.keyup(game.input(name));
+        if (!m)
+            return;
+        const i = inputofkey(event.code);
+        if (i >= 0)
+            m._ports_keyup(i, event.ctrlKey ? 1 : 0);
     });
-    window.addEventListener('blur', () => game && game.forgetinputs());
-    window.addEventListener('pointerdown', () => sound.start());
+    window.addEventListener('blur', () => m && m._ports_forget());
 
-    // The on-screen buttons: held while pressed (Port B stays down until
-    // pressed again).
-    for (const button of document.querySelectorAll('[data-input]')) {
-        const name = button.dataset.input;
-        const up = () => {
-            if (!('toggle' in button.dataset) && game)
-                game.keyup(game.input(name));
-            button.classList.remove('down');
-        };
-        button.addEventListener('pointerdown', (event) => {
-            event.preventDefault();
-            sound.start();
-            if (!game)
-                return;
-            const input = game.input(name);
-            if ('toggle' in button.dataset) {
-                const on = !button.classList.contains('on');
-                button.classList.toggle('on', on);
-                if (on)
-                    game.keydown(input, false, false, 0, false, contexts());
-                else
-                    game.keyup(input);
-                return;
+    // ---- The pointer, in the canvas's pixels
+    function pointerat(event) {
+        const box = canvas.getBoundingClientRect();
+        return [Math.floor((event.clientX - box.left) * canvas.width / box.width),
+                Math.floor((event.clientY - box.top) * canvas.height / box.height)];
+    }
+    canvas.addEventListener('pointerdown', (event) => {
+        sound.start();
+        canvas.focus();
+        const [x, y] = pointerat(event);
+        m && m._ports_click(x, y, event.button === 2 ? 2 : 1);
+        wake();
+    });
+    canvas.addEventListener('pointermove', (event) => {
+        const [x, y] = pointerat(event);
+        m && m._ports_pointer(x, y, event.buttons & 3);
+    });
+    canvas.addEventListener('pointerup', (event) => {
+        const [x, y] = pointerat(event);
+        m && m._ports_pointer(x, y, event.buttons & 3);
+        wake();
+    });
+    canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+
+    // ---- The touch buttons: made by the module for the screen on top, each
+    // an action's input, drawn in the game's own shapes. A button is held
+    // as long as it is touched; Port B is held until it is touched again or
+    // the level changes.
+    let touchshown = '';
+    function touchwanted() {
+        return params.has('touch') || (window.matchMedia && window.matchMedia('(pointer: coarse)').matches);
+    }
+    function buildtouch() {
+        const spec = touchwanted() ? text(m._ports_touchbuttons()) : '[]';
+        if (spec === touchshown)
+            return;
+        touchshown = spec;
+        const bar = $('touch');
+        bar.textContent = '';
+        const groups = {};
+        for (const b of JSON.parse(spec)) {
+            if (!groups[b.group]) {
+                groups[b.group] = document.createElement('div');
+                groups[b.group].className = 'group';
+                bar.append(groups[b.group]);
             }
-            button.classList.add('down');
-            if (button.setPointerCapture)
-                button.setPointerCapture(event.pointerId);
-            press(input, 'shift' in button.dataset, 0, false);
-            draw();
-        });
-        button.addEventListener('pointerup', up);
-        button.addEventListener('pointercancel', up);
-        button.addEventListener('contextmenu', (event) => event.preventDefault());
+            const button = document.createElement('button');
+            button.type = 'button';
+            button.textContent = b.symbol;
+            button.title = b.what;
+            button.setAttribute('aria-label', b.what);
+            button.dataset.action = b.action;
+            if (b.colour)
+                button.style.color = b.colour;
+            if (b.toggle)
+                button.classList.toggle('on', b.on);
+            const i = b.input;
+            button.addEventListener('pointerdown', (event) => {
+                event.preventDefault();
+                sound.start();
+                if (b.toggle) {
+                    m._ports_touchtoggle(i);
+                } else {
+                    button.classList.add('down');
+                    if (button.setPointerCapture)
+                        button.setPointerCapture(event.pointerId);
+                    m._ports_keydown(i, 0, b.shift ? 1 : 0, 0, 0);
+                }
+                wake();
+                if (clock.manual)
+                    draw();
+            });
+            const up = () => {
+                if (!b.toggle && button.classList.contains('down'))
+                    m._ports_keyup(i, 0);
+                button.classList.remove('down');
+            };
+            button.addEventListener('pointerup', up);
+            button.addEventListener('pointercancel', up);
+            button.addEventListener('contextmenu', (event) => event.preventDefault());
+            groups[b.group].append(button);
+        }
+        bar.hidden = bar.childElementCount === 0;
+        fitcanvas();
     }
 
-    $('tolevels').addEventListener('click', () => {
-        if (screen === 'viewer' && viewing.hint) {
-            endviewer();
-            toselect(game.level());
-        } else if (screen === 'viewer')
-            endviewer();
-        else
-            toselect(screen === 'play' ? game.level() : chosen);
+    // ---- Gamepads, through the Gamepad API, as the desktop's joystick: the
+    // buttons named after an Xbox-style pad, the left stick and the d-pad as
+    // directions; a held direction repeats.
+    const padbuttons = ['PAD-A', 'PAD-B', 'PAD-X', 'PAD-Y', 'PAD-LB', 'PAD-RB', null, null, 'PAD-BACK', 'PAD-START',
+                        'PAD-LSTICK', 'PAD-RSTICK', 'PAD-UP', 'PAD-DOWN', 'PAD-LEFT', 'PAD-RIGHT', 'PAD-GUIDE'];
+    const paddown = new Map(), padheld = new Map();
+    const repeatafter = 4;
+    function pollpads() {
+        if (!navigator.getGamepads)
+            return;
+        const now = new Set();
+        for (const pad of navigator.getGamepads()) {
+            if (!pad)
+                continue;
+            pad.buttons.forEach((b, i) => {
+                if (b.pressed && padbuttons[i])
+                    now.add(padbuttons[i]);
+            });
+            const [x, y] = [pad.axes[0] || 0, pad.axes[1] || 0];
+            if (x < -0.5) now.add('PAD-LEFT');
+            if (x > 0.5) now.add('PAD-RIGHT');
+            if (y < -0.5) now.add('PAD-UP');
+            if (y > 0.5) now.add('PAD-DOWN');
+        }
+        for (const name of new Set([...paddown.keys(), ...now])) {
+            const i = input(name);
+            if (now.has(name) && !paddown.has(name)) {
+                m._ports_keydown(i, 0, 0, 0, 0);
+                paddown.set(name, true);
+                padheld.set(name, 0);
+                wake();
+            } else if (now.has(name)) {
+                const held = padheld.get(name) + 1;
+                padheld.set(name, held);
+                if (/UP|DOWN|LEFT|RIGHT/.test(name) && held > repeatafter)
+                    m._ports_keydown(i, 0, 0, 0, 1);
+            } else {
+                m._ports_keyup(i, 0);
+                paddown.delete(name);
+                padheld.delete(name);
+            }
+        }
+    }
+
+    // ---- Share links, and files opened or dropped
+    function sharebox(shown) {
+        $('sharebox').hidden = !shown;
+        if (shown) {
+            const code = text(m._ports_sharecode());
+            const base = location.href.split('#')[0].split('?')[0];
+            $('sharelink').value = code ? `${base}#level=${code}` : '';
+            $('sharelink').select();
+        } else {
+            canvas.focus();              // the keys are the game's again
+        }
+        fitcanvas();
+    }
+    $('share').addEventListener('click', () => sharebox(true));
+    $('closeshare').addEventListener('click', () => sharebox(false));
+    $('sharebox').addEventListener('keydown', (event) => {
+        if (event.key === 'Escape') {
+            event.preventDefault();
+            event.stopPropagation();
+            sharebox(false);
+        }
+    });
+    $('copylink').addEventListener('click', () => {
+        const done = () => sharebox(false);
+        $('sharelink').select();
+        if (navigator.clipboard)
+            navigator.clipboard.writeText($('sharelink').value).then(done, () => {
+                document.execCommand('copy');
+                done();
+            });
+        else {
+            document.execCommand('copy');
+            done();
+        }
     });
     $('builtin').addEventListener('click', () => {
-        game.usebuiltin();
-        setname = 'The built-in levels';
         say('');
         if (location.hash)
             history.replaceState(null, '', location.pathname + location.search);
-        toselect(0);
+        m._ports_openbuiltin();
+        shown();
     });
-    $('share').addEventListener('click', () => sharelink(screen === 'play' ? game.level() : chosen));
-    $('copylink').addEventListener('click', () => {
-        $('sharelink').select();
-        if (navigator.clipboard)
-            navigator.clipboard.writeText($('sharelink').value).catch(() => document.execCommand('copy'));
-        else
-            document.execCommand('copy');
-    });
-    $('mute').addEventListener('click', () => sound.toggle());
+
+    async function openfile(file) {
+        const bytes = new Uint8Array(await file.arrayBuffer());
+        const head = new TextDecoder().decode(bytes.subarray(0, 16));
+        const problems = head.startsWith('ports-demo')
+            ? withbytes(file.name, (n) => withbytes(bytes, (p, length) => text(m._ports_opendemo(p, length, n, 1))))
+            : withbytes(file.name, (n) => withbytes(bytes, (p, length) => text(m._ports_openlevels(p, length, n))));
+        say(problems);
+        shown();
+    }
     for (const id of ['levelfile', 'demofile'])
         $(id).addEventListener('change', (event) => {
             const file = event.target.files[0];
             event.target.value = '';
+            canvas.focus();
             if (file)
                 openfile(file);
         });
@@ -808,43 +577,87 @@
         if (file)
             openfile(file);
     });
-    window.addEventListener('hashchange', () => game && openshared());
-    window.addEventListener('resize', () => {
-        if (game && screen !== 'select') {
-            fitcanvas();
-            draw();
+    // A link's level: false when the address has none.
+    function openshared() {
+        if (!location.hash.startsWith('#level='))
+            return false;
+        const problems = withbytes(location.hash.slice(7), (p) => text(m._ports_opencode(p)));
+        say(problems);
+        if (problems)
+            m._ports_openbuiltin();
+        shown();
+        return true;
+    }
+    window.addEventListener('hashchange', () => m && openshared());
+
+    // Only files served beside the page: a relative path of this site.
+    async function fetchsite(name) {
+        const url = new URL(name, location.href);
+        if (url.origin !== location.origin || /^[a-z][a-z0-9+.-]*:|^\/\//i.test(name))
+            throw new Error(`${name}: only files served beside the page are read`);
+        const response = await fetch(url);
+        if (!response.ok)
+            throw new Error(`${name}: ${response.status} ${response.statusText}`);
+        return new Uint8Array(await response.arrayBuffer());
+    }
+
+    // ---- The clock: a pass every 100 ms while the page is seen and
+    // something on it moves; or, for the tests, passes on demand.
+    const clock = { manual: params.get('clock') === 'manual', timer: 0, next: 0, still: false };
+    function draw() {
+        buildtouch();
+        $('builtin').hidden = m._ports_builtin() !== 0;
+        const title = text(m._ports_title());
+        if (document.title !== title)
+            document.title = title;
+    }
+    function pass() {
+        pollpads();
+        const done = m._ports_pass();
+        clock.still = (done & 4) !== 0;
+        if (done & 1)
+            shown();
+        draw();
+        return done;
+    }
+    function run() {
+        clock.timer = 0;
+        if (document.hidden)
+            return;                      // until the page is seen again
+        const now = performance.now();
+        for (let n = 0; now >= clock.next && n < 5; ++n) {
+            pass();
+            clock.next += passms;
         }
+        if (now - clock.next > 1000)
+            clock.next = now + passms;   // after the tab slept: no rush to catch up
+        // A screen that stands still waits for the next input (a gamepad
+        // keeps the clock going: it is polled, not heard).
+        const pads = navigator.getGamepads && Array.from(navigator.getGamepads()).some((p) => p);
+        if (clock.still && workers.size === 0 && !pads)
+            return;
+        clock.timer = setTimeout(run, Math.max(0, clock.next - performance.now()));
+    }
+    function wake() {
+        if (clock.manual || clock.timer || document.hidden || !m)
+            return;
+        clock.next = Math.max(clock.next, performance.now());
+        clock.timer = setTimeout(run, 0);
+    }
+    document.addEventListener('visibilitychange', wake);
+    window.addEventListener('resize', () => {
+        fitcanvas();
+        wake();
     });
 
-    // ---- The clock: a pass every 100 ms, or, for tests, passes on demand.
-    function pass() {
-        if (screen === 'play')
-            playpass();
-        else if (screen === 'viewer' && !fast)
-            viewerpass();
-    }
-    function draw() {
-        if (screen === 'play')
-            drawplay();
-        else if (screen === 'viewer' && !fast)
-            drawviewer();
-    }
-    const fast = params.has('fast');
-    const manualclock = params.get('clock') === 'manual';
-    function runclock() {
-        let next = performance.now() + passms;
-        const loop = () => {
-            const now = performance.now();
-            for (let n = 0; now >= next && n < 5; ++n) {
-                pass();
-                next += passms;
-            }
-            if (now - next > 1000)
-                next = now + passms;      // after the tab slept: no rush to catch up
-            draw();
-            setTimeout(loop, Math.max(0, next - performance.now()));
-        };
-        setTimeout(loop, passms);
+    // The first picture of the game on the screen, marked for the measure
+    // of the time it takes.
+    let firstshown = false;
+    function shown() {
+        if (!firstshown) {
+            firstshown = true;
+            performance.mark('ports-first-frame');
+        }
     }
 
     // What a test may ask of the page.
@@ -852,68 +665,81 @@
         tick(n) {
             for (let i = 0; i < (n === undefined ? 1 : n); ++i)
                 pass();
-            draw();
         },
-        info() {
-            return {
-                screen,
-                level: game.level(),
-                position: game.position(),
-                length: game.length(),
-                statehash: game.statehash(),
-                status: $('status').textContent,
-                cue: $('cue').textContent,
-                cell,
-                levelcount: game.levelcount(),
-                builtin: game.builtin(),
-                levelend: game.levelend(),
-                playercell: game.playercell(),
-                // The hint: 'none', 'looking' or 'found'; what its search came
-                // to, the way's keys as a demo writes them, the frame cells
-                // washed, the milliseconds from asking to the answer and the
-                // seconds the worker's searches took.
-                hint: {
-                    state: hinting.state,
-                    from: hinting.from,
-                    kind: hinting.found ? hinting.found.kind : null,
-                    way: hinting.found ? hinting.found.way.map((k) => game.demotoken(k)) : [],
-                    back: hinting.found ? hinting.found.back : null,
-                    trail: hinting.trail,
-                    took: hinting.took,
-                    seconds: hinting.found ? hinting.found.seconds : null,
-                },
-            };
-        },
-        sharecode: (first, count) => game.sharecode(first, count),
+        info() { return JSON.parse(text(m._ports_info())); },
     };
 
+    // ---- Installing: the site plays with no network once opened.
+    let installer = null;
+    window.addEventListener('beforeinstallprompt', (event) => {
+        event.preventDefault();
+        installer = event;
+        $('install').hidden = false;
+    });
+    $('install').addEventListener('click', async () => {
+        if (!installer)
+            return;
+        installer.prompt();
+        await installer.userChoice;
+        installer = null;
+        $('install').hidden = true;
+    });
+    if ('serviceWorker' in navigator && location.protocol !== 'file:')
+        navigator.serviceWorker.register('sw.js').catch(() => {});
+
     async function begin() {
-        game = await makegame(window.createPorts, {});
-        page.game = game;
+        carryover();
+        await document.fonts.load(`15px ${family}`).catch(() => {});
+        await document.fonts.load(`bold 15px ${family}`).catch(() => {});
+        m = await window.createPorts({ page: pagehalf });
+        shapes = JSON.parse(text(m._ports_symbols()));
+        const box = $('stage').getBoundingClientRect(), ratio = window.devicePixelRatio || 1;
+        m._ports_begin(forcedcell ? 80 * forcedcell : Math.round(box.width * ratio),
+                       forcedcell ? 60 * forcedcell : Math.round(box.height * ratio), forcedcell);
+        fitcanvas();
         window.portsPage = page;
+        // The walkthroughs of the built-in levels, for W on the level select.
+        await Promise.all(Array.from({ length: 24 }, (_, n) => {
+            const name = `demos/level${String(n).padStart(2, '0')}.demo`;
+            return fetchsite(name).then((bytes) => withbytes(bytes, (p, length) => m._ports_walkthrough(n, p, length)),
+                                        () => {});
+        }));
+        m._ports_openbuiltin();
         const demo = params.get('demo'), levels = params.get('levels');
         try {
-            if (levels && !usedset(game.readlevels(await fetchbytes(levels), levels), levels)) {
-                $('result').textContent = $('message').textContent;
-                toselect(0);
-                return;
+            if (levels) {
+                const bytes = await fetchsite(levels);
+                const problems = withbytes(levels, (n) => withbytes(bytes, (p, length) =>
+                    text(m._ports_openlevels(p, length, n))));
+                if (problems) {
+                    say(problems);
+                    $('result').textContent = problems;
+                }
             }
             if (demo) {
-                const bytes = await fetchbytes(demo);
-                if (fast)
-                    fastreplay(bytes, demo);
-                else if (!startviewer(bytes, demo, true))
-                    toselect(0);
-            } else if (!openshared()) {
-                toselect(game.builtin() ? Math.min(progress, game.levelcount() - 1) : 0);
+                const bytes = await fetchsite(demo);
+                const problems = params.has('fast')
+                    ? withbytes(demo, (n) => withbytes(bytes, (p, length) => {
+                        const error = text(m._ports_readdemo(p, length, n));
+                        return error || (($('result').textContent = text(m._ports_replayall())), '');
+                    }))
+                    : withbytes(demo, (n) => withbytes(bytes, (p, length) =>
+                        text(m._ports_opendemo(p, length, n, forcedcell ? 0 : 1))));
+                if (problems) {
+                    say(problems);
+                    $('result').textContent = problems;
+                }
+            } else {
+                openshared();
             }
         } catch (e) {
             say(e.message);
             $('result').textContent = e.message;
-            toselect(0);
         }
-        if (!manualclock && !fast)
-            runclock();
+        canvas.focus();
+        pass();
+        if (!clock.manual)
+            wake();
         document.body.dataset.ready = 'yes';
     }
     begin().catch((e) => say(`The game could not start: ${e.message}`));

@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/sound.h"
 #include "screens/editor/editor.h"
+#include "session/checks.h"
 #include "session/levelset.h"
 
 #include <sys/stat.h>
@@ -187,6 +188,23 @@ bool FileDocuments::same(const std::string& a, const std::string& b)
     struct stat one, other;
     return stat(a.c_str(), &one) == 0 && stat(b.c_str(), &other) == 0 && one.st_dev == other.st_dev &&
            one.st_ino == other.st_ino;
+}
+
+// ---------------------------------------------------------------------------
+// The recording
+// ---------------------------------------------------------------------------
+
+std::function<void(const Session&)> recorder(std::string path, std::vector<std::string> reads)
+{
+    return [path, reads](const Session& session) {
+        std::string message;
+        Demo checked = session.recording();
+        addchecks(checked);
+        if (!saverecording(path.c_str(), checked, reads, message)) {
+            host().complain(message);
+            setexitstatus(1);
+        }
+    };
 }
 
 // ---------------------------------------------------------------------------

@@ -8,8 +8,10 @@
 #include "screens/store.h"
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class DesktopHost : public Host {
 public:
@@ -51,6 +53,12 @@ public:
     bool taken(const std::string& name) override;
     bool same(const std::string& a, const std::string& b) override;
 };
+
+// What --record does when the game ends: the passes kept, with their check
+// lines, written to path (or kept elsewhere, and said, when path cannot be
+// written, and the exit status 1); reads are the files the game reads, which
+// a recording may not replace.
+std::function<void(const Session&)> recorder(std::string path, std::vector<std::string> reads);
 
 // The desktop's host, store and documents, made the screens' own.
 DesktopHost& desktophost();

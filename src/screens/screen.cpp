@@ -65,10 +65,7 @@ void redrawscreens() { redraw = true; }
 
 void startscreens(std::unique_ptr<Screen> first)
 {
-    while (!screens.empty()) {
-        screens.back()->leave();
-        screens.pop_back();
-    }
+    screens.clear();
     ending = 0;
     status = 0;
     redraw = true;

@@ -87,7 +87,7 @@ int front(int argc, char** argv)
     bool card = false;
     for (; first < argc && argv[first][0] == '-' && argv[first][1] == '-'; ++first) {
         if (std::strcmp(argv[first], "--symbols") == 0)
-            options.symbols = true;
+            frontoptions().symbols = true;
         else if (std::strcmp(argv[first], "--card") == 0)
             card = true;
         else

@@ -212,6 +212,7 @@ bool PlayScreen::draw(Canvas& canvas, bool redraw)
     if (redraw)
         canvas.fill(0, 0, canvas.width(), canvas.height(), black);  // around the frame, where a screen wider than it has room
     drawframeinlook(canvas);
+    drawncell = frontoptions().framecell;
     frame.remember();
     return true;
 }
@@ -229,6 +230,7 @@ bool PlayScreen::drawfront(Canvas& canvas, bool redraw)
     drawview(canvas, view, status, cue, said ? ink().cue : ink().dim);
     const Camera& c = view.camera;
     drawtrail(canvas, c.left, c.top, c.cell, c.column, c.row, hinter.path());
+    drawncell = c.cell;
     drawntrail = hinter.path();
     grid.remember();
     if (card)

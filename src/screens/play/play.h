@@ -91,6 +91,8 @@ public:
     // (front end only).
     std::string statusline() const { return session.statusline(); }
     std::string cueline() const;
+    // The size of a level cell on the canvas last drawn, in pixels.
+    int cellsize() const { return drawncell; }
 
 private:
     void play(unsigned keys);
@@ -115,4 +117,5 @@ private:
     bool card = false;                  // the card of keys and colours is shown
     bool carddrawn = false;
     GridMemory grid;                    // the front end's picture, as drawn last
+    int drawncell = 0;
 };

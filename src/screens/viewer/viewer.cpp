@@ -148,6 +148,7 @@ bool ViewerScreen::draw(Canvas& canvas, bool redraw)
                                    " of " + std::to_string(length()) + keysline();
         const View view = placeview(canvas, level[session.state().curlevel], widest);
         drawview(canvas, view, title, state, position() == length() ? ink().cue : ink().dim);
+        drawncell = view.camera.cell;
         grid.remember();
         drawntitle = title;
         drawnstate = state;
@@ -158,6 +159,7 @@ bool ViewerScreen::draw(Canvas& canvas, bool redraw)
     if (redraw)
         canvas.fill(0, 0, canvas.width(), canvas.height(), black);  // around the frame, where a screen wider than it has room
     drawframeinlook(canvas);
+    drawncell = frontoptions().framecell;
     frame.remember();
     return true;
 }

@@ -66,6 +66,8 @@ public:
     // The lines above and below the level, as shown now (front end only).
     std::string titleline() const;
     std::string stateline() const;
+    // The size of a level cell on the canvas last drawn, in pixels.
+    int cellsize() const { return drawncell; }
 
 private:
     void playnext();                    // plays the next pass
@@ -86,4 +88,5 @@ private:
     std::string replayed;               // what is replayed, as the title line names it
     GridMemory grid;
     std::string drawntitle, drawnstate;
+    int drawncell = 0;
 };
