@@ -4,6 +4,7 @@
 // editor in the real loop.
 #include "builtinlevels.h"
 #include "platform/background.h"
+#include "platform/start.h"
 #include "rig.h"
 #include "screens/editor/editor.h"
 

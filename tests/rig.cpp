@@ -96,7 +96,6 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     if (!startheadless())
         return 2;
-    usedesktop();
     startmouse();
     return RUN_ALL_TESTS();
 }

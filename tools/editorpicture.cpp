@@ -45,7 +45,6 @@ int main(int argc, char** argv)
     }
     if (!startheadless())
         return 1;
-    usedesktop();
     BITMAP* picture = create_bitmap(editorwidth, editorheight);
     if (!picture)
         return 1;

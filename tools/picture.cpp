@@ -108,7 +108,6 @@ int main(int argc, char** argv)
 
     if (!startheadless())
         return 1;
-    usedesktop();
     BITMAP* picture = create_bitmap(w, h);
     BITMAP* shown = create_bitmap(sw, sh);
     if (!picture || !shown)

@@ -41,6 +41,7 @@ public:
     void pointer(int& x, int& y, int& buttons) const override;
     void showpointer(bool) override {}
     void playsounds(const PassEvents& events, bool muted) override;
+    bool picturesizes() const override { return false; }
     bool setpicture(PictureSize size, std::string& error) override;
     std::unique_ptr<Searcher> searcher() override;
     void say(const std::string& line) override;

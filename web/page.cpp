@@ -101,6 +101,7 @@ PORTS_API void ports_begin(int width, int height, int framecell)
     usebrowser();
     browsercanvas().resize(width, height);
     frontoptions().menu = true;
+    frontoptions().quits = false;
     frontoptions().framecell = framecell > 0 ? framecell : cellpixels;
     std::string text;
     std::vector<std::string> errors;
@@ -365,6 +366,7 @@ PORTS_API const char* ports_info()
     const Screen* top = topscreen();
     std::string screen = "none", status, cue, hintstate = "none", way = "[]", trail = "[]";
     int position = 0, length = 0, cell = frontoptions().framecell, hintfrom = 0, hintback = -1, chosen = -1;
+    Camera camera{};
     const std::string hash = hex16(statehash());
     if (const auto* play = dynamic_cast<const PlayScreen*>(top)) {
         screen = "play";
@@ -387,6 +389,7 @@ PORTS_API const char* ports_info()
                      std::to_string(h.path()[i].second) + "]";
         trail += "]";
         cell = play->cellsize();
+        camera = play->camera();
     } else if (const auto* viewer = dynamic_cast<const ViewerScreen*>(top)) {
         screen = "viewer";
         position = int(viewer->position());
@@ -394,6 +397,7 @@ PORTS_API const char* ports_info()
         status = viewer->titleline();
         cue = viewer->stateline();
         cell = viewer->cellsize();
+        camera = viewer->camera();
     } else if (const auto* select = dynamic_cast<const SelectScreen*>(top)) {
         screen = "select";
         chosen = select->choice();
@@ -409,7 +413,8 @@ PORTS_API const char* ports_info()
                 ",\"status\":" + jsonstring(status) + ",\"cue\":" + jsonstring(cue) + ",\"cell\":" +
                 std::to_string(cell) + ",\"levelcount\":" + std::to_string(levelcount) + ",\"builtin\":" +
                 (builtinlevelsinplay() ? "true" : "false") + ",\"levelend\":" + std::to_string(levelendtimer) +
-                ",\"player\":[" + std::to_string(px) + "," + std::to_string(py) + "]" + ",\"muted\":" +
+                ",\"player\":[" + std::to_string(px) + "," + std::to_string(py) + "]" + ",\"levelleft\":" +
+                std::to_string(camera.levelleft) + ",\"leveltop\":" + std::to_string(camera.leveltop) + ",\"muted\":" +
                 (muted ? "true" : "false") + ",\"hint\":{\"state\":" + jsonstring(hintstate) +
                 ",\"from\":" + std::to_string(hintfrom) + ",\"back\":" + std::to_string(hintback) +
                 ",\"way\":" + way + ",\"trail\":" + trail + "}}");

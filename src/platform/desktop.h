@@ -4,7 +4,6 @@
 #pragma once
 
 #include "screens/host.h"
-#include "screens/screen.h"
 #include "screens/store.h"
 
 #include <cstdio>
@@ -63,14 +62,3 @@ std::function<void(const Session&)> recorder(std::string path, std::vector<std::
 // The desktop's host, store and documents, made the screens' own.
 DesktopHost& desktophost();
 void usedesktop();
-
-// Opens the level set in path for the editor, on level n (-1: level 0),
-// before the screen opens: a file that does not exist yet is a new set of
-// one empty level. Refuses, with the reasons on err and false, a path that
-// is not a regular file, a file that cannot be read or whose levels cannot
-// all be read whole (problems the checks find do not stop it), a level n the
-// set does not have, and a new file that could not be written.
-bool openeditor(const char* path, int n, std::FILE* err);
-
-// The editor's screen on the set opened.
-std::unique_ptr<Screen> openededitor();

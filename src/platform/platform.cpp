@@ -2,6 +2,7 @@
 #include "platform/platform.h"
 
 #include "files/files.h"
+#include "platform/desktop.h"
 #include "platform/draw.h"
 #include "screens/front.h"
 #include "session/text.h"
@@ -238,6 +239,7 @@ bool changescreen(bool windowed, int scale, bool scalegiven, bool scalefit, std:
 
 bool startheadless()
 {
+    usedesktop();
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
         return false;
     set_color_depth(32);

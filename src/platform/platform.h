@@ -78,8 +78,9 @@ bool changescreen(bool windowed, int scale, bool scalegiven, bool scalefit, std:
 
 // The library started without a display, timer or keyboard, in 32-bit
 // colour, with the palette and the off-screen buffer made as start-up makes
-// them: for the tests and the tools that draw frames. False if the library
-// or the buffer could not be had.
+// them, and the desktop made the screens' platform (usedesktop()): for the
+// tests and the tools that draw frames. False if the library or the buffer
+// could not be had.
 bool startheadless();
 
 // The window's close button, where there is one, ends the game as Esc does:

@@ -16,12 +16,18 @@
 #include "platform/platform.h"
 #include "platform/sound.h"
 #include "rules/game.h"
+#include "screens/editor/editor.h"
 #include "screens/front.h"
 #include "screens/host.h"
+#include "session/levelset.h"
 #include "session/sharecode.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -129,4 +135,65 @@ int startinglevel() { return startlevel; }
 void deinit()
 {
     clear_keybuf();
+}
+
+// ---------------------------------------------------------------------------
+// Opening a file for the editor
+// ---------------------------------------------------------------------------
+
+namespace {
+
+std::string openedpath;
+std::vector<DrawnLevel> openedlevels;
+int openedlevel;
+DocumentMark openedmark;
+
+} // namespace
+
+bool openeditor(const char* path, int n, std::FILE* err)
+{
+    struct stat info;
+    std::vector<DrawnLevel> levels;
+    FileMark mark;
+    if (stat(path, &info) != 0) {
+        std::string error;
+        if (errno != ENOENT) {
+            std::fprintf(err, "%s: %s\n", path, std::strerror(errno));
+            return false;
+        }
+        if (!canreplace(path, error)) {
+            std::fprintf(err, "%s\n", error.c_str());
+            return false;
+        }
+        levels.emplace_back();   // a new set: one empty level
+    } else if (!S_ISREG(info.st_mode)) {
+        std::fprintf(err, "%s: not a regular file, so not a level set\n", path);
+        return false;
+    } else {
+        // The text and the mark of the very file read: a save compares the
+        // file with it first.
+        std::string text, errors;
+        if (!readmarked(path, maxlevelsetbytes, text, mark, errors)) {
+            std::fprintf(err, "%s\n", errors.c_str());
+            return false;
+        }
+        if (!readdrawnset(text, path, levels, errors)) {
+            std::fputs(errors.c_str(), err);
+            return false;
+        }
+    }
+    if (n >= int(levels.size())) {
+        std::fprintf(err, "%s: there is no level %d (the levels are 0 to %d)\n", path, n, int(levels.size()) - 1);
+        return false;
+    }
+    openedpath = path;
+    openedlevels = std::move(levels);
+    openedlevel = n < 0 ? 0 : n;
+    openedmark = DocumentMark{mark.exists, mark.size, mark.hash};
+    return true;
+}
+
+std::unique_ptr<Screen> openededitor()
+{
+    return std::make_unique<EditorScreen>(openedpath, std::move(openedlevels), openedlevel, openedmark);
 }

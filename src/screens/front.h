@@ -18,6 +18,8 @@ struct FrontOptions {
     bool menu = false;                       // on the level select: the front end runs
     bool symbols = false;                    // the symbols look, whatever the settings say
     int framecell = cellpixels;              // the game's own frame: the size of its cells on the screen
+    bool quits = true;                       // back (Esc) on the level select ends the game (not in a
+                                             // browser, whose page stays)
 };
 FrontOptions& frontoptions();
 

@@ -32,7 +32,10 @@ public:
     virtual void playsounds(const PassEvents& events, bool muted) = 0;
 
     // ---- The picture's size as the settings choose it; false, with why,
-    // when it cannot be had (the one in force stays).
+    // when it cannot be had (the one in force stays). A platform whose
+    // picture takes the size it is given (a browser's page) has no sizes
+    // to choose.
+    virtual bool picturesizes() const { return true; }
     virtual bool setpicture(PictureSize size, std::string& error) = 0;
 
     // ---- A searcher of its own for each screen that searches.

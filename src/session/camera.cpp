@@ -26,14 +26,21 @@ Camera placecamera(const int (&cells)[levelsize][levelsize], int width, int heig
         firstx = firsty = 0, lastx = lasty = levelsize - 1;
 
     Camera c;
-    c.boxcolumns = lastx - firstx + 1 + 2 * cameramargin;
-    c.boxrows = lasty - firsty + 1 + 2 * cameramargin;
     const int spacewidth = std::max(0, width), spaceheight = std::max(0, height - textabove - textbelow);
-    c.cell = std::max(1, std::min(spacewidth / c.boxcolumns, spaceheight / c.boxrows));
+    // The margin's cells, unless they would make the level's own too small
+    // to play: then one cell, or none.
+    int margin = cameramargin;
+    for (;; --margin) {
+        c.boxcolumns = lastx - firstx + 1 + 2 * margin;
+        c.boxrows = lasty - firsty + 1 + 2 * margin;
+        c.cell = std::max(1, std::min(spacewidth / c.boxcolumns, spaceheight / c.boxrows));
+        if (c.cell >= smallestcell || margin == 0)
+            break;
+    }
     c.boxleft = floordiv(spacewidth - c.boxcolumns * c.cell, 2);
     c.boxtop = textabove + floordiv(spaceheight - c.boxrows * c.cell, 2);
-    c.levelleft = c.boxleft + (cameramargin - firstx) * c.cell;
-    c.leveltop = c.boxtop + (cameramargin - firsty) * c.cell;
+    c.levelleft = c.boxleft + (margin - firstx) * c.cell;
+    c.leveltop = c.boxtop + (margin - firsty) * c.cell;
 
     c.column = displayorigin + floordiv(-c.levelleft, c.cell);
     c.row = displayorigin + floordiv(-c.leveltop, c.cell);

@@ -12,6 +12,12 @@
 // along each side of the screen that is not the wall's neighbour.
 constexpr int cameramargin = 2;
 
+// The smallest cell, in pixels, that the margin may make, about as small as
+// a level plays well on a phone: on a screen too small for the level's cells
+// to be as large with it (a phone held upright), the margin narrows to one
+// cell, then none.
+constexpr int smallestcell = 20;
+
 struct Camera {
     int cell;                                // pixels a side of every display cell, 1 or more
     int column, row;                         // the display cell at the screen's top-left corner
@@ -27,9 +33,9 @@ struct Camera {
 // them, on a screen of width x height pixels that keeps textabove pixels
 // at its top and textbelow at its bottom for lines of text. The box of the
 // level's cells that are not Void (the whole level if all are), with
-// cameramargin cells around it, is drawn in square cells as large as fit
-// between the lines of text, in whole pixels, and in the middle of that
-// space. The rest of the screen, the bands of text included, shows more of
+// cameramargin cells around it (fewer on a small screen, as above), is
+// drawn in square cells as large as fit between the lines of text, in whole
+// pixels, and in the middle of that space. The rest of the screen, the bands of text included, shows more of
 // the display grid around it; display cells off the grid's 120 x 120 are
 // the background's.
 Camera placecamera(const int (&cells)[levelsize][levelsize], int width, int height, int textabove, int textbelow);

@@ -110,8 +110,9 @@ int front(int argc, char** argv)
     BITMAP* target = create_bitmap(w, h);
     if (!target)
         return 1;
-    play.draw(target, true);
-    const View view = placeview(target, level[curlevel], keyline(bindings(), settings.back));
+    BitmapCanvas canvas(target);
+    play.draw(canvas, true);
+    const View view = placeview(canvas, level[curlevel], keyline(bindings(), settings.back));
     std::printf("camera %d %d %d\n", view.camera.cell, view.camera.levelleft, view.camera.leveltop);
     int x0 = levelsize, y0 = levelsize, x1 = -1, y1 = -1;
     for (int y = 0; y < levelsize; ++y)
@@ -147,6 +148,7 @@ int viewer(int argc, char** argv)
     BITMAP* target = create_bitmap(screenwidth, screenheight);
     if (!target)
         return 1;
+    BitmapCanvas canvas(target);
     ViewerScreen shown(demo, argv[2], false);
     shown.frontview("the shortest walkthrough", true);
     Press pause{bit(ViewerPause), false}, forward{bit(ViewerForward), false};
@@ -154,7 +156,7 @@ int viewer(int argc, char** argv)
     for (std::size_t p = 0; p <= demo.passes.size(); ++p) {
         if (p > 0)
             shown.press(forward);
-        shown.draw(target, true);
+        shown.draw(canvas, true);
         if (!saveframe(argv[3], int(p), target))
             return 1;
     }
@@ -178,8 +180,9 @@ int main(int argc, char** argv)
         BITMAP* target = create_bitmap(w, h);
         if (!target)
             return 1;
+        BitmapCanvas canvas(target);
         SelectScreen select(std::atoi(argv[2]));
-        select.draw(target, true);
+        select.draw(canvas, true);
         return save_bitmap(argv[3], target, nullptr) == 0 ? 0 : 1;
     }
     if (std::strcmp(argv[1], "--front") == 0)

@@ -108,6 +108,35 @@ TEST(Camera, LevelZeroCellsWorkedByHand)
     EXPECT_EQ(hd.leveltop, 60 - 5 * 96);           // row 7, two cells into the box: 5 rows above the box
 }
 
+// On a screen too narrow for cells of 20 pixels with the margin, the margin
+// narrows: level 0's 16 columns on a phone 390 pixels wide would be 390 / 20
+// = 19 pixels with two cells each side, and are 390 / 18 = 21 with one; on
+// one 330 wide, 330 / 18 = 18, and 330 / 16 = 20 with none. Where even no
+// margin does not make 20, there is none.
+TEST(Camera, TheMarginNarrowsOnASmallScreen)
+{
+    struct Case {
+        Screen screen;
+        int margin, cell;
+    };
+    const Case cases[] = {
+        {{400, 844, 30, 30}, 2, 20},       // 400 / 20: as wide as the margin allows at 20
+        {{390, 844, 30, 30}, 1, 21},
+        {{330, 844, 30, 30}, 0, 20},
+        {{200, 844, 30, 30}, 0, 12},       // 200 / 16
+        {{1920, 250, 40, 40}, 1, 21},      // 170 pixels down: 170 / 10 = 17, 170 / 8 = 21
+    };
+    for (const Case& k : cases) {
+        const Screen& s = k.screen;
+        SCOPED_TRACE(testing::Message() << s.width << " x " << s.height);
+        const Camera c = placecamera(level[0], s.width, s.height, s.above, s.below);
+        EXPECT_EQ(c.cell, k.cell);
+        EXPECT_EQ(c.boxcolumns, 16 + 2 * k.margin);
+        EXPECT_EQ(c.boxrows, 6 + 2 * k.margin);
+        EXPECT_EQ(c.levelleft + 2 * c.cell, c.boxleft + k.margin * c.cell) << "column 2 is the level's first";
+    }
+}
+
 // A level of Void only is shown whole; a screen too small for a cell of a
 // pixel still gets cells of one pixel.
 TEST(Camera, EmptyLevelsAndTinyScreens)

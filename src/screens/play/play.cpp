@@ -231,6 +231,7 @@ bool PlayScreen::drawfront(Canvas& canvas, bool redraw)
     const Camera& c = view.camera;
     drawtrail(canvas, c.left, c.top, c.cell, c.column, c.row, hinter.path());
     drawncell = c.cell;
+    drawncamera = c;
     drawntrail = hinter.path();
     grid.remember();
     if (card)

@@ -91,8 +91,11 @@ public:
     // (front end only).
     std::string statusline() const { return session.statusline(); }
     std::string cueline() const;
-    // The size of a level cell on the canvas last drawn, in pixels.
+    // The size of a level cell on the canvas last drawn, in pixels, and
+    // where the camera put the level there (through the camera: in the front
+    // end).
     int cellsize() const { return drawncell; }
+    const Camera& camera() const { return drawncamera; }
 
 private:
     void play(unsigned keys);
@@ -118,4 +121,5 @@ private:
     bool carddrawn = false;
     GridMemory grid;                    // the front end's picture, as drawn last
     int drawncell = 0;
+    Camera drawncamera{};
 };

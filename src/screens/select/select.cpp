@@ -87,7 +87,7 @@ void SelectScreen::press(const Press& press)
         card = changed = true;
     else if (press.is(Settings))
         pushsettings();
-    else if (press.is(Back))
+    else if (press.is(Back) && frontoptions().quits)
         endscreen();
 }
 
@@ -269,7 +269,7 @@ std::string SelectScreen::keysline() const
     return shownkey(b, ChooseLeft) + " " + shownkey(b, ChooseRight) + " " + shownkey(b, ChooseUp) + " " +
            shownkey(b, ChooseDown) + " choose   " + shownkey(b, Confirm) + " play   " + shownkey(b, Watch) +
            " walkthrough   " + shownkey(b, WatchBest) + " your best run   " + shownkey(b, Settings) + " settings   " +
-           shownkey(b, Help) + " help   " + shownkey(b, Back) + " quit";
+           shownkey(b, Help) + " help" + (frontoptions().quits ? "   " + shownkey(b, Back) + " quit" : "");
 }
 
 bool SelectScreen::draw(Canvas& canvas, bool redraw)

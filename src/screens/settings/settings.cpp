@@ -44,9 +44,10 @@ std::vector<std::string> SettingsScreen::shownlines() const
     std::vector<std::string> l{
         std::string("Symbols over the cells: ") + (s.symbols ? "on" : "off"),
         std::string("Sound: ") + (s.sound ? "on" : "off"),
-        std::string("Picture: ") + picturesizewords(PictureSize(chosensize)) +
-            (chosensize != int(s.picture) ? "   (Enter sets it)" : ""),
     };
+    if (host().picturesizes())
+        l.push_back(std::string("Picture: ") + picturesizewords(PictureSize(chosensize)) +
+                    (chosensize != int(s.picture) ? "   (Enter sets it)" : ""));
     for (Action a : boundactions())
         l.push_back(std::string(actioninfo[a].what) + ": " + joined(bindings().bindingsof(a)));
     l.push_back("The game's own keys, as they were at first");
@@ -82,19 +83,24 @@ void SettingsScreen::press(const Press& press)
         endscreen();
 }
 
+// What line n shows: the picture's line is there only where the platform
+// sets the picture's size.
+int SettingsScreen::kind(int n) const { return n >= PictureLine && !host().picturesizes() ? n + 1 : n; }
+
 void SettingsScreen::change(int step)
 {
     GameSettings& s = gamesettings();
     said.clear();
     const int keys = int(boundactions().size());
-    if (chosen == SymbolsLine) {
+    const int line = kind(chosen);
+    if (line == SymbolsLine) {
         s.symbols = !s.symbols;
         keepall();
-    } else if (chosen == SoundLine) {
+    } else if (line == SoundLine) {
         s.sound = !s.sound;
         muted = !s.sound;
         keepall();
-    } else if (chosen == PictureLine) {
+    } else if (line == PictureLine) {
         if (step != 0) {
             chosensize = (chosensize + picturesizes + step) % picturesizes;
             return;
@@ -107,10 +113,10 @@ void SettingsScreen::change(int step)
         }
         s.picture = PictureSize(chosensize);
         keepall();
-    } else if (chosen < firstkeyline + keys) {
+    } else if (line < firstkeyline + keys) {
         if (step == 0) {
             waiting = true;
-            said = std::string("Press the key for: ") + actioninfo[boundactions()[std::size_t(chosen - firstkeyline)]].what +
+            said = std::string("Press the key for: ") + actioninfo[boundactions()[std::size_t(line - firstkeyline)]].what +
                    " (Esc leaves it as it was)";
         }
     } else if (step == 0) {
@@ -125,7 +131,7 @@ void SettingsScreen::change(int step)
 void SettingsScreen::bindkey(const Press& press)
 {
     waiting = false;
-    const Action a = boundactions()[std::size_t(chosen - firstkeyline)];
+    const Action a = boundactions()[std::size_t(kind(chosen) - firstkeyline)];
     if (press.is(Back) || press.input < 0) {
         said = press.is(Back) ? "Left as it was" : "That key is not one the game knows";
         return;
@@ -188,7 +194,7 @@ bool SettingsScreen::draw(Canvas& canvas, bool redraw)
     y += canvas.lineheight(heading) + m;
     const std::vector<std::string> all = shownlines();
     for (int i = 0; i < int(all.size()); ++i) {
-        if (i == firstkeyline) {
+        if (kind(i) == firstkeyline) {
             canvas.text(m, y + m / 2, TextStyle{plain.size, colours.dim, true}, "The keys of play");
             y += line + m;
         }

@@ -36,6 +36,7 @@ public:
     static const std::vector<Action>& boundactions();
 
 private:
+    int kind(int n) const;              // what line n shows (Line, in settings.cpp)
     void change(int step);              // Left (-1), Right (1) or Enter (0) on the chosen line
     void bindkey(const Press& press);
     void keepall();                     // the settings file

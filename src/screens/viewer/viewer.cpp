@@ -149,6 +149,7 @@ bool ViewerScreen::draw(Canvas& canvas, bool redraw)
         const View view = placeview(canvas, level[session.state().curlevel], widest);
         drawview(canvas, view, title, state, position() == length() ? ink().cue : ink().dim);
         drawncell = view.camera.cell;
+        drawncamera = view.camera;
         grid.remember();
         drawntitle = title;
         drawnstate = state;

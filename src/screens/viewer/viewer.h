@@ -66,8 +66,11 @@ public:
     // The lines above and below the level, as shown now (front end only).
     std::string titleline() const;
     std::string stateline() const;
-    // The size of a level cell on the canvas last drawn, in pixels.
+    // The size of a level cell on the canvas last drawn, in pixels, and
+    // where the camera put the level there (through the camera: in the front
+    // end).
     int cellsize() const { return drawncell; }
+    const Camera& camera() const { return drawncamera; }
 
 private:
     void playnext();                    // plays the next pass
@@ -89,4 +92,5 @@ private:
     GridMemory grid;
     std::string drawntitle, drawnstate;
     int drawncell = 0;
+    Camera drawncamera{};
 };
