@@ -13,7 +13,8 @@
 // "+" (LEFT RIGHT W S A D LSHIFT E R), each optionally followed by "*N" for
 // N passes. With -front, the level is played as from the level select,
 // through the camera with its status line and cue; -symbols draws it in the
-// symbols look, -card with the card of keys and colours over it. With
+// symbols look, -card with the card of keys and colours over it (its
+// flight through the ports as far as the passes have taken it). With
 // -select, the picture is the level select with LEVEL chosen, with the
 // progress and records of the data directory in the environment; with
 // -settings, the settings screen.
@@ -131,8 +132,11 @@ int main(int argc, char** argv)
         play.frontend = true;
         play.card = card;
         PlayScreen screen(play, Session(int(lev)));
-        for (unsigned keys : steps.passes)
+        for (unsigned keys : steps.passes) {
             screen.step(keys);
+            if (card)
+                cardpass();
+        }
         screen.draw(canvas, true);
     } else {
         Session replay(steps, "steps");

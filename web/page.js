@@ -396,6 +396,8 @@
     canvas.addEventListener('pointermove', (event) => {
         const [x, y] = pointerat(event);
         m && m._ports_pointer(x, y, event.buttons & 3);
+        if (event.buttons & 3)
+            wake();                      // a stroke of the editor's
     });
     canvas.addEventListener('pointerup', (event) => {
         const [x, y] = pointerat(event);

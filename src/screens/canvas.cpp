@@ -205,16 +205,17 @@ void drawframe(Canvas& canvas, int left, int top, int cellsize, const DrawLook& 
 }
 
 void drawtrail(Canvas& canvas, int left, int top, int cellsize, int x0, int y0,
-               const std::vector<std::pair<int, int>>& cells)
+               const std::vector<std::pair<int, int>>& cells, const DrawLook& look)
 {
     bool washed[displaysize][displaysize] = {};
-    const int inset = cellsize / 5;
+    const int inset = cellsize / 4;
     for (const auto& [x, y] : cells) {
         const int dx = x + displayorigin, dy = y + displayorigin;
         if ((x == px && y == py) || dx < 0 || dy < 0 || dx >= displaysize || dy >= displaysize || washed[dx][dy])
             continue;
         washed[dx][dy] = true;
         const int l = left + cellsize * (dx - x0), t = top + cellsize * (dy - y0);
-        canvas.fill(l + inset, t + inset, cellsize - 2 * inset, cellsize - 2 * inset, gamepalette.fill[Player], 80);
+        canvas.fill(l + inset, t + inset, cellsize - 2 * inset, cellsize - 2 * inset, look.palette->fill[Player],
+                    trailopacity);
     }
 }

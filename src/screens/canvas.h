@@ -116,8 +116,10 @@ void drawframe(Canvas& canvas, int left, int top, int cellsize, const DrawLook& 
 
 // A trail over a picture of the display grid drawn with its top-left corner
 // at (left, top), display cell (x0, y0) first: each of the level cells
-// given, but the one the player stands on, washed in the player's colour
-// (the way a hint shows), plainly enough to be seen on black and on every
-// colour of the look.
+// given, but the one the player stands on, marked in the middle by a square
+// of half the cell's side in the look's colour of the player, at
+// trailopacity (the way a hint shows): plain on black and on every colour of
+// either look, and never mistaken for the player, who fills a whole cell.
+constexpr int trailopacity = 170;
 void drawtrail(Canvas& canvas, int left, int top, int cellsize, int x0, int y0,
-               const std::vector<std::pair<int, int>>& cells);
+               const std::vector<std::pair<int, int>>& cells, const DrawLook& look);

@@ -1,9 +1,12 @@
 // What the front end's screens share.
 #include "screens/front.h"
 
+#include "rules/savedgame.h"
 #include "screens/input.h"
 #include "screens/store.h"
+#include "session/demo.h"
 #include "session/seenports.h"
+#include "session/session.h"
 
 #include <algorithm>
 #include <cstring>
@@ -193,7 +196,75 @@ void drawsample(Canvas& canvas, int x, int y, int size, int code, const DrawLook
         canvas.fill(x, y, size, size, look.palette->fill[code]);
 }
 
+// The flight through the ports, as the card shows it: a room of its own in
+// which the player opens port A in the far wall, walks off a shelf, opens
+// port B in the floor as it falls, falls into it, and flies out of port A
+// across the room, as far as the fall was long; the game's own rules play
+// it, over and over.
+constexpr const char* flightrows[] = {
+    "###############",
+    "#S............#",
+    "####..........#",
+    "#.............#",
+    "#.............#",
+    "#.............#",
+    "#.............#",
+    "#.............#",
+    "###############",
+};
+constexpr int flightcolumns = 15, flightrowcount = 9;
+constexpr const char* flightkeys[] = {"-", "D", "-*13", "RIGHT*3", "LSHIFT+S", "-*26"};
+
+class Flight {
+public:
+    Flight() : replay(made()) {}
+
+    // The next pass, or the start again after the last.
+    void step()
+    {
+        const KeepGame kept;
+        if (!replay.forward())
+            replay.seek(0);
+    }
+
+    // Its room now, each cell a square of cell pixels from (left, top).
+    void draw(Canvas& canvas, int left, int top, int cell, const DrawLook& look)
+    {
+        const KeepGame kept;
+        replay.showgrid();
+        drawcells(canvas, left, top, cell, displayorigin, displayorigin, flightcolumns, flightrowcount, look);
+    }
+
+private:
+    static Session made()
+    {
+        static int cells[1][levelsize][levelsize];
+        static const char titles[1][leveltitlesize] = {};
+        for (int y = 0; y < flightrowcount; ++y)
+            for (int x = 0; x < flightcolumns; ++x)
+                for (const TileKind& k : tilekinds)
+                    if (k.character == flightrows[y][x])
+                        cells[0][y][x] = k.tile;
+        const KeepGame kept;
+        putsetinplay(SetInPlay{cells, titles, 1});
+        Demo demo;
+        std::string error;
+        parsetokens(0, flightkeys, int(std::size(flightkeys)), "the flight", demo, error);
+        return Session(demo, "the flight");
+    }
+
+    Session replay;
+};
+
+Flight& flight()
+{
+    static Flight f;
+    return f;
+}
+
 } // namespace
+
+void cardpass() { flight().step(); }
 
 void drawcard(Canvas& canvas, const std::string& back)
 {
@@ -206,6 +277,7 @@ void drawcard(Canvas& canvas, const std::string& back)
         {key(OpenPortB) + " + fire", "the beam opens port B instead"},
         {key(ClosePorts), "close both ports"},
         {key(StepBack), "take back your last move (hold it to keep going back)"},
+        {key(StepForward), "forward again a move"},
         {key(Hint), "a hint: the shortest way on from here"},
         {key(Restart), "restart the level"},
         {key(Pause) + ", " + key(Mute), "pause; sound off or on"},
@@ -240,8 +312,18 @@ void drawcard(Canvas& canvas, const std::string& back)
         coloursheight += std::max<int>(1, int(colourtexts.back().size())) * line + 2;
     }
     const int headingheight = canvas.lineheight(heading) + m / 2;
-    const int cardheight = std::min(canvas.height() - 2 * m,
-                                    m + headingheight + std::max(keysheight, coloursheight) + m / 2 + line + m);
+    // Under the colours, the flight: its room as wide as the column allows
+    // in cells of up to two thirds of a line, and under it what it shows.
+    const int flightcell = std::max(3, std::min(line * 2 / 3, column / flightcolumns));
+    const int flightheight = flightrowcount * flightcell;
+    const std::vector<std::string> flightwords =
+        wraptext(canvas, plain,
+                 "Fall into a port and you fly out of the other, away from its wall: the longer the fall, the "
+                 "farther the flight. Here port A is in the far wall, port B in the floor on the way down.",
+                 column);
+    const int rightheight = coloursheight + m + flightheight + m / 2 + int(flightwords.size()) * line;
+    const int cardheight =
+        std::min(canvas.height() - 2 * m, m + headingheight + std::max(keysheight, rightheight) + m / 2 + line + m);
     const int left = (canvas.width() - cardwidth) / 2, top = (canvas.height() - cardheight) / 2;
     canvas.fill(left, top, cardwidth, cardheight, Rgb{20, 20, 28});
     outline(canvas, left, top, left + cardwidth - 1, top + cardheight - 1, 1, colours.cue);
@@ -268,6 +350,15 @@ void drawcard(Canvas& canvas, const std::string& back)
         }
         y += 2;
     }
+    y = first + coloursheight + m;
+    canvas.fill(x - 1, y - 1, flightcolumns * flightcell + 2, flightheight + 2, ink().dim);
+    flight().draw(canvas, x, y, flightcell, look);
+    y += flightheight + m / 2;
+    for (const std::string& l : flightwords) {
+        canvas.text(x, y, plain, l);
+        y += line;
+    }
+
     const TextStyle cue = textstyle(canvas, colours.cue, true);
     const std::string go = "Any key to go on";
     canvas.text(left + (cardwidth - canvas.textwidth(cue, go)) / 2, top + cardheight - m - line, cue, go);

@@ -104,10 +104,14 @@ struct FrameMemory {
 // ---- The card
 
 // Paints the card of keys and colours in the middle of the canvas, over
-// what is there: the keys that matter, from the bindings in force, and a
-// cell of each thing the level shows, in the look in force, with what it
-// is; back names where Esc goes.
+// what is there: the keys that matter, from the bindings in force, a cell of
+// each thing the level shows, in the look in force, with what it is, and
+// under them the flight through the ports, moving, with a few words; back
+// names where Esc goes.
 void drawcard(Canvas& canvas, const std::string& back);
+// The card's flight one pass on: a screen that shows the card runs it every
+// pass, and draws the card again.
+void cardpass();
 
 // ---- The game's own frame
 

@@ -47,6 +47,7 @@ public:
     void press(const Press& press) override;
     void pass() override;
     bool draw(Canvas& canvas, bool redraw) override;
+    bool still() const override { return !search->running(); }
     bool closing() override;
     void leave() override;
 

@@ -110,7 +110,10 @@ void PlayScreen::askhint()
         session.seek(hinter.from());
         std::vector<unsigned> keys = found.walkthrough;
         keys.insert(keys.end(), 10, 0u);
-        pushscreen(std::make_unique<ViewerScreen>(Session(session.state(), keys, "the hint")));
+        auto viewer = std::make_unique<ViewerScreen>(Session(session.state(), keys, "the hint"));
+        if (settings.frontend)
+            viewer->frontview("the hint's way on", false);
+        pushscreen(std::move(viewer));
         return;
     }
     hinter.start(session);
@@ -127,6 +130,7 @@ void PlayScreen::pass()
 {
     if (card) {
         readgameinput();                 // the game stands still under the card
+        cardpass();
         return;
     }
     if (actionheld(Back) || (session.isreplay() && session.position() == session.length())) {
@@ -222,14 +226,14 @@ bool PlayScreen::draw(Canvas& canvas, bool redraw)
 bool PlayScreen::drawfront(Canvas& canvas, bool redraw)
 {
     const std::string status = statusline(), cue = cueline();
-    if (!redraw && status == drawnstatus && cue == drawncue && card == carddrawn && hinter.path() == drawntrail &&
-        !grid.changed())
+    if (!redraw && !card && status == drawnstatus && cue == drawncue && card == carddrawn &&
+        hinter.path() == drawntrail && !grid.changed())
         return false;
     const View view = placeview(canvas, level[session.state().curlevel], keyline(bindings(), settings.back));
     const bool said = session.state().levelendtimer > 0 || pausedon || muted;
     drawview(canvas, view, status, cue, said ? ink().cue : ink().dim);
     const Camera& c = view.camera;
-    drawtrail(canvas, c.left, c.top, c.cell, c.column, c.row, hinter.path());
+    drawtrail(canvas, c.left, c.top, c.cell, c.column, c.row, hinter.path(), lookinforce());
     drawncell = c.cell;
     drawncamera = c;
     drawntrail = hinter.path();
@@ -246,6 +250,13 @@ std::string PlayScreen::cueline() const
 {
     const std::string hinted = hinter.cue(bindings());
     return hinted.empty() ? session.cueline(pausedon, muted) : hinted;
+}
+
+// Paused, with nothing looked for or stepped back: nothing moves until a
+// key does.
+bool PlayScreen::still() const
+{
+    return pausedon && !card && !rewinding && hinter.state() != Hinter::Searching;
 }
 
 void PlayScreen::leave()

@@ -75,6 +75,7 @@ public:
     void pass() override;
     bool draw(Canvas& canvas, bool redraw) override;
     bool paced() const override { return !settings.timedemo; }
+    bool still() const override;
     void leave() override;
 
     bool paused() const { return pausedon; }

@@ -93,6 +93,10 @@ void SelectScreen::press(const Press& press)
 
 void SelectScreen::pass()
 {
+    if (card) {
+        cardpass();                      // the card's flight moves
+        changed = true;
+    }
     Click click;
     while (nextclick(click)) {
         const int n = click.button == 1 ? tileat(click.x, click.y) : -1;

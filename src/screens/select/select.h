@@ -23,7 +23,7 @@ public:
     void press(const Press& press) override;
     void pass() override;
     bool draw(Canvas& canvas, bool redraw) override;
-    bool still() const override { return true; }
+    bool still() const override { return !card; }
 
     int choice() const { return chosen; }
 

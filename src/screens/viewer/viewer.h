@@ -49,6 +49,7 @@ public:
     void press(const Press& press) override;
     void pass() override;
     bool draw(Canvas& canvas, bool redraw) override;
+    bool still() const override { return pausedon || (hold && position() == length()); }
     void leave() override;
 
     // The passes played: the frame shown is that of this pass (0: the level
