@@ -35,6 +35,7 @@ EM_JS(void, jscomplain, (const char* line), { Module.page.complain(UTF8ToString(
 EM_JS(void, jssearch, (int id, int kind, const char* text, const unsigned char* states, int length),
       { Module.page.searchstart(id, kind, UTF8ToString(text), HEAPU8.slice(states, states + length)); });
 EM_JS(void, jsstopsearch, (int id), { Module.page.searchstop(id); });
+EM_JS(void, jscopy, (const char* text), { Module.page.copy(UTF8ToString(text)); });
 EM_JS(void, jsdownload, (const char* name, const char* text),
       { Module.page.download(UTF8ToString(name), UTF8ToString(text)); });
 // A value of the storage, or null: handed back in memory the caller frees.
@@ -63,6 +64,7 @@ void jssay(const char*) {}
 void jscomplain(const char*) {}
 void jssearch(int, int, const char*, const unsigned char*, int) {}
 void jsstopsearch(int) {}
+void jscopy(const char*) {}
 void jsdownload(const char*, const char*) {}
 char* jsstored(const char*) { return nullptr; }
 int jsstore(const char*, const char*) { return 0; }
@@ -148,6 +150,13 @@ bool BrowserHost::setpicture(PictureSize, std::string& error)
 }
 
 std::unique_ptr<Searcher> BrowserHost::searcher() { return std::make_unique<WorkerSearcher>(); }
+
+bool BrowserHost::copytext(const std::string& text, std::string& said)
+{
+    jscopy(text.c_str());
+    said = "copied: paste it anywhere";
+    return true;
+}
 
 void BrowserHost::say(const std::string& line) { jssay(line.c_str()); }
 

@@ -44,6 +44,7 @@ public:
     bool picturesizes() const override { return false; }
     bool setpicture(PictureSize size, std::string& error) override;
     std::unique_ptr<Searcher> searcher() override;
+    bool copytext(const std::string& text, std::string& said) override;
     void say(const std::string& line) override;
     void complain(const std::string& line) override;
 
@@ -94,6 +95,7 @@ public:
     bool keeprecord(const RecordRun& run, std::string& error) override;
     BestRun bestrun(int n, Demo& run, std::string& name) override;
     bool walkthrough(int n, Demo& demo, std::string& name) override;
+    std::string ownlevels() override { return "my-levels.txt"; }
     bool keepsettings(const GameSettings& settings, std::string& error) override;
     bool keepkeys(const Bindings& bindings, std::string& error) override;
 

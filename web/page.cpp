@@ -125,6 +125,7 @@ PORTS_API void ports_walkthrough(int n, const char* text, int length)
 PORTS_API void ports_openbuiltin()
 {
     usebuiltinlevels();
+    frontoptions().levelsfile.clear();
     startscreens(selectscreen());
 }
 
@@ -137,6 +138,7 @@ PORTS_API const char* ports_openlevels(const char* text, int length, const char*
     if (!takelevelset(text, std::size_t(length < 0 ? 0 : length), name, errors))
         return give(joined(errors));
     browserdocuments().opened(name, std::string(text, std::size_t(length)));
+    frontoptions().levelsfile = name;
     startscreens(selectscreen());
     return give("");
 }
@@ -148,6 +150,7 @@ PORTS_API const char* ports_opencode(const char* code)
     std::vector<std::string> errors;
     if (!takesharecode(code, errors))
         return give(joined(errors));
+    frontoptions().levelsfile.clear();
     startscreens(selectscreen());
     if (levelcount == 1)
         pushplay(0, false);

@@ -316,6 +316,12 @@
         searchstart,
         searchstop,
         download,
+        copy: (words) => {
+            // A share code copied as a link to this page.
+            const link = words.startsWith('#level=') ? location.href.split('#')[0].split('?')[0] + words : words;
+            if (navigator.clipboard)
+                navigator.clipboard.writeText(link).catch(() => {});
+        },
         storageget: (name) => storage.get(name),
         storageset: (name, value) => storage.set(name, value),
         storageremove: (name) => storage.remove(name),

@@ -46,6 +46,15 @@ bool DesktopHost::setpicture(PictureSize size, std::string& error)
 
 std::unique_ptr<Searcher> DesktopHost::searcher() { return std::make_unique<BackgroundSearch>(); }
 
+// The desktop game has no clipboard of its own: the text goes to the
+// standard output, from where the player takes it.
+bool DesktopHost::copytext(const std::string& text, std::string& said)
+{
+    say(text);
+    said = "on the standard output";
+    return true;
+}
+
 void DesktopHost::say(const std::string& line)
 {
     std::fprintf(out, "%s\n", line.c_str());
@@ -127,6 +136,14 @@ bool FileStore::walkthrough(int n, Demo& demo, std::string& name)
         return false;
     }
     return true;
+}
+
+std::string FileStore::ownlevels()
+{
+    const std::string data = datahome();
+    if (data.empty() || !makedirs(data))
+        return "";
+    return data + "/levels.txt";
 }
 
 bool FileStore::keepsettings(const GameSettings& settings, std::string& error)

@@ -22,6 +22,7 @@ public:
     void playsounds(const PassEvents& events, bool muted) override;
     bool setpicture(PictureSize size, std::string& error) override;
     std::unique_ptr<Searcher> searcher() override;
+    bool copytext(const std::string& text, std::string& said) override;
     void say(const std::string& line) override;
     void complain(const std::string& line) override;
 
@@ -39,6 +40,7 @@ public:
     bool keeprecord(const RecordRun& run, std::string& error) override;
     BestRun bestrun(int n, Demo& run, std::string& name) override;
     bool walkthrough(int n, Demo& demo, std::string& name) override;
+    std::string ownlevels() override;
     bool keepsettings(const GameSettings& settings, std::string& error) override;
     bool keepkeys(const Bindings& bindings, std::string& error) override;
 };

@@ -71,8 +71,10 @@ int prepare(int argc, char** argv)
             std::fprintf(stderr, "%s\n", line.c_str());
         if (!good)
             return 2;
-    } else if (options.levels && !loadlevelset(options.levels, stderr)) {
-        return 2;
+    } else if (options.levels) {
+        if (!loadlevelset(options.levels, stderr))
+            return 2;
+        frontoptions().levelsfile = options.levels;
     }
     if (options.level > lastlevel) {
         std::fprintf(stderr, "%s: there is no level %d (the levels are 0 to %d)\nTry '%s --help' for more information.\n",

@@ -20,6 +20,8 @@ struct FrontOptions {
     int framecell = cellpixels;              // the game's own frame: the size of its cells on the screen
     bool quits = true;                       // back (Esc) on the level select ends the game (not in a
                                              // browser, whose page stays)
+    std::string levelsfile;                  // the document the set in play was read from ("" for the
+                                             // built-in levels and a shared set)
 };
 FrontOptions& frontoptions();
 

@@ -41,6 +41,10 @@ public:
     // ---- A searcher of its own for each screen that searches.
     virtual std::unique_ptr<Searcher> searcher() = 0;
 
+    // ---- Text the player copies (a share code): where it went, in words
+    // for the player ("copied"), or why it could not.
+    virtual bool copytext(const std::string& text, std::string& said) = 0;
+
     // ---- Lines for whoever runs the game, apart from the screen: what a
     // replay came to (the standard output), and problems (the standard
     // error).

@@ -44,6 +44,11 @@ public:
     // read); name as for the best run.
     virtual bool walkthrough(int n, Demo& demo, std::string& name) = 0;
 
+    // The player's own level set, as the level editor opens it from the
+    // level select (a name of screens/store.h's Documents); "" when there is
+    // no place for it.
+    virtual std::string ownlevels() = 0;
+
     // Keeps the settings, and the keys; false with why in error.
     virtual bool keepsettings(const GameSettings& settings, std::string& error) = 0;
     virtual bool keepkeys(const Bindings& bindings, std::string& error) = 0;

@@ -61,6 +61,9 @@ const ActionInfo actioninfo[actioncount] = {
     {"yes", Asking, "'y' 'Y'", "yes, to a question"},
     {"save-as", Editing | Asking, "CTRL+SHIFT+S", "save the set under another name"},
     {"reload", Asking, "'r' 'R'", "read the file again, when it changed on disk since the editor read it"},
+    {"edit", Choosing, "E", "the level editor, on the chosen level"},
+    {"edit-new", Choosing, "N", "the level editor, on a new level"},
+    {"copy-code", Editing, "CTRL+C", "copy the level's share code"},
 };
 
 namespace {

@@ -47,6 +47,8 @@ enum Action : int {
     // The level editor
     CursorLeft, CursorRight, CursorUp, CursorDown, NextRow, PreviousLevel, NextLevel, NewLevel, DeleteLevel,
     EditTitle, Undo, Redo, Save, PlayLevel, PlayWalkthrough, Erase, Yes, SaveAs, Reload,
+    // The level select: the level editor; the editor: the level's share code
+    Edit, EditNew, CopyCode,
     actioncount
 };
 constexpr int gameactions = inputkeys;       // WalkLeft to Restart

@@ -135,11 +135,11 @@ bool DrawnSet::amend(int n, const DrawnLevel& after)
     return true;
 }
 
-bool DrawnSet::insertlevel(int n)
+bool DrawnSet::insertlevel(int n, const DrawnLevel& level)
 {
     if (levelsdrawn() >= maxlevelcount)
         return false;
-    record(Change{Insert, n, DrawnLevel{}, DrawnLevel{}, 0, 0});
+    record(Change{Insert, n, DrawnLevel{}, level, 0, 0});
     return true;
 }
 

@@ -65,9 +65,9 @@ public:
     // level n (a stroke of the mouse, one change however many cells it
     // paints); false if it is the same already.
     bool amend(int n, const DrawnLevel& after);
-    // A new empty level at index n (0 to levelsdrawn()); false when the set
-    // holds 100 levels already.
-    bool insertlevel(int n);
+    // A new level at index n (0 to levelsdrawn()), empty unless given;
+    // false when the set holds 100 levels already.
+    bool insertlevel(int n, const DrawnLevel& level = DrawnLevel{});
     // Level n goes; false when it is the only one.
     bool remove(int n);
 
@@ -83,6 +83,8 @@ public:
     // undone back to that point counts as none.
     bool unsaved() const { return version != savedversion; }
     void saved() { savedversion = version; }
+    // The set as it is now is not saved, whatever came before (a new file).
+    void forgetsaved() { savedversion = -1; }
 
 private:
     enum Kind { Replace, Insert, Remove };

@@ -219,6 +219,17 @@ bool EditorScreen::closing()
 void EditorScreen::leave()
 {
     search->stop();
+    if (atend)
+        atend();
+}
+
+bool EditorScreen::addlevel(const DrawnLevel& level)
+{
+    const int n = drawn.levelsdrawn();
+    if (!drawn.insertlevel(n, level))
+        return false;
+    show(n);
+    return true;
 }
 
 bool EditorScreen::levelhasproblems(int n) const
@@ -472,6 +483,22 @@ void EditorScreen::drawingaction(const Press& press)
         testplay();
     else if (press.is(PlayWalkthrough))
         walkthrough();
+    if (press.is(CopyCode))
+        copycode();
+}
+
+// The level's share code, as a link ends with it, where the platform puts
+// text the player copies.
+void EditorScreen::copycode()
+{
+    const DrawnLevel& l = drawn[current];
+    char titles[1][leveltitlesize] = {};
+    l.title.copy(titles[0], leveltitlesize - 1);
+    std::string where;
+    if (host().copytext("#level=" + sharecode(&l.cell, titles, 1), where))
+        said = "The share code of level " + std::to_string(current) + " is " + where;
+    else
+        said = "The share code could not be copied: " + where;
 }
 
 void EditorScreen::titlepress(const Press& press)
@@ -1094,7 +1121,8 @@ void EditorScreen::drawpanel(Canvas& canvas)
         "Arrows: move the cursor   # . E % ^ S < > Space: put that tile and step right   Enter: next row",
         "Mouse: the left button paints the chosen tile, the right one Void   1-9: choose a tile",
         "PgUp/PgDn: previous/next level   Ctrl+N: new level after this one   Ctrl+D: delete this level",
-        "Ctrl+T: title  Ctrl+Z/Y: undo/redo  Ctrl+S: save  Ctrl+Shift+S: save as  F5: play  F6: walkthrough  Esc: leave",
+        "Ctrl+T: title  Ctrl+Z/Y: undo/redo  Ctrl+S: save  Ctrl+Shift+S: save as  Ctrl+C: copy the share code",
+        "F5: play  F6: walkthrough  Esc: leave",
     };
     y += 2 * line + L.unit(6);
     for (const char* k : keys) {

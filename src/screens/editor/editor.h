@@ -8,6 +8,7 @@
 #include "screens/searcher.h"
 #include "screens/store.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -75,6 +76,16 @@ public:
     // tests and tools).
     void awaitverdict();
 
+    // A level added after the last, as a change of its own (undone as any),
+    // and shown; false when the set holds as many levels as a set may.
+    bool addlevel(const DrawnLevel& level);
+    // The levels are not yet in their file (a file made new).
+    void unsaved() { drawn.forgetsaved(); }
+
+    // Called as the editor ends (to put back the set the level select had
+    // in play, say).
+    std::function<void()> atend;
+
 private:
     enum Mode { Drawing, TypingTitle, TypingName, AskingDelete, AskingLeave, AskingChanged, AskingReplace };
 
@@ -103,6 +114,7 @@ private:
     void reload();
     void testplay();
     void walkthrough();
+    void copycode();
     bool levelhasproblems(int n) const;
 
     void drawgrid(Canvas& canvas);

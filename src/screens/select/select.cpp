@@ -1,6 +1,7 @@
 // The level select.
 #include "screens/select/select.h"
 
+#include "screens/editor/editor.h"
 #include "screens/front.h"
 #include "screens/host.h"
 #include "screens/input.h"
@@ -9,8 +10,10 @@
 #include "screens/store.h"
 #include "screens/viewer/viewer.h"
 #include "session/demo.h"
+#include "session/levelset.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -87,6 +90,8 @@ void SelectScreen::press(const Press& press)
         card = changed = true;
     else if (press.is(Settings))
         pushsettings();
+    else if (press.is(Edit) || press.is(EditNew))
+        edit(press.is(EditNew));
     else if (press.is(Back) && frontoptions().quits)
         endscreen();
 }
@@ -148,6 +153,91 @@ void SelectScreen::watch(bool best)
     auto viewer = std::make_unique<ViewerScreen>(demo, name, false);
     viewer->frontview(best ? "your best run" : "the shortest walkthrough", true);
     pushscreen(std::move(viewer));
+}
+
+namespace {
+
+// The levels of the set in play, as the editor holds levels.
+std::vector<DrawnLevel> levelsinplay()
+{
+    std::vector<DrawnLevel> levels(static_cast<std::size_t>(levelcount));
+    for (int n = 0; n < levelcount; ++n) {
+        std::memcpy(levels[std::size_t(n)].cell, level[n], sizeof level[n]);
+        levels[std::size_t(n)].title = leveltitle[n];
+    }
+    return levels;
+}
+
+// The set the level select had in play: the built-in levels, or a set read
+// from a file, read again (the editor may have saved it), or else the
+// levels it held.
+void putback(bool builtin, const std::vector<DrawnLevel>& before, const std::string& file)
+{
+    if (builtin) {
+        usebuiltinlevels();
+        return;
+    }
+    std::string text, problems;
+    DocumentMark now;
+    std::vector<std::string> errors;
+    if (!file.empty() && documents().read(file, maxlevelsetbytes, text, now, problems) && now.exists &&
+        takelevelset(text.data(), text.size(), file, errors))
+        return;
+    text = levelsettext(before);
+    errors.clear();
+    takelevelset(text.data(), text.size(), file, errors);
+}
+
+} // namespace
+
+// E: the level editor on the chosen level; N: on a new one. A set read from
+// a file is edited in that file (a new level goes after its last); any
+// other (the built-in levels, a shared level) in the player's own level set,
+// to whose end the chosen level is copied. Back from the editor, the set in
+// play is the one the select had: read again from its file, which the editor
+// may have changed.
+void SelectScreen::edit(bool fresh)
+{
+    const std::string file = frontoptions().levelsfile;
+    const std::string name = file.empty() ? store().ownlevels() : file;
+    changed = true;
+    if (name.empty()) {
+        said = "There is no place for a level set of your own (no data directory)";
+        return;
+    }
+    std::string text, error;
+    DocumentMark mark;
+    std::vector<DrawnLevel> levels;
+    if (!documents().read(name, maxlevelsetbytes, text, mark, error)) {
+        said = error;
+        return;
+    }
+    if (mark.exists && !readdrawnset(text, name, levels, error)) {
+        said = name + " cannot be read as a level set: " + error.substr(0, error.find('\n'));
+        return;
+    }
+    const bool inplace = !file.empty() && !fresh;
+    DrawnLevel added;
+    if (!fresh)
+        added = levelsinplay()[std::size_t(chosen)];
+    // The set in play now, before the editor's checks put the levels drawn
+    // in play.
+    const bool builtin = builtinlevelsinplay();
+    const std::vector<DrawnLevel> before = builtin ? std::vector<DrawnLevel>{} : levelsinplay();
+    const bool empty = levels.empty();
+    if (empty)
+        levels.push_back(added);         // a new file: the level alone
+    auto editor = std::make_unique<EditorScreen>(name, std::move(levels), inplace ? chosen : 0, mark);
+    if (empty)
+        editor->unsaved();
+    if (!inplace && !empty && !editor->addlevel(added)) {
+        said = name + " holds as many levels as a set may";
+        editor.reset();
+        putback(builtin, before, file);
+        return;
+    }
+    editor->atend = [builtin, before, file] { putback(builtin, before, file); };
+    pushscreen(std::move(editor));
 }
 
 // As many columns as give the largest pictures, each tile a picture of 20 x
@@ -272,7 +362,8 @@ std::string SelectScreen::keysline() const
     const Bindings& b = bindings();
     return shownkey(b, ChooseLeft) + " " + shownkey(b, ChooseRight) + " " + shownkey(b, ChooseUp) + " " +
            shownkey(b, ChooseDown) + " choose   " + shownkey(b, Confirm) + " play   " + shownkey(b, Watch) +
-           " walkthrough   " + shownkey(b, WatchBest) + " your best run   " + shownkey(b, Settings) + " settings   " +
+           " walkthrough   " + shownkey(b, WatchBest) + " your best run   " + shownkey(b, Edit) + " edit   " +
+           shownkey(b, Settings) + " settings   " +
            shownkey(b, Help) + " help" + (frontoptions().quits ? "   " + shownkey(b, Back) + " quit" : "");
 }
 

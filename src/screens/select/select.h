@@ -3,9 +3,10 @@
 // whether it was completed, the player's best and the par. Built-in levels
 // above the highest reached are locked; a set from a file has every level
 // open. Arrows move the choice, Enter plays it, W watches the level's
-// shortest walkthrough and B the player's best run, O opens the settings,
-// F1 or '?' shows the card of keys and colours, Esc quits; a click picks a
-// level, and a click on the chosen one plays it. Back from a level, the
+// shortest walkthrough and B the player's best run, E opens the level editor
+// on it and N on a new level, O opens the settings, F1 or '?' shows the card
+// of keys and colours, Esc quits (where the platform lets a game end); a
+// click picks a level, and a click on the chosen one plays it. Back from a level, the
 // choice is the level the player left (the next one, after an exit).
 #pragma once
 
@@ -59,6 +60,7 @@ private:
     void choose(int n);
     void play();
     void watch(bool best);
+    void edit(bool fresh);
     void reload(bool quiet);            // the progress and the records, read again
     std::vector<std::string> facts(int n) const;
     std::vector<std::string> labels(const Canvas& canvas, int n, int& titlelines) const;
