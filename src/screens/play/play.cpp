@@ -160,7 +160,7 @@ void PlayScreen::pass()
     }
     rewinding = false;
     const unsigned keys = readgameinput();
-    if (keys != 0)
+    if (ismove(keys))
         hinter.stop();                   // a move: the hint was for where the player was
     play(keys);
 }
