@@ -48,6 +48,14 @@ protected:
         usebuiltinlevels();
         Headless::TearDown();
     }
+
+    // The front end's play screen on level n, for the loop to run.
+    static std::unique_ptr<PlayScreen> frontplay(int n)
+    {
+        PlaySettings settings;
+        settings.frontend = true;
+        return std::make_unique<PlayScreen>(settings, Session(n));
+    }
 };
 
 } // namespace
@@ -141,9 +149,7 @@ TEST(HintWords, TheNextMovesAreNamedByTheirKeys)
 TEST_F(Hints, ShiftHeldWithHFindsAHint)
 {
     rig::HeadlessLoop loop;
-    PlaySettings settings;
-    settings.frontend = true;
-    auto owned = std::make_unique<PlayScreen>(settings, Session(5));
+    auto owned = frontplay(5);
     PlayScreen* play = owned.get();
     Hinter::State looking = Hinter::None, found = Hinter::None;
     loop.atwait = [&](int wait) {
@@ -176,9 +182,7 @@ TEST_F(Hints, ShiftHeldWithHFindsAHint)
 TEST_F(Hints, OnThePlayScreenHLooksShowsAndPlaysTheWay)
 {
     rig::HeadlessLoop loop;
-    PlaySettings settings;
-    settings.frontend = true;
-    auto owned = std::make_unique<PlayScreen>(settings, Session(5));
+    auto owned = frontplay(5);
     PlayScreen* play = owned.get();
     GameState asked{};
     std::vector<std::uint32_t> plain, hinted;
@@ -242,7 +246,7 @@ TEST_F(Hints, OnThePlayScreenHLooksShowsAndPlaysTheWay)
     EXPECT_EQ(runscreens(std::move(owned)), 0);
     EXPECT_EQ(cue.rfind("Way on in ", 0), 0u) << cue;
     ASSERT_GE(trail.first, 0);
-    const Camera c = placeview(buffer, level[5], keyline(bindings(), settings.back)).camera;
+    const Camera c = placeview(buffer, level[5], keyline(bindings(), PlaySettings{}.back)).camera;
     const int x = c.levelleft + c.cell * trail.first + c.cell / 2;
     const int y = c.leveltop + c.cell * trail.second + c.cell / 2;
     EXPECT_NE(plain[std::size_t(y * screenwidth + x)], hinted[std::size_t(y * screenwidth + x)])

@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -102,10 +101,14 @@ TEST_F(WalkthroughTest, EveryPassOfTheShortestWalkthroughsIsAStep)
         EXPECT_EQ(levelpar(n), int(w.passes.size()));
         startfromlevel(n);
         for (size_t i = 0; i < w.passes.size(); ++i) {
-            GameState before = savestate();
+            // The hashes of the state before and after the pass, each with
+            // the pass's keys.
+            GameState held = savestate();
+            held.input = w.passes[i];
+            restorestate(held);
+            const unsigned long long before = statehash();
             gamepass<everystage & ~StageDisplay>(w.passes[i]);
-            before.input = input;
-            EXPECT_NE(std::memcmp(&before, &gamestate, sizeof before), 0) << "pass " << i + 1 << " changes nothing";
+            EXPECT_NE(statehash(), before) << "pass " << i + 1 << " changes nothing";
         }
         EXPECT_EQ(levelendtimer, levelendpause);
         // The steps the game counts.
