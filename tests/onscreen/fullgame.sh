@@ -10,7 +10,7 @@ DEMO=$(cd "$(dirname "$0")/../../demos" && pwd)/fullgame.demo
 "$FRAMEDUMP" "$DEMO" "$WORK/end.bmp" >"$WORK/end.trace" || fail "framedump $DEMO"
 expected=$(grep '^demo: ' "$WORK/end.trace")
 case $expected in
-    "demo: "*" passes, level 24, player "*", "*" checks matched") ;;
+    "demo: "*" passes, "*" steps, level 24, player "*", "*" checks matched") ;;
     *) fail "headless, the whole game ends: $expected" ;;
 esac
 
