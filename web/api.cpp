@@ -155,11 +155,11 @@ PORTS_API void ports_forgetrecords() { records = Records{}; }
 
 // A level's record, by its hash, without a hint (hinted 0) or with one; given
 // before the level is played.
-PORTS_API void ports_keeprecord(const char* levelhex, int passes, int hinted)
+PORTS_API void ports_keeprecord(const char* levelhex, int steps, int hinted)
 {
     unsigned long long level = 0;
-    if (hexnumber(levelhex, level) && passes > 0)
-        (hinted ? records.hinted : records.best)[level] = passes;
+    if (hexnumber(levelhex, level) && steps > 0)
+        (hinted ? records.hinted : records.best)[level] = steps;
 }
 
 // A hint was shown: the level is played with a hint until the next begins.
@@ -169,7 +169,7 @@ PORTS_API void ports_hintshown()
         game->hintshown();
 }
 
-// The passes of a run that beat its level's record in the pass just played,
+// The steps of a run that beat its level's record in the pass just played,
 // or 0; its level and its run are then ports_recordlevel() and
 // ports_recordrun().
 PORTS_API int ports_takerecord()
@@ -180,13 +180,13 @@ PORTS_API int ports_takerecord()
     if (!run)
         return 0;
     game->recordkept(*run);
-    (run->hinted ? records.hinted : records.best)[run->level] = run->passes;
+    (run->hinted ? records.hinted : records.best)[run->level] = run->steps;
     beaten = std::make_unique<RecordRun>(*run);
-    return run->passes;
+    return run->steps;
 }
 
 // Whether the record taken last was played with a hint (its run is then not
-// kept: only its passes).
+// kept: only its steps).
 PORTS_API int ports_recordhinted() { return beaten && beaten->hinted ? 1 : 0; }
 
 PORTS_API const char* ports_recordlevel() { return give(beaten ? hex16(beaten->level) : ""); }
@@ -303,7 +303,7 @@ PORTS_API const char* ports_replayline()
 {
     if (!game)
         return give("");
-    return give(replayline(game->position(), game->length(), game->checksmatched(), -1));
+    return give(game->closingline(-1));
 }
 
 // ---- Keys and buttons, through the game's bindings

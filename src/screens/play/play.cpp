@@ -160,7 +160,7 @@ void PlayScreen::pass()
     }
     rewinding = false;
     const unsigned keys = readgameinput();
-    if (keys != 0)
+    if (ismove(keys))
         hinter.stop();                   // a move: the hint was for where the player was
     play(keys);
 }
@@ -191,8 +191,8 @@ void PlayScreen::played()
 {
     playsounds(session.events());
     if (const auto run = session.takerecord())
-        if (run->hinted ? savehintedrecord(recordspath(), run->level, run->passes, stderr)
-                        : saverecord(recordspath(), run->level, run->passes, run->run, stderr))
+        if (run->hinted ? savehintedrecord(recordspath(), run->level, run->steps, stderr)
+                        : saverecord(recordspath(), run->level, run->steps, run->run, stderr))
             session.recordkept(*run);
     if (!session.events().completed || !settings.saveprogress || cannotsave)
         return;
@@ -249,7 +249,7 @@ void PlayScreen::leave()
         levelleft = session.state().curlevel;
     if (session.isreplay() && !settings.frontend && session.mismatch().empty()) {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
-        std::printf("%s\n", replayline(session.position(), session.length(), session.checksmatched(), ms.count()).c_str());
+        std::printf("%s\n", session.closingline(ms.count()).c_str());
         std::fflush(stdout);
     }
     if (settings.record) {

@@ -5,7 +5,6 @@
 #include "screens/front.h"
 #include "platform/platform.h"
 #include "platform/sound.h"
-#include "session/checks.h"
 
 namespace {
 
@@ -168,7 +167,7 @@ void ViewerScreen::leave()
 {
     if (closingline && !failed) {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
-        std::fprintf(out, "%s\n", replayline(position(), length(), session.demo().checks.size(), ms.count()).c_str());
+        std::fprintf(out, "%s\n", session.closingline(ms.count()).c_str());
         std::fflush(out);
     }
     below.reset();
