@@ -684,10 +684,32 @@ TEST(Demo, CheckedRecordingWrittenAndReplayedMatches)
     EXPECT_EQ(replay.session.checksmatched(), 3u);
     EXPECT_EQ(statehash(), hashes.back());
     char expected[100];
-    std::snprintf(expected, sizeof expected, "demo: 250 passes, level %d, player %d %d, 3 checks matched", curlevel,
-                  px, py);
-    EXPECT_EQ(replayline(250, 250, 3, -1), expected);
+    std::snprintf(expected, sizeof expected, "demo: 250 passes, %zu steps, level %d, player %d %d, 3 checks matched",
+                  replay.session.stepsplayed(), curlevel, px, py);
+    EXPECT_EQ(replay.session.closingline(-1), expected);
     std::remove(path.c_str());
+}
+
+// The closing line of a replay: its passes, then its steps, the level and
+// the player's cell, the time, the check lines matched, and whether it
+// completed the last level of its set.
+TEST(Demo, TheClosingLineSaysThePassesTheStepsAndASetComplete)
+{
+    rig::startlevel(0);
+    px = 10, py = 11;
+    const struct {
+        std::size_t played, length, steps, checks;
+        bool complete;
+        long long ms;
+        const char* line;
+    } cases[] = {
+        {69, 69, 19, 1, true, -1, "demo: 69 passes, 19 steps, level 0, player 10 11, 1 check matched, set complete"},
+        {69, 69, 19, 0, false, 7, "demo: 69 passes, 19 steps, level 0, player 10 11, 7 ms"},
+        {1, 1, 1, 2, false, -1, "demo: 1 passes, 1 step, level 0, player 10 11, 2 checks matched"},
+        {10, 69, 4, 1, false, 3, "demo: stopped after 10 of 69 passes, 4 steps, level 0, player 10 11, 3 ms"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(replayline(c.played, c.length, c.steps, c.checks, c.complete, c.ms), c.line);
 }
 
 // A check line that does not match stops the replay after its pass, with

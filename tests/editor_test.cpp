@@ -886,8 +886,8 @@ TEST_F(EditorTest, EveryCellWithAProblemIsCrossedOut)
 }
 
 // F5 plays the levels without problems; the last of them is their closing
-// screen, whose exit ends nothing. The editor says so before F5 is pressed,
-// and after.
+// screen, whose exit ends nothing, unless it is the only one. The editor
+// says so before F5 is pressed, and after.
 TEST_F(EditorTest, F5SaysWhenTheExitWillEndNothing)
 {
     DrawnLevel leak = threesteps;
@@ -898,10 +898,11 @@ TEST_F(EditorTest, F5SaysWhenTheExitWillEndNothing)
         int level;
         const char* note;                    // a part of what the editor says; "" for nothing
     } cases[] = {
-        {"a set of one level", {threesteps}, 0, "a set of one level"},
+        {"a set of one level", {threesteps}, 0, ""},
         {"the first of two", {threesteps, threesteps}, 0, ""},
         {"the closing screen", {threesteps, threesteps}, 1, "the closing screen"},
-        {"the levels after it have problems", {threesteps, leak, leak}, 0, "levels after this one have problems"},
+        {"the levels after it have problems", {threesteps, threesteps, leak}, 1, "levels after this one have problems"},
+        {"the only level played, those after it have problems", {threesteps, leak, leak}, 0, ""},
         {"a level after it without problems", {threesteps, leak, threesteps}, 0, ""},
         {"a level without an exit", {noexit}, 0, ""},
         {"a level with problems", {leak, threesteps}, 0, ""},
@@ -917,7 +918,7 @@ TEST_F(EditorTest, F5SaysWhenTheExitWillEndNothing)
             EXPECT_EQ(note, "");
         }
     }
-    EditorScreen& e = open({threesteps});
+    EditorScreen& e = open({threesteps, threesteps}, 1);
     press(e, KEY_F5);
     EXPECT_TRUE(e.playing());
     EXPECT_NE(e.message().find("its exit ends nothing"), std::string::npos) << e.message();
@@ -1127,6 +1128,43 @@ TEST_F(EditorLoop, TestPlayComesBackToTheEditorAsItWas)
     };
     EXPECT_EQ(runscreens(std::move(owned)), 0);
     EXPECT_GT(walked, 3);
+}
+
+// The test play of a set of one level ends at its exit, as any level's
+// exit ends it: the pause, then the level begins again.
+TEST_F(EditorLoop, TheTestPlayOfASetOfOneLevelEndsAtItsExit)
+{
+    auto owned = std::make_unique<EditorScreen>(path, std::vector<DrawnLevel>{threesteps}, 0);
+    EditorScreen* e = owned.get();
+    int exitat = 0, againat = 0;
+    loop.atwait = [&](int wait) {
+        if (wait == 1)
+            queue(KEY_F5);
+        if (wait == 2) {
+            EXPECT_TRUE(e->playing());
+            rig::holdkeys({KEY_RIGHT});
+        }
+        if (e->playing() && px == 9 && exitat == 0) {
+            exitat = wait;
+            EXPECT_EQ(levelendtimer, levelendpause);
+            rig::releaseall();
+        }
+        if (exitat && againat == 0 && levelendtimer == 0) {
+            againat = wait;
+            EXPECT_EQ(curlevel, 0);
+            EXPECT_EQ(px, 6) << "the level begins again on its Start";
+            rig::tap(KEY_ESC);
+        }
+        if (againat && !e->playing())
+            queue(KEY_ESC);                          // nothing unsaved: the editor ends
+        if (wait > 60) {
+            ADD_FAILURE() << "the play never reached the exit or never ended";
+            endgame();
+        }
+    };
+    EXPECT_EQ(runscreens(std::move(owned)), 0);
+    EXPECT_GT(exitat, 0);
+    EXPECT_EQ(againat, exitat + levelendpause);
 }
 
 // A click made while a level is played from the editor is the play's (which

@@ -1,5 +1,5 @@
 // The front end: the level select's choices, locked levels, the par taken
-// from the walkthroughs, records kept only when beaten, the attempt's steps
+// from the walkthroughs, records kept only when beaten, the level's steps
 // on the status line, the lines under each picture, the choice after a
 // level rolls on, the card of keys and colours, and the camera.
 #include "rig.h"
@@ -7,6 +7,7 @@
 #include "files/settingsfile.h"
 #include "screens/front.h"
 #include "session/seenports.h"
+#include "session/sharecode.h"
 #include "session/text.h"
 
 #include <sys/stat.h>
@@ -187,7 +188,7 @@ TEST(Par, IsTheLengthOfEachWalkthrough)
 
 namespace {
 
-// The records file's lines after its first, each "level HASH PASSES RUN",
+// The records file's lines after its first, each "level HASH STEPS RUN",
 // with RUN's own six letters or digits put as "XXXXXX", so that they
 // compare.
 std::string recordlines(const std::string& text)
@@ -195,7 +196,7 @@ std::string recordlines(const std::string& text)
     std::istringstream in(text);
     std::string l, out;
     std::getline(in, l);
-    if (l != "ports-records 2")
+    if (l != "ports-records 3")
         return "first line: " + l;
     while (std::getline(in, l)) {
         const std::size_t dash = l.rfind('-');
@@ -292,7 +293,8 @@ TEST_F(FrontEnd, RecordsWithAHintAreKeptApart)
 }
 
 // A file of the first version names no runs: level HASH's is runs/HASH.demo.
-// It is read as it is, and a new record makes it a file of the second.
+// It is read as it is, and a new record makes it a file of the third; its
+// records count passes, and keep them while their levels are not in play.
 TEST_F(FrontEnd, RecordsOfTheFirstVersionAreReadAndCarriedOver)
 {
     const std::string path = recordspath(), runs = root + "/ports/runs";
@@ -300,13 +302,57 @@ TEST_F(FrontEnd, RecordsOfTheFirstVersionAreReadAndCarriedOver)
     rig::writefile(path, "ports-records 1\nlevel 0000000000000abc 25\nlevel 0000000000000def 30\n");
     rig::writefile(runs + "/0000000000000abc.demo", formatdemo(stillrun(25)));
     rig::writefile(runs + "/0000000000000def.demo", formatdemo(stillrun(30)));
-    EXPECT_EQ(loadrecordbook(path, stderr),
-              (RecordBook{{0xabc, {25, "0000000000000abc.demo"}}, {0xdef, {30, "0000000000000def.demo"}}}));
+    EXPECT_EQ(loadrecordbook(path, stderr), (RecordBook{{0xabc, {25, "0000000000000abc.demo", 0, true}},
+                                                        {0xdef, {30, "0000000000000def.demo", 0, true}}}));
     ASSERT_TRUE(saverecord(path, 0xabcull, 20, stillrun(20), stderr));
     const std::string now = rig::readfile(path);
     EXPECT_EQ(recordlines(now), "level 0000000000000abc 20 0000000000000abc-XXXXXX.demo\n"
-                                "level 0000000000000def 30 0000000000000def.demo\n");
+                                "level 0000000000000def 30 0000000000000def.demo passes\n");
     EXPECT_EQ(rig::entries(runs), (std::set<std::string>{runof(now, 0xabc), "0000000000000def.demo"}));
+}
+
+// A file of the second version counts passes, waits included. Read with its
+// level in the set in play, a record is counted again as the steps of its
+// run; until then it keeps its passes, and a file written meanwhile says so.
+// Its best run still plays, and a run must beat its steps to replace it. A
+// record with a hint keeps its passes.
+TEST_F(FrontEnd, RecordsOfAnOlderFileAreCountedAgainInSteps)
+{
+    const std::string path = recordspath(), runs = root + "/ports/runs";
+    ASSERT_EQ(mkdir(runs.c_str(), 0755), 0);
+    // Level 0's walkthrough after a long wait at its start, where nothing
+    // but the first pass changes the game: 296 passes, 19 steps.
+    Demo slow = rig::walkthrough(0);
+    ASSERT_EQ(slow.passes.size(), 19u);
+    ASSERT_EQ(slow.passes.front(), 0u);
+    slow.passes.insert(slow.passes.begin(), 277, 0u);
+    const unsigned long long zero = levelhash(0);
+    const std::string run = hex16(zero) + "-aaaaaa.demo";
+    rig::writefile(runs + "/" + run, formatdemo(slow));
+    rig::writefile(path, "ports-records 2\nlevel " + hex16(zero) + " 296 " + run + "\nhinted " + hex16(zero) + " 300\n");
+
+    // Level 1 alone in play: level 0's record keeps its passes.
+    std::vector<std::string> errors;
+    ASSERT_TRUE(takesharecode(sharecodeinplay(1, 1), errors));
+    EXPECT_EQ(loadrecords(path, stderr), (Records{{{zero, 296}}, {{zero, 300}}}));
+    ASSERT_TRUE(saverecord(path, 0xabcull, 5, stillrun(5), stderr));
+    std::string text = rig::readfile(path);
+    EXPECT_NE(text.find("\nlevel " + hex16(zero) + " 296 " + run + " passes\n"), std::string::npos) << text;
+
+    // The built-in levels in play: 19 steps, and its run still plays.
+    usebuiltinlevels();
+    EXPECT_EQ(loadrecords(path, stderr), (Records{{{zero, 19}, {0xabc, 5}}, {{zero, 300}}}));
+    Demo best;
+    std::string file;
+    EXPECT_EQ(loadbestrun(path, 0, best, file, stderr), BestRun::Found);
+    EXPECT_EQ(best.passes, slow.passes);
+    EXPECT_FALSE(saverecord(path, zero, 25, rig::walkthrough(0), stderr)) << "25 steps beat 296 passes, not 19 steps";
+    EXPECT_TRUE(savehintedrecord(path, zero, 200, stderr));
+    text = rig::readfile(path);
+    EXPECT_EQ(text.rfind("ports-records 3\n", 0), 0u) << text;
+    EXPECT_NE(text.find("\nlevel " + hex16(zero) + " 19 " + run + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nhinted " + hex16(zero) + " 200\n"), std::string::npos) << text;
+    EXPECT_EQ(loadbestrun(path, 0, best, file, stderr), BestRun::Found);
 }
 
 // When the records file cannot be written, the run written for it goes
@@ -416,7 +462,7 @@ TEST_F(FrontEnd, BadRecordsAreNamedOnceUntilTheyChange)
         settings.frontend = true;
         PlayScreen play(settings, Session());
     }
-    EXPECT_EQ(rig::contents(err), path + ":2: not 'level HASH PASSES RUN', RUN the name of the level's run "
+    EXPECT_EQ(rig::contents(err), path + ":2: not 'level HASH STEPS RUN', RUN the name of the level's run "
                                          "(HASH-XXXXXX.demo); no records are shown\n");
     rig::writefile(path, "ports-records 9\n");
     EXPECT_EQ(loadrecords(path, err), Records{});
@@ -427,8 +473,9 @@ TEST_F(FrontEnd, BadRecordsAreNamedOnceUntilTheyChange)
 }
 
 // A record line is "level", 16 lowercase hex digits, a whole number of
-// passes and the name of the level's run, and nothing else: a NUL and what
-// follows it is not a number, and a level has one record.
+// steps and the name of the level's run, and nothing else but " passes" for
+// a record of an older file: a NUL and what follows it is not a number, and
+// a level has one record.
 TEST_F(FrontEnd, RecordLinesAreReadWhole)
 {
     const std::string path = recordspath();
@@ -440,7 +487,7 @@ TEST_F(FrontEnd, RecordLinesAreReadWhole)
         int line;
         std::string what;
     };
-    const std::string shape = "not 'level HASH PASSES RUN', RUN the name of the level's run (HASH-XXXXXX.demo)";
+    const std::string shape = "not 'level HASH STEPS RUN', RUN the name of the level's run (HASH-XXXXXX.demo)";
     const Case cases[] = {
         {good + std::string(1, '\0') + "junk", 2, shape},
         {good + " 8", 2, shape},
@@ -455,10 +502,11 @@ TEST_F(FrontEnd, RecordLinesAreReadWhole)
         {good + "\n" + good, 3, "a second record of level 00000000000000ab (the first is on line 2)"},
         {good + "\nlevel 00000000000000ab 3 00000000000000ab.demo", 3,
          "a second record of level 00000000000000ab (the first is on line 2)"},
-        {"hinted 00000000000000ab", 2, "not 'hinted HASH PASSES'"},
-        {"hinted 00000000000000ab 0", 2, "not 'hinted HASH PASSES'"},
-        {"hinted 00000000000000ab 7 00000000000000ab-Zz09aA.demo", 2, "not 'hinted HASH PASSES'"},
-        {"hinted 00000000000000AB 7", 2, "not 'hinted HASH PASSES'"},
+        {good + " passes", 2, shape},                                     // not in the second version
+        {"hinted 00000000000000ab", 2, "not 'hinted HASH STEPS'"},
+        {"hinted 00000000000000ab 0", 2, "not 'hinted HASH STEPS'"},
+        {"hinted 00000000000000ab 7 00000000000000ab-Zz09aA.demo", 2, "not 'hinted HASH STEPS'"},
+        {"hinted 00000000000000AB 7", 2, "not 'hinted HASH STEPS'"},
         {"hinted 00000000000000ab 5\n" + good + "\nhinted 00000000000000ab 4", 4,
          "a second record with a hint of level 00000000000000ab (the first is on line 2)"},
     };
@@ -470,6 +518,17 @@ TEST_F(FrontEnd, RecordLinesAreReadWhole)
         EXPECT_EQ(rig::contents(err), path + ":" + std::to_string(c.line) + ": " + c.what + "; no records are shown\n");
         std::fclose(err);
     }
+    // In the third version, steps, or passes not yet counted again.
+    for (const std::string& third : {good, good + " passes"}) {
+        rig::writefile(path, "ports-records 3\n" + third + "\n");
+        EXPECT_EQ(loadrecordbook(path, stderr),
+                  (RecordBook{{0xab, {7, "00000000000000ab-Zz09aA.demo", 0, third != good}}}));
+    }
+    rig::writefile(path, "ports-records 3\n" + good + " passes 8\n");
+    FILE* bad = std::tmpfile();
+    EXPECT_EQ(loadrecords(path, bad), Records{});
+    EXPECT_EQ(rig::contents(bad), path + ":2: " + shape + "; no records are shown\n");
+    std::fclose(bad);
     // A record with a hint beside the one without, in either order; not in
     // the first version.
     rig::writefile(path, "ports-records 2\nhinted 00000000000000cd 3\n" + good + "\nhinted 00000000000000ab 5\n");
@@ -560,41 +619,45 @@ TEST_F(FrontEnd, ABestRunThatDoesNotMatchItsRecordIsNamedAndNotPlayed)
     }
 }
 
-// The status line counts the steps of this attempt: from the level's last
-// reset, a restart or a death, kept steps only.
-TEST_F(FrontEnd, AttemptCountsFromTheLastReset)
+// The status line counts the level's steps: the passes that changed the
+// game since it began. A walk into a wall or a wait is none; a restart or a
+// death takes back none of those before it, and is one itself.
+TEST_F(FrontEnd, TheStepsCountWhatChangedTheGameSinceTheLevelBegan)
 {
     rig::startlevel(3);
     PlaySettings settings;
     settings.frontend = true;
     PlayScreen play(settings, Session());
-    const auto passes = [&] {
+    const auto steps = [&] {
         const std::string line = play.statusline();
         const std::size_t at = line.find("steps ");
         return at == std::string::npos ? -1 : std::atoi(line.c_str() + at + 6);
     };
     EXPECT_NE(play.statusline().find("Level 3"), std::string::npos) << play.statusline();
-    EXPECT_EQ(passes(), 0);
+    EXPECT_EQ(steps(), 0);
+    // Level 3: one cell left of the Start is the room's wall.
     holdonly({KEY_LEFT});
     for (int i = 0; i < 4; ++i)
         play.pass();
-    EXPECT_EQ(passes(), 4);
+    EXPECT_EQ(px, 1);
+    EXPECT_EQ(steps(), 1);
     holdonly({KEY_R});
     play.pass();
-    EXPECT_EQ(passes(), 1);             // the restart's pass is the attempt's first
+    EXPECT_EQ(steps(), 2);              // the restart is a step
     holdonly({});
     play.pass();
-    EXPECT_EQ(passes(), 2);
-    // Level 3: walking right from the Start drops the player onto a Hazard.
+    EXPECT_EQ(steps(), 2);
+    // Walking right from the Start drops the player onto a Hazard: every
+    // pass moves it, up to the death's.
     holdonly({KEY_RIGHT});
-    int deaths = 0;
-    for (int i = 0; i < 12 && !deaths; ++i) {
+    int deaths = 0, passes = 0;
+    for (int i = 0; i < 12 && !deaths; ++i, ++passes) {
         play.pass();
         deaths += passevents.died;
     }
     holdonly({});
     ASSERT_EQ(deaths, 1);
-    EXPECT_EQ(passes(), 1);             // the death's pass
+    EXPECT_EQ(steps(), 2 + passes);
     EXPECT_NE(play.cueline().find("Back to the start"), std::string::npos) << play.cueline();
 }
 

@@ -48,6 +48,14 @@ protected:
         usebuiltinlevels();
         Headless::TearDown();
     }
+
+    // The front end's play screen on level n, for the loop to run.
+    static std::unique_ptr<PlayScreen> frontplay(int n)
+    {
+        PlaySettings settings;
+        settings.frontend = true;
+        return std::make_unique<PlayScreen>(settings, Session(n));
+    }
 };
 
 } // namespace
@@ -106,7 +114,7 @@ TEST_F(Hints, WithNoWayOnItSaysHowFarBackThereIsOne)
     ASSERT_EQ(hint.verdict().kind, SearchVerdict::NotSolvable);
     EXPECT_EQ(hint.verdict().back, 4);
     EXPECT_TRUE(hint.path().empty());
-    EXPECT_EQ(hint.cue(bindings()), "No way on from here: step back 4 steps (BACKSPACE) to where there is one");
+    EXPECT_EQ(hint.cue(bindings()), "No way on from here: step back 4 steps (Backspace) to where there is one");
     EXPECT_TRUE(hint.helps()) << "how far back a way is: the level is played with a hint from then on";
     // As the solver sees those states: a way from the one 4 back, none from
     // the one after it; with R, a way from anywhere, starting over.
@@ -118,16 +126,52 @@ TEST_F(Hints, WithNoWayOnItSaysHowFarBackThereIsOne)
 }
 
 // The keys of a way on are named as the player presses them, a move at a
-// time.
+// time, by the player's own bindings, as the line of keys names them: port
+// B's key first, as it is held while firing.
 TEST(HintWords, TheNextMovesAreNamedByTheirKeys)
 {
     const Bindings keys;
     EXPECT_EQ(describemoves({InRight, InRight, InRight, 0, InS, InShift | InD, 0, 0}, keys, 4),
-              "RIGHT x3, wait, S, D+LSHIFT, ...");
-    EXPECT_EQ(describemoves({InLeft}, keys, 4), "LEFT");
+              "Right x3, wait, S, Left Shift+D, ...");
+    EXPECT_EQ(describemoves({InLeft}, keys, 4), "Left");
     Bindings mine;
     mine.bind(FireDown, {Binding{inputnamed("PAD-A")}, Binding{inputnamed("K")}});
-    EXPECT_EQ(describemoves({InS, InS}, mine, 1), "K x2");
+    mine.bind(OpenPortB, {Binding{inputnamed("RSHIFT")}});
+    mine.bind(WalkRight, {Binding{inputnamed("L")}});
+    EXPECT_EQ(describemoves({InS, InS, InRight | InS | InShift}, mine, 2), "K x2, Right Shift+L+K");
+    EXPECT_EQ(hintnowaycue(3, mine), "No way on from here: step back 3 steps (Backspace) to where there is one");
+    mine.bind(StepBack, {Binding{inputnamed("Z"), true}});
+    EXPECT_EQ(hintnowaycue(1, mine), "No way on from here: step back 1 step (Ctrl+Z) to where there is one");
+}
+
+// Shift held is no move: Left Shift (port B's key) held while H is pressed,
+// and after, the hint is looked for and found.
+TEST_F(Hints, ShiftHeldWithHFindsAHint)
+{
+    rig::HeadlessLoop loop;
+    auto owned = frontplay(5);
+    PlayScreen* play = owned.get();
+    Hinter::State looking = Hinter::None, found = Hinter::None;
+    loop.atwait = [&](int wait) {
+        switch (wait) {
+        case 1:
+            rig::holdkeys({KEY_LSHIFT});
+            keyevent(KEY_LSHIFT);
+            rig::tap(KEY_H);
+            break;
+        case 3:
+            looking = play->hint().state();
+            play->hint().wait();
+            break;
+        case 5:
+            found = play->hint().state();
+            endgame();
+            break;
+        }
+    };
+    EXPECT_EQ(runscreens(std::move(owned)), 0);
+    EXPECT_EQ(looking, Hinter::Searching);
+    EXPECT_EQ(found, Hinter::Found);
 }
 
 // On the play screen of the front end: H looks (the cue says so), H again
@@ -138,9 +182,7 @@ TEST(HintWords, TheNextMovesAreNamedByTheirKeys)
 TEST_F(Hints, OnThePlayScreenHLooksShowsAndPlaysTheWay)
 {
     rig::HeadlessLoop loop;
-    PlaySettings settings;
-    settings.frontend = true;
-    auto owned = std::make_unique<PlayScreen>(settings, Session(5));
+    auto owned = frontplay(5);
     PlayScreen* play = owned.get();
     GameState asked{};
     std::vector<std::uint32_t> plain, hinted;
@@ -204,7 +246,7 @@ TEST_F(Hints, OnThePlayScreenHLooksShowsAndPlaysTheWay)
     EXPECT_EQ(runscreens(std::move(owned)), 0);
     EXPECT_EQ(cue.rfind("Way on in ", 0), 0u) << cue;
     ASSERT_GE(trail.first, 0);
-    const Camera c = placeview(rig::canvas(), level[5], keyline(bindings(), settings.back)).camera;
+    const Camera c = placeview(rig::canvas(), level[5], keyline(bindings(), PlaySettings{}.back)).camera;
     const int x = c.levelleft + c.cell * trail.first + c.cell / 2;
     const int y = c.leveltop + c.cell * trail.second + c.cell / 2;
     EXPECT_NE(plain[std::size_t(y * screenwidth + x)], hinted[std::size_t(y * screenwidth + x)])

@@ -354,6 +354,33 @@ TEST_F(Gamepad, ButtonsAndDirectionsReachTheSameActionsAsKeys)
     EXPECT_TRUE(play.paused());
 }
 
+// LB is the pad's Shift: held, even when it goes down in the same poll, the
+// left stick pressed steps forward instead of back and Back shows the card
+// instead of leaving; on the level select, LB and the d-pad choose the first
+// and the last level.
+TEST_F(Gamepad, LBHeldIsThePadsShift)
+{
+    joy[0].button[4].b = 1;              // LB
+    joy[0].button[9].b = 1;              // the left stick pressed
+    pollpads();
+    EXPECT_EQ(handed(Playing), (std::vector<Actions>{bit(OpenPortB), bit(StepForward)}));
+    joy[0].button[9].b = 0;
+    joy[0].button[6].b = 1;              // Back
+    pollpads();
+    EXPECT_EQ(handed(Playing), std::vector<Actions>{bit(Help)});
+    joy[0].button[6].b = 0;
+    joy[0].stick[1].axis[0].d2 = 1;      // the d-pad, right
+    pollpads();
+    EXPECT_EQ(handed(Choosing), std::vector<Actions>{bit(ChooseLast)});
+    joy[0].button[4].b = 0;
+    joy[0].stick[1].axis[0].d2 = 0;
+    pollpads();
+    joy[0].button[6].b = 1;
+    pollpads();
+    EXPECT_EQ(handed(Playing), std::vector<Actions>{bit(Back)});
+    readgameinput();
+}
+
 // A held direction repeats, as a held key does, so that the level select's
 // choice moves on; a button does not.
 TEST_F(Gamepad, AHeldDirectionRepeats)

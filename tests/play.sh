@@ -41,6 +41,24 @@ status=$?
     ok "a second ./play prints nothing of the build" ||
     fail "a second ./play: status $status, printed: $(cat "$work/second.out")"
 
+# With nothing changed, ./play does not even ask cmake: a cheap look at the
+# sources' times says that the build is up to date. Once a source changes,
+# it builds again. (A stand-in for cmake, first on the path, notes each call.)
+mkdir -p "$work/bin"
+printf '#!/bin/sh\necho "$*" >>"%s"\nexec "%s" "$@"\n' "$work/cmake.calls" "$(command -v cmake)" >"$work/bin/cmake"
+chmod +x "$work/bin/cmake"
+PATH="$work/bin:$PATH" "$tree/play" --version >"$work/third.out" 2>&1
+status=$?
+[ "$status" -eq 0 ] && [ ! -e "$work/cmake.calls" ] &&
+    ok "with nothing changed, ./play runs no build" ||
+    fail "with nothing changed, ./play: status $status, cmake asked: $(cat "$work/cmake.calls" 2>/dev/null)"
+touch "$tree/src/rules/rules.cpp"
+PATH="$work/bin:$PATH" "$tree/play" --version >"$work/fourth.out" 2>&1
+status=$?
+[ "$status" -eq 0 ] && grep -q -- '--build' "$work/cmake.calls" 2>/dev/null &&
+    ok "with a source changed, ./play builds again" ||
+    fail "with a source changed, ./play: status $status, cmake asked: $(cat "$work/cmake.calls" 2>/dev/null)"
+
 # Without options ./play starts the front end, the game with --menu; with
 # options, the game with exactly those. (A stand-in for the game, newer than
 # all it is built from, says what it was given.)

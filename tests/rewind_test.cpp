@@ -34,7 +34,6 @@ protected:
     }
 
     std::size_t levelpasses() const { return play->game().levelpasses(); }
-    std::size_t attemptpasses() const { return play->game().attemptpasses(); }
     Demo recording() const { return play->game().recording(); }
 
     // One pass of the loop: the presses to the screen, then its pass.
@@ -164,7 +163,7 @@ TEST_F(Rewind, BackThroughADeath)
     ASSERT_GT(death, 0u) << "no death";
     rewind(int(after.size() - death));
     EXPECT_TRUE(rig::samestate(savestate(), after[death - 1]));
-    EXPECT_EQ(attemptpasses(), death);   // the attempt from the level's start again
+    EXPECT_EQ(levelpasses(), death);     // the level as it was before the death
 }
 
 // Stepping back stops at the pass the level began; more presses change

@@ -311,13 +311,15 @@ TEST_F(Viewer, SaysHowTheReplayEndedAndPutsTheGameBack)
         std::string line;                // up to the time
         std::string after;               // after the time
     };
+    // Every pass of the whole game's walkthroughs, and of the pauses after
+    // their exits, changes the game: its steps are its passes.
     const Case cases[] = {
         {true, {KEY_UP, KEY_UP, KEY_UP}, 38,
-         "demo: 300 passes, level " + std::to_string(end.curlevel) + ", player " + std::to_string(end.px) + " " +
-             std::to_string(end.py),
+         "demo: 300 passes, 300 steps, level " + std::to_string(end.curlevel) + ", player " + std::to_string(end.px) +
+             " " + std::to_string(end.py),
          ", 3 checks matched"},
         {true, {}, 57,
-         "demo: stopped after 57 of 300 passes, level " + std::to_string(at57.curlevel) + ", player " +
+         "demo: stopped after 57 of 300 passes, 57 steps, level " + std::to_string(at57.curlevel) + ", player " +
              std::to_string(at57.px) + " " + std::to_string(at57.py),
          ""},
         {false, {}, 57, "", ""},
@@ -482,7 +484,7 @@ TEST_F(Viewer, AStoppedTimedemoSaysSo)
     }
     const std::string said = testing::internal::GetCapturedStdout();
     const GameState& at = r.states[57];
-    const std::string line = "demo: stopped after 57 of 150 passes, level " + std::to_string(at.curlevel) +
+    const std::string line = "demo: stopped after 57 of 150 passes, 57 steps, level " + std::to_string(at.curlevel) +
                              ", player " + std::to_string(at.px) + " " + std::to_string(at.py) + ", ";
     EXPECT_EQ(said.rfind(line, 0), 0u) << said;
     EXPECT_EQ(said.substr(said.size() - 4), " ms\n") << said;

@@ -117,7 +117,7 @@ int main(int argc, char** argv)
     }
 
     const int first = only >= 0 ? only : 0;
-    const int last = only >= 0 ? only : lastlevel - 1;
+    const int last = only >= 0 ? only : exitends(lastlevel) ? lastlevel : lastlevel - 1;
     const auto demopath = [&out](int n) {
         char name[32];
         std::snprintf(name, sizeof name, "/level%02d.demo", n);

@@ -282,9 +282,17 @@ bool storedtext(const std::string& name, std::string& value)
     return true;
 }
 
-// The lines "HASH STEPS" of a records value; false, with the line and why,
-// for anything else or a level named twice.
-bool readrecordlines(const std::string& text, std::map<unsigned long long, int>& records, std::string& why)
+// A level's record as the page keeps it: its steps, or, kept by a page
+// before steps were counted, its passes.
+struct Kept {
+    int count;
+    bool inpasses = false;
+};
+using Book = std::map<unsigned long long, Kept>;
+
+// The lines "HASH STEPS" (or "HASH PASSES passes") of a records value; false,
+// with the line and why, for anything else or a level named twice.
+bool readrecordlines(const std::string& text, Book& records, std::string& why)
 {
     std::istringstream lines(text);
     std::string line;
@@ -295,15 +303,17 @@ bool readrecordlines(const std::string& text, std::map<unsigned long long, int>&
             line.pop_back();
         if (line.empty())
             continue;
-        const std::size_t space = line.find(' ');
+        std::istringstream words(line);
+        std::string hashword, countword, unit, more;
+        words >> hashword >> countword >> unit >> more;
         unsigned long long hash;
-        long steps;
-        if (space == std::string::npos || !hexnumber(line.substr(0, space), hash) ||
-            !wholenumber(line.substr(space + 1), 1, maxdemopasses, steps)) {
+        long count;
+        if (!hexnumber(hashword, hash) || !wholenumber(countword, 1, maxdemopasses, count) ||
+            !(unit.empty() || unit == "passes") || !more.empty()) {
             why = "line " + std::to_string(number) + " is not 'HASH STEPS': '" + escaped(line) + "'";
             return false;
         }
-        if (!records.emplace(hash, int(steps)).second) {
+        if (!records.emplace(hash, Kept{int(count), unit == "passes"}).second) {
             why = "line " + std::to_string(number) + " names level " + hex16(hash) + " a second time";
             return false;
         }
@@ -311,9 +321,9 @@ bool readrecordlines(const std::string& text, std::map<unsigned long long, int>&
     return true;
 }
 
-std::map<unsigned long long, int> loadrecordlines(const std::string& name)
+Book loadrecordlines(const std::string& name)
 {
-    std::map<unsigned long long, int> records;
+    Book records;
     std::string text, why;
     if (storedtext(name, text) && !readrecordlines(text, records, why)) {
         setaside(name, text, why);
@@ -322,12 +332,31 @@ std::map<unsigned long long, int> loadrecordlines(const std::string& name)
     return records;
 }
 
-std::string recordlines(const std::map<unsigned long long, int>& records)
+std::string recordlines(const Book& records)
 {
     std::string text;
-    for (const auto& [hash, steps] : records)
-        text += hex16(hash) + " " + std::to_string(steps) + "\n";
+    for (const auto& [hash, kept] : records)
+        text += hex16(hash) + " " + std::to_string(kept.count) + (kept.inpasses ? " passes" : "") + "\n";
     return text;
+}
+
+// Level hash's best run as kept, read and bounded; false (and why) when it
+// is not there or is no demo of so many passes.
+bool storedrun(unsigned long long hash, Demo& run, std::string& name, std::string& why)
+{
+    name = "run." + hex16(hash);
+    std::string text;
+    if (!storedtext(name, text)) {
+        why = "missing";
+        return false;
+    }
+    if (!parsedemo(text, name.c_str(), run, why))
+        return false;
+    if (run.passes.size() > longestrun) {
+        why = std::to_string(run.passes.size()) + " passes, more than a best run may have";
+        return false;
+    }
+    return true;
 }
 
 const char* const full = "the page's storage is full or refused it";
@@ -358,22 +387,42 @@ bool BrowserStore::keepprogress(int reached, std::string& error)
     return true;
 }
 
+// A record a page kept in passes is counted again in steps, from its run,
+// once its level is in play.
 Records BrowserStore::records(bool)
 {
     Records r;
-    r.best = loadrecordlines("records");
-    r.hinted = loadrecordlines("hinted");
+    Book best = loadrecordlines("records");
+    bool recounted = false;
+    for (int n = 0; n < levelcount; ++n) {
+        const auto kept = best.find(levelhash(n));
+        Demo run;
+        std::string name, why;
+        if (kept == best.end() || !kept->second.inpasses || !storedrun(kept->first, run, name, why))
+            continue;
+        run.level = n;
+        if (reachesexit(run)) {
+            kept->second = Kept{runsteps(run)};
+            recounted = true;
+        }
+    }
+    if (recounted)
+        store("records", recordlines(best));
+    for (const auto& [hash, kept] : best)
+        r.best[hash] = kept.count;
+    for (const auto& [hash, kept] : loadrecordlines("hinted"))
+        r.hinted[hash] = kept.count;
     return r;
 }
 
 bool BrowserStore::keeprecord(const RecordRun& run, std::string& error)
 {
     const char* name = run.hinted ? "hinted" : "records";
-    std::map<unsigned long long, int> kept = loadrecordlines(name);
+    Book kept = loadrecordlines(name);
     const auto old = kept.find(run.level);
-    if (old != kept.end() && old->second <= run.passes)
+    if (old != kept.end() && old->second.count <= run.steps)
         return false;
-    kept[run.level] = run.passes;
+    kept[run.level] = Kept{run.steps};
     if (!run.hinted && !store("run." + hex16(run.level), formatdemo(run.run))) {
         error = full;
         return false;
@@ -385,35 +434,36 @@ bool BrowserStore::keeprecord(const RecordRun& run, std::string& error)
     return true;
 }
 
+// A best run must replay its level from its start to its exit, in no fewer
+// steps than its record (passes, for a record a page kept in passes).
 BestRun BrowserStore::bestrun(int n, Demo& run, std::string& name)
 {
     const unsigned long long hash = levelhash(n);
-    const std::map<unsigned long long, int> kept = loadrecordlines("records");
+    const Book kept = loadrecordlines("records");
     const auto record = kept.find(hash);
     if (record == kept.end())
         return BestRun::None;
-    name = "run." + hex16(hash);
-    std::string text, error;
-    if (!storedtext(name, text)) {
-        browserhost().complain("the page's " + name + ": missing; the best run of level " + std::to_string(n) +
-                               " is not played");
-        return BestRun::Bad;
-    }
     std::string wrong;
-    if (!parsedemo(text, name.c_str(), run, error))
-        wrong = error;
-    else if (run.passes.size() > longestrun)
-        wrong = std::to_string(run.passes.size()) + " passes, more than a best run may have";
-    else if (run.level = n, run.passes.size() < std::size_t(record->second))
-        wrong = std::to_string(run.passes.size()) + " passes, fewer than its record of " +
-                std::to_string(record->second);
-    else if (!reachesexit(run))
-        wrong = "it does not replay level " + std::to_string(n) + " from its start to its exit";
-    if (!wrong.empty()) {
-        setaside(name, text, "does not match its record: " + wrong);
-        return BestRun::Bad;
+    const int least = record->second.count;
+    if (storedrun(hash, run, name, wrong)) {
+        run.level = n;                   // a run is the level's wherever it was played
+        int steps = 0;
+        if (record->second.inpasses && run.passes.size() < std::size_t(least))
+            wrong = std::to_string(run.passes.size()) + " passes, fewer than its record of " + std::to_string(least);
+        else if (!reachesexit(run))
+            wrong = "it does not replay level " + std::to_string(n) + " from its start to its exit";
+        else if (!record->second.inpasses && (steps = runsteps(run)) < least)
+            wrong = std::to_string(steps) + " steps, fewer than its record of " + std::to_string(least);
     }
-    return BestRun::Found;
+    if (wrong.empty())
+        return BestRun::Found;
+    std::string text;
+    if (stored(name, text))
+        setaside(name, text, "does not match its record: " + wrong);
+    else
+        browserhost().complain("the page's " + name + ": " + wrong + "; the best run of level " +
+                               std::to_string(n) + " is not played");
+    return BestRun::Bad;
 }
 
 bool BrowserStore::walkthrough(int n, Demo& demo, std::string& name)

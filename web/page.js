@@ -232,8 +232,9 @@
         },
     };
     // What an earlier page kept as JSON (the records and hinted records by
-    // level hash, the best runs in one object) becomes the texts the module
-    // reads; what is not JSON is left for the module to set aside.
+    // level hash, counted in passes, and the best runs in one object)
+    // becomes the texts the module reads, which counts them again in steps;
+    // what is not JSON is left for the module to set aside.
     function carryover() {
         for (const name of ['ports.records', 'ports.hinted']) {
             const value = storage.get(name);
@@ -241,7 +242,7 @@
                 continue;
             try {
                 const kept = JSON.parse(value);
-                storage.set(name, Object.entries(kept).map(([hash, steps]) => `${hash} ${steps}\n`).join(''));
+                storage.set(name, Object.entries(kept).map(([hash, passes]) => `${hash} ${passes} passes\n`).join(''));
             } catch (e) {
                 // Left as it is: the module sets it aside.
             }

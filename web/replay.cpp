@@ -123,7 +123,7 @@ PORTS_API const char* ports_replayall()
     }
     if (!replay->mismatch().empty())
         return give(replay->mismatch());
-    return give(replayline(replay->position(), replay->length(), replay->checksmatched(), -1));
+    return give(replay->closingline(-1));
 }
 
 // The frame at the position: 80 x 60 display codes, row by row.

@@ -1,4 +1,4 @@
-// Records: the fewest passes of each level completed from the level select,
+// Records: the fewest steps of each level completed from the level select,
 // and the run itself.
 #include "files/records.h"
 
@@ -18,7 +18,7 @@
 
 namespace {
 
-const char header1[] = "ports-records 1", header[] = "ports-records 2";
+const char header1[] = "ports-records 1", header2[] = "ports-records 2", header[] = "ports-records 3";
 constexpr std::size_t maxrecordsbytes = 1 << 20;
 
 // Whether name may be the run of level: HASH.demo (a file of the first
@@ -39,6 +39,32 @@ bool runname(const std::string& name, unsigned long long level)
     return true;
 }
 
+// The records of an older file count passes: each whose level is in the set
+// in play is counted again, as the steps of its run, when the run replays
+// the level to its exit in no fewer passes than its record. The others keep
+// their passes until their level is played.
+void countinsteps(RecordBook& book, const std::string& path)
+{
+    std::map<unsigned long long, int> inplay;
+    for (int n = lastlevel; n >= 0; --n)
+        inplay[levelhash(n)] = n;
+    for (auto& [level, kept] : book) {
+        const auto n = inplay.find(level);
+        if (!kept.inpasses || n == inplay.end())
+            continue;
+        Demo run;
+        std::string error;
+        if (!readdemo((runsdirectory(path) + "/" + kept.run).c_str(), run, error))
+            continue;
+        run.level = n->second;
+        const int steps = runsteps(run);
+        if (steps > 0 && run.passes.size() >= std::size_t(kept.steps)) {
+            kept.steps = steps;
+            kept.inpasses = false;
+        }
+    }
+}
+
 // The records in text, or false with why in error ("PATH:LINE: ...").
 bool parserecords(const std::string& text, const std::string& path, RecordBook& book, std::string& error)
 {
@@ -51,47 +77,56 @@ bool parserecords(const std::string& text, const std::string& path, RecordBook& 
         return false;
     };
     ++number;
-    if (!std::getline(lines, line) || (line != header && line != header1))
+    if (!std::getline(lines, line) || (line != header && line != header2 && line != header1))
         return fail(std::string("the first line must be exactly '") + header + "'");
-    const bool named = line == header;
+    const bool named = line != header1, insteps = line == header;
     std::map<unsigned long long, int> at, hintedat;     // the line of each level's record
     while (std::getline(lines, line)) {
         ++number;
-        // hinted HASH PASSES: the record with a hint (not in the first
+        // hinted HASH STEPS: the record with a hint (not in the first
         // version).
         if (named && line.compare(0, 7, "hinted ") == 0) {
             unsigned long long level = 0;
-            long passes = 0;
+            long steps = 0;
             if (line.size() < 25 || line[23] != ' ' || !hexnumber(line.substr(7, 16), level) ||
-                !wholenumber(line.substr(24), 1, 1000000, passes))
-                return fail("not 'hinted HASH PASSES'");
+                !wholenumber(line.substr(24), 1, 1000000, steps))
+                return fail("not 'hinted HASH STEPS'");
             if (hintedat.count(level))
                 return fail("a second record with a hint of level " + hex16(level) + " (the first is on line " +
                             std::to_string(hintedat[level]) + ")");
             hintedat[level] = number;
-            book[level].hinted = int(passes);
+            book[level].hinted = int(steps);
             continue;
         }
-        // level HASH PASSES RUN: 16 hex digits, a whole number and the run's
-        // name (not in the first version).
+        // level HASH STEPS RUN: 16 hex digits, a whole number and the run's
+        // name (not in the first version), and " passes" after it for a
+        // record of an older file not yet counted in steps.
         unsigned long long level = 0;
-        long passes = 0;
+        long steps = 0;
         const std::size_t end = named ? line.find(' ', 23) : std::string::npos;
+        std::string run = end == std::string::npos ? "" : line.substr(end + 1);
+        bool inpasses = !insteps;
+        if (insteps && run.size() > 7 && run.compare(run.size() - 7, 7, " passes") == 0) {
+            run.resize(run.size() - 7);
+            inpasses = true;
+        }
         const bool good = line.size() > 23 && line.compare(0, 6, "level ") == 0 && line[22] == ' ' &&
                           hexnumber(line.substr(6, 16), level) &&
                           wholenumber(line.substr(23, end == std::string::npos ? end : end - 23), 1, 1000000,
-                                      passes) &&
-                          (!named || (end != std::string::npos && runname(line.substr(end + 1), level)));
+                                      steps) &&
+                          (!named || (end != std::string::npos && runname(run, level)));
         if (!good)
-            return fail(named ? "not 'level HASH PASSES RUN', RUN the name of the level's run (HASH-XXXXXX.demo)"
+            return fail(named ? "not 'level HASH STEPS RUN', RUN the name of the level's run (HASH-XXXXXX.demo)"
                               : "not 'level HASH PASSES'");
         if (at.count(level))
             return fail("a second record of level " + hex16(level) + " (the first is on line " +
                         std::to_string(at[level]) + ")");
         at[level] = number;
-        book[level].passes = int(passes);
-        book[level].run = named ? line.substr(end + 1) : hex16(level) + ".demo";
+        book[level].steps = int(steps);
+        book[level].run = named ? run : hex16(level) + ".demo";
+        book[level].inpasses = inpasses;
     }
+    countinsteps(book, path);
     return true;
 }
 
@@ -99,8 +134,9 @@ std::string formatrecords(const RecordBook& book)
 {
     std::string text = std::string(header) + "\n";
     for (const auto& [level, kept] : book)
-        if (kept.passes > 0)
-            text += "level " + hex16(level) + " " + std::to_string(kept.passes) + " " + kept.run + "\n";
+        if (kept.steps > 0)
+            text += "level " + hex16(level) + " " + std::to_string(kept.steps) + " " + kept.run +
+                    (kept.inpasses ? " passes" : "") + "\n";
     for (const auto& [level, kept] : book)
         if (kept.hinted > 0)
             text += "hinted " + hex16(level) + " " + std::to_string(kept.hinted) + "\n";
@@ -139,8 +175,8 @@ Records loadrecords(const std::string& path, std::FILE* err)
 {
     Records records;
     for (const auto& [level, kept] : loadrecordbook(path, err)) {
-        if (kept.passes > 0)
-            records.best[level] = kept.passes;
+        if (kept.steps > 0)
+            records.best[level] = kept.steps;
         if (kept.hinted > 0)
             records.hinted[level] = kept.hinted;
     }
@@ -189,7 +225,7 @@ bool nodatahome(const std::string& path, std::FILE* err)
 
 } // namespace
 
-bool saverecord(const std::string& path, unsigned long long level, int passes, const Demo& run, std::FILE* err)
+bool saverecord(const std::string& path, unsigned long long level, int steps, const Demo& run, std::FILE* err)
 {
     if (nodatahome(path, err))
         return false;
@@ -210,11 +246,12 @@ bool saverecord(const std::string& path, unsigned long long level, int passes, c
     std::string beaten;
     const bool best = changerecords(path, [&](RecordBook& book) {
         KeptRecord& kept = book[level];
-        if (kept.passes > 0 && kept.passes <= passes)
+        if (kept.steps > 0 && kept.steps <= steps)
             return false;
         beaten = kept.run;
-        kept.passes = passes;
+        kept.steps = steps;
         kept.run = name;
+        kept.inpasses = false;
         return true;
     }, err);
     if (!best) {
@@ -227,15 +264,15 @@ bool saverecord(const std::string& path, unsigned long long level, int passes, c
     return true;
 }
 
-bool savehintedrecord(const std::string& path, unsigned long long level, int passes, std::FILE* err)
+bool savehintedrecord(const std::string& path, unsigned long long level, int steps, std::FILE* err)
 {
     if (nodatahome(path, err))
         return false;
     return changerecords(path, [&](RecordBook& book) {
         KeptRecord& kept = book[level];
-        if (kept.hinted > 0 && kept.hinted <= passes)
+        if (kept.hinted > 0 && kept.hinted <= steps)
             return false;
-        kept.hinted = passes;
+        kept.hinted = steps;
         return true;
     }, err);
 }
@@ -245,7 +282,7 @@ BestRun loadbestrun(const std::string& path, int n, Demo& run, std::string& file
     const RecordBook book = loadrecordbook(path, err);
     file.clear();
     const auto kept = book.find(levelhash(n));
-    if (kept == book.end() || kept->second.passes == 0)
+    if (kept == book.end() || kept->second.steps == 0)
         return BestRun::None;
     file = runsdirectory(path) + "/" + kept->second.run;
     std::string error;
@@ -255,11 +292,16 @@ BestRun loadbestrun(const std::string& path, int n, Demo& run, std::string& file
     }
     run.level = n;                       // a run is the level's wherever it was played
     std::string wrong;
-    if (run.passes.size() < std::size_t(kept->second.passes))
-        wrong = std::to_string(run.passes.size()) + " passes, fewer than its record of " +
-                std::to_string(kept->second.passes) + " in " + path;
+    const int record = kept->second.steps;
+    int steps = 0;
+    if (kept->second.inpasses && run.passes.size() < std::size_t(record))
+        wrong = std::to_string(run.passes.size()) + " passes, fewer than its record of " + std::to_string(record) +
+                " in " + path;
     else if (!reachesexit(run))
         wrong = "it does not replay level " + std::to_string(n) + " from its start to its exit";
+    else if (!kept->second.inpasses && (steps = runsteps(run)) < record)
+        wrong = std::to_string(steps) + (steps == 1 ? " step" : " steps") + ", fewer than its record of " +
+                std::to_string(record) + " in " + path;
     if (!wrong.empty()) {
         std::fprintf(err, "%s: does not match its record: %s; the best run of level %d is not played\n", file.c_str(),
                      wrong.c_str(), n);

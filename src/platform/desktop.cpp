@@ -113,8 +113,8 @@ Records FileStore::records(bool quiet) { return loadrecords(recordspath(), quiet
 bool FileStore::keeprecord(const RecordRun& run, std::string& error)
 {
     return saying(error, [&](std::FILE* said) {
-        return run.hinted ? savehintedrecord(recordspath(), run.level, run.passes, said)
-                          : saverecord(recordspath(), run.level, run.passes, run.run, said);
+        return run.hinted ? savehintedrecord(recordspath(), run.level, run.steps, said)
+                          : saverecord(recordspath(), run.level, run.steps, run.run, said);
     });
 }
 

@@ -157,10 +157,16 @@ void pollpads()
         poll_joystick();
     if (num_joysticks <= 0)
         return;
-    for (int input = 0; input < inputcount; ++input) {
+    // What is held first, so that a press made with the pad's Shift going
+    // down in the same poll has it.
+    bool holds[inputslots] = {};
+    for (int input = 0; input < inputcount && input < inputslots; ++input)
+        holds[input] = padinput(input) && padholds(input);
+    const bool shift = holds[inputnamed(padshiftname)];
+    for (int input = 0; input < inputcount && input < inputslots; ++input) {
         if (!padinput(input))
             continue;
-        const bool now = padholds(input);
+        const bool now = holds[input];
         const bool before = paddown[input].exchange(now);
         int direction = -1;
         for (int d = 0; d < 4; ++d)
@@ -169,9 +175,9 @@ void pollpads()
         if (direction >= 0)
             heldfor[direction] = now ? heldfor[direction] + 1 : 0;
         if (now && !before)
-            pressinput(InputPress{input, false, false}, false);
+            pressinput(InputPress{input, false, shift}, false);
         else if (now && direction >= 0 && heldfor[direction] > repeatafter)
-            pressinput(InputPress{input, false, false}, true);
+            pressinput(InputPress{input, false, shift}, true);
     }
 }
 

@@ -91,6 +91,12 @@ extern const int (*level)[levelsize][levelsize];
 extern const char (*leveltitle)[leveltitlesize];
 extern int levelcount, lastlevel;
 
+// Whether reaching level n's exit ends the level: on every level but the
+// closing screen, the last of a set of several. A set of one level has no
+// closing screen: its level ends at its exit as any level does, and then
+// begins again.
+inline bool exitends(int n) { return n < lastlevel || lastlevel == 0; }
+
 // The set in play as one value, to be saved and put back with the game: its
 // cells, its titles and the number of its levels.
 struct SetInPlay {
@@ -192,6 +198,11 @@ void restorestate(const GameState& saved);
 // bytes, a 32-bit two's-complement integer, little-endian first (a bool as
 // 0 or 1). README's "Demos" gives the same definition.
 unsigned long long statehash();
+
+// Whether two states are the same game: every field alike but the keys held
+// (input), which the next pass replaces. A pass after which the game is the
+// same as before it (nothing moved, nothing flew, no timer ran) is no step.
+bool samegame(const GameState& a, const GameState& b);
 
 // FNV-1a, 64 bits, the hash of the state, of a level and of a set: the
 // bytes hashed into h, which starts at fnvbasis.

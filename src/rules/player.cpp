@@ -95,7 +95,7 @@ void crushcheck()
 
 void exitcheck()
 {
-    if (level[curlevel][py][px] == Exit && curlevel < lastlevel) {
+    if (level[curlevel][py][px] == Exit && exitends(curlevel)) {
         levelendtimer = levelendpause;
         notesound(SoundFinish);
         passevents.completed = true;

@@ -75,12 +75,14 @@ void die()
     passevents.died = true;
 }
 
-// One pass of the pause after an exit; the last one starts the next level.
+// One pass of the pause after an exit; the last one starts the next level
+// (the same again in a set of one level).
 void countdown()
 {
     --levelendtimer;
     if (levelendtimer <= 0) {
-        ++curlevel;
+        if (curlevel < lastlevel)
+            ++curlevel;
         initlevel();
         passevents.newlevel = true;
     }

@@ -19,16 +19,14 @@ unsigned long long hashfield(unsigned long long h, long long value)
     return fnv(h, bytes, sizeof bytes);
 }
 
-} // namespace
+// Twenty-seven fields, whatever their type, in the order declared: a field
+// added to GameState must be added here, in its place, and to README.
+static_assert(sizeof(GameState) == 104, "every field of GameState is in fieldsof()");
+constexpr int fieldcount = 27, inputfield = 25;
 
-// Twenty-seven fields, 4 bytes each, whatever their type: a field added to
-// GameState must be added here, in its place, and to README.
-static_assert(sizeof(GameState) == 104, "every field of GameState is in statehash()");
-
-unsigned long long statehash()
+void fieldsof(const GameState& s, long long (&fields)[fieldcount])
 {
-    const GameState& s = gamestate;
-    const long long fields[] = {
+    const long long all[] = {
         s.curlevel,
         s.px, s.py, s.pm, s.pmdir,
         s.boulder, s.bx, s.by, s.bdir, s.bsx, s.bsy,
@@ -38,11 +36,32 @@ unsigned long long statehash()
         s.input,
         s.levelendtimer,
     };
-    static_assert(sizeof fields / sizeof fields[0] == 27, "27 fields");
+    static_assert(sizeof all / sizeof all[0] == fieldcount, "27 fields");
+    for (int i = 0; i < fieldcount; ++i)
+        fields[i] = all[i];
+}
+
+} // namespace
+
+unsigned long long statehash()
+{
+    long long fields[fieldcount];
+    fieldsof(gamestate, fields);
     unsigned long long h = fnvbasis;
     for (long long value : fields)
         h = hashfield(h, value);
     return h;
+}
+
+bool samegame(const GameState& a, const GameState& b)
+{
+    long long one[fieldcount], other[fieldcount];
+    fieldsof(a, one);
+    fieldsof(b, other);
+    for (int i = 0; i < fieldcount; ++i)
+        if (i != inputfield && one[i] != other[i])
+            return false;
+    return true;
 }
 
 void clearpassevents() { passevents = PassEvents{}; }

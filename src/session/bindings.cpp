@@ -8,7 +8,10 @@
 // The gamepad's defaults name the buttons of an Xbox-style pad: A, B, X, Y
 // the four face buttons, LB and RB the shoulders, BACK and START the two in
 // the middle, LSTICK and RSTICK the sticks pressed; PAD-LEFT and the other
-// directions are the d-pad or the left stick.
+// directions are the d-pad or the left stick. LB held is the pad's Shift
+// (SHIFT+PAD-START: Start with LB held), as Left Shift is the keyboard's: in
+// play it opens port B, elsewhere it asks for nothing alone. So a pad
+// reaches every action of play, the level select and the viewer.
 const ActionInfo actioninfo[actioncount] = {
     {"walk-left", Playing, "LEFT PAD-LEFT", "walk left"},
     {"walk-right", Playing, "RIGHT PAD-RIGHT", "walk right"},
@@ -21,22 +24,23 @@ const ActionInfo actioninfo[actioncount] = {
     {"restart", Playing, "R PAD-RSTICK", "restart the level"},
     {"step-back", Playing, "BACKSPACE PAD-LSTICK",
      "back to before your last move (held: keep going back, step by step)"},
-    {"step-forward", Playing, "SHIFT+BACKSPACE", "forward again over what was stepped back over, a move at a time"},
+    {"step-forward", Playing, "SHIFT+BACKSPACE SHIFT+PAD-LSTICK",
+     "forward again over what was stepped back over, a move at a time"},
     {"hint", Playing, "H PAD-GUIDE", "the shortest way on from here (again: stop looking, or watch it)"},
     {"pause", Playing, "P PAD-START", "pause, and go on"},
-    {"mute", Playing | Viewing, "M", "sound off or on"},
+    {"mute", Playing | Viewing, "M SHIFT+PAD-START", "sound off or on"},
     {"back", everycontext, "ESC PAD-BACK", "back: to the level select, out of the viewer or the editor, or quit"},
     {"choose-left", Choosing, "LEFT PAD-LEFT", "choose the level before"},
     {"choose-right", Choosing, "RIGHT PAD-RIGHT", "choose the level after"},
     {"choose-up", Choosing, "UP PAD-UP", "choose the level above"},
     {"choose-down", Choosing, "DOWN PAD-DOWN", "choose the level below"},
-    {"choose-first", Choosing, "HOME", "choose the first level"},
-    {"choose-last", Choosing, "END", "choose the last level"},
+    {"choose-first", Choosing, "HOME SHIFT+PAD-LEFT", "choose the first level"},
+    {"choose-last", Choosing, "END SHIFT+PAD-RIGHT", "choose the last level"},
     {"confirm", Choosing | Titling, "ENTER KP-ENTER PAD-A PAD-START", "play the chosen level; keep a title typed"},
     {"watch", Choosing, "W PAD-Y", "watch the level's shortest walkthrough"},
     {"watch-best", Choosing, "B PAD-X", "watch your best run of the level"},
-    {"help", Playing | Choosing, "F1 '?'", "show the keys and what the colours are"},
-    {"settings", Choosing, "O F2", "the settings: symbols, sound, picture size and keys"},
+    {"help", Playing | Choosing, "F1 '?' SHIFT+PAD-BACK", "show the keys and what the colours are"},
+    {"settings", Choosing, "O F2 PAD-RB", "the settings: symbols, sound, picture size and keys"},
     {"viewer-pause", Viewing, "SPACE PAD-A PAD-START", "pause the replay, and go on"},
     {"viewer-forward", Viewing, "RIGHT PAD-RIGHT", "one step forward (held: repeats)"},
     {"viewer-back", Viewing, "LEFT PAD-LEFT", "one step back (held: repeats)"},
@@ -61,8 +65,8 @@ const ActionInfo actioninfo[actioncount] = {
     {"yes", Asking, "'y' 'Y'", "yes, to a question"},
     {"save-as", Editing | Asking, "CTRL+SHIFT+S", "save the set under another name"},
     {"reload", Asking, "'r' 'R'", "read the file again, when it changed on disk since the editor read it"},
-    {"edit", Choosing, "E", "the level editor, on the chosen level"},
-    {"edit-new", Choosing, "N", "the level editor, on a new level"},
+    {"edit", Choosing, "E PAD-B", "the level editor, on the chosen level"},
+    {"edit-new", Choosing, "N SHIFT+PAD-B", "the level editor, on a new level"},
     {"copy-code", Editing, "CTRL+C", "copy the level's share code"},
 };
 
@@ -172,8 +176,8 @@ bool parsebinding(const std::string& word, Binding& b)
         }
     }
     b.input = inputnamed(rest);
-    // A gamepad's button knows no Ctrl or Shift.
-    return b.input >= 0 && !(padinput(b.input) && (b.control || b.shift));
+    // A gamepad's button knows no Ctrl; its Shift is LB held.
+    return b.input >= 0 && !(padinput(b.input) && b.control);
 }
 
 Bindings::Bindings()
@@ -268,8 +272,8 @@ std::string shownbinding(const Binding& b)
         if (key == n.name)
             key = n.shown;
     if (key.compare(0, 4, "PAD-") == 0)
-        key = "pad " + key.substr(4);
-    else if (key.compare(0, 3, "KP-") == 0)
+        return "pad " + std::string(b.shift ? "LB+" : "") + key.substr(4);
+    if (key.compare(0, 3, "KP-") == 0)
         key = "keypad " + key.substr(3);
     return std::string(b.control ? "Ctrl+" : "") + (b.shift ? "Shift+" : "") + key;
 }

@@ -75,6 +75,9 @@ int inputnamed(const std::string& name);     // the input, or -1
 const char* inputname(int input);
 extern const int inputcount;
 bool padinput(int input);                    // a gamepad's button or direction
+// The gamepad's Shift: a pad's press with it held asks for a binding
+// SHIFT+PAD-..., as a key's press with Shift held asks for SHIFT+KEY.
+constexpr const char* padshiftname = "PAD-LB";
 
 // One binding of an action.
 struct Binding {
@@ -88,7 +91,7 @@ struct Binding {
 // A press of a key or button as the platform reports it.
 struct InputPress {
     int input;
-    bool control, shift;                     // a Ctrl key, a Shift key held
+    bool control, shift;                     // a Ctrl key, a Shift key held (a pad's: its Shift)
     int character = 0;                       // what it types (0: nothing)
 };
 
@@ -150,3 +153,7 @@ std::string keyline(const Bindings& bindings, const std::string& back);
 
 // The keys of a pass from the game's actions held and pressed (In* bits).
 constexpr unsigned gameinput(Actions actions) { return unsigned(actions & ((Actions(1) << gameactions) - 1)); }
+// Whether the keys of a pass are a move: any key but port B's held alone,
+// which changes nothing without a shot and is held as Shift is, with other
+// keys (Shift and H look for a hint as H does).
+constexpr bool ismove(unsigned keys) { return (keys & ~unsigned(InShift)) != 0; }

@@ -30,18 +30,22 @@ std::string comparecheck(const Demo& demo, std::size_t pass, const std::string& 
            std::to_string(pass);
 }
 
-std::string replayline(std::size_t played, std::size_t length, std::size_t checks, long long ms)
+std::string replayline(std::size_t played, std::size_t length, std::size_t steps, std::size_t checks,
+                       bool setcomplete, long long ms)
 {
     char line[200];
     if (played < length)
-        std::snprintf(line, sizeof line, "demo: stopped after %zu of %zu passes, level %d, player %d %d", played, length,
-                      curlevel, px, py);
+        std::snprintf(line, sizeof line, "demo: stopped after %zu of %zu passes, %zu %s, level %d, player %d %d",
+                      played, length, steps, steps == 1 ? "step" : "steps", curlevel, px, py);
     else
-        std::snprintf(line, sizeof line, "demo: %zu passes, level %d, player %d %d", played, curlevel, px, py);
+        std::snprintf(line, sizeof line, "demo: %zu passes, %zu %s, level %d, player %d %d", played, steps,
+                      steps == 1 ? "step" : "steps", curlevel, px, py);
     std::string text = line;
     if (ms >= 0)
         text += ", " + std::to_string(ms) + " ms";
     if (played >= length && checks > 0)
         text += ", " + std::to_string(checks) + (checks == 1 ? " check matched" : " checks matched");
+    if (setcomplete)
+        text += ", set complete";
     return text;
 }

@@ -23,8 +23,11 @@ void addchecks(Demo& demo);
 std::string comparecheck(const Demo& demo, std::size_t pass, const std::string& name);
 
 // The line a replay ends with, from the game as it is now: "demo: P passes,
-// level L, player X Y, T ms" after all length passes, followed by ", K checks
-// matched" when the demo had K check lines; "demo: stopped after P of N
-// passes, level L, player X Y, T ms" before its end. A negative ms leaves
-// out the time.
-std::string replayline(std::size_t played, std::size_t length, std::size_t checks, long long ms);
+// S steps, level L, player X Y, T ms" after all length passes, followed by
+// ", K checks matched" when the demo had K check lines; "demo: stopped after
+// P of N passes, S steps, level L, player X Y, T ms" before its end. S is the
+// steps among the passes played (the passes that changed the game); ", set
+// complete" ends the line when the replay completed the last level of its
+// set (a set of one level: its only one). A negative ms leaves out the time.
+std::string replayline(std::size_t played, std::size_t length, std::size_t steps, std::size_t checks,
+                       bool setcomplete, long long ms);

@@ -17,11 +17,14 @@ std::vector<std::pair<int, int>> hintpath(const GameState& from, const std::vect
 std::string keyname(Action action, const Bindings& bindings)
 {
     const Binding* b = namingbinding(bindings, action);
-    return b ? bindingname(*b) : "?";
+    return b ? shownbinding(*b) : "?";
 }
 
 std::string describemoves(const std::vector<unsigned>& keys, const Bindings& bindings, int moves)
 {
+    // Port B's key first: it is held while the other keys are pressed.
+    static const Action order[gameactions] = {OpenPortB, WalkLeft,  WalkRight,  FireUp, FireDown,
+                                              FireLeft,  FireRight, ClosePorts, Restart};
     std::string text;
     std::size_t i = 0;
     for (int m = 0; m < moves && i < keys.size(); ++m) {
@@ -30,10 +33,10 @@ std::string describemoves(const std::vector<unsigned>& keys, const Bindings& bin
         while (i < keys.size() && keys[i] == move)
             ++i, ++n;
         std::string named;
-        for (int a = 0; a < gameactions; ++a) {
+        for (Action a : order) {
             if (!(move & (1u << a)))
                 continue;
-            named += (named.empty() ? "" : "+") + keyname(Action(a), bindings);
+            named += (named.empty() ? "" : "+") + keyname(a, bindings);
         }
         if (named.empty())
             named = "wait";

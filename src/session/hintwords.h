@@ -18,12 +18,14 @@
 // state, one for each pass, the game left as it was.
 std::vector<std::pair<int, int>> hintpath(const GameState& from, const std::vector<unsigned>& keys);
 
-// An action's key, as the player presses it: its first keyboard binding.
+// An action's key, as the player presses it and the line of keys names it:
+// its first keyboard binding, shown ("Left Shift").
 std::string keyname(Action action, const Bindings& bindings);
 
 // The keys of the first moves of a way on, as the player presses them:
-// "RIGHT x3, S, wait x2, LSHIFT+D". A move is a run of passes with the same
-// keys; each key is named by its first keyboard binding.
+// "Right x3, S, wait x2, Left Shift+D". A move is a run of passes with the
+// same keys; each key is named by the player's own first keyboard binding,
+// port B's first.
 std::string describemoves(const std::vector<unsigned>& keys, const Bindings& bindings, int moves);
 
 // The steps back from the last of a level's states (0: its beginning, up to

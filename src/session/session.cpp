@@ -23,9 +23,24 @@ bool reachesexit(const Demo& demo)
     return replays(demo.level, demo.passes);
 }
 
-Session::Session() : set(setinplay()), serial(++sessions), states{gamestate}, firstlevel(curlevel) {}
+int runsteps(const Demo& demo)
+{
+    const KeepGame kept;
+    startfromlevel(demo.level);
+    int steps = 0;
+    for (unsigned keys : demo.passes) {
+        if (levelendtimer > 0)
+            return 0;       // the exit came before the last pass
+        const GameState before = gamestate;
+        gamepass<everystage & ~StageDisplay>(keys);
+        steps += !samegame(before, gamestate);
+    }
+    return passevents.completed ? steps : 0;
+}
 
-Session::Session(int level) : set(setinplay()), serial(++sessions), firstlevel(level)
+Session::Session() : set(setinplay()), serial(++sessions), states{gamestate}, stepcount{0}, firstlevel(curlevel) {}
+
+Session::Session(int level) : set(setinplay()), serial(++sessions), stepcount{0}, firstlevel(level)
 {
     startfromlevel(level);
     states.push_back(gamestate);
@@ -40,8 +55,8 @@ Session::Session(const Demo& demo, std::string n) : Session(demo.level)
 }
 
 Session::Session(const GameState& from, std::vector<unsigned> k, std::string n)
-    : set(setinplay()), serial(++sessions), keys(std::move(k)), states{from}, firstlevel(from.curlevel), replay(true),
-      name(std::move(n))
+    : set(setinplay()), serial(++sessions), keys(std::move(k)), states{from}, stepcount{0}, firstlevel(from.curlevel),
+      replay(true), name(std::move(n))
 {
     script.level = from.curlevel;
     script.passes = keys;
@@ -63,24 +78,28 @@ void Session::run(unsigned k)
     const bool ticks = levelendtimer == 0;
     gamepass(k);
     lastevents = passevents;
+    const unsigned step = stepcount[at] + !samegame(states[at], gamestate);
     ++at;
-    if (states.size() > at)
+    if (states.size() > at) {
         states[at] = gamestate;
-    else
+        stepcount[at] = step;
+    } else {
         states.push_back(gamestate);
+        stepcount.push_back(step);
+    }
     unsigned char f = ticks ? Ticked : 0;
-    if (passevents.died || passevents.restarted)
-        f |= Reset;
     if (passevents.newlevel)
         f |= Began;
+    if (passevents.completed && curlevel == lastlevel)
+        f |= SetDone;
     if (flags.size() >= at)
         flags[at - 1] = f;
     else
         flags.push_back(f);
-    if (f & Reset)
-        resets.push_back(at);
     if (f & Began)
         begins.push_back(at);
+    if (f & SetDone)
+        setdone.push_back(at);
     displayowner = serial;
     gridat = at;
     note();
@@ -90,6 +109,7 @@ void Session::play(unsigned k)
 {
     keys.resize(at);
     states.resize(at + 1);
+    stepcount.resize(at + 1);
     flags.resize(at);
     keys.push_back(k);
     run(k);
@@ -113,10 +133,10 @@ std::size_t Session::floor() const { return replay || begins.empty() ? 0 : begin
 
 void Session::moved()
 {
-    while (!resets.empty() && resets.back() > at)
-        resets.pop_back();
     while (!begins.empty() && begins.back() > at)
         begins.pop_back();
+    while (!setdone.empty() && setdone.back() > at)
+        setdone.pop_back();
     lastevents = PassEvents{};
     putinplay();
     showgrid();
@@ -191,34 +211,15 @@ void Session::showgrid()
     gridat = at;
 }
 
+std::size_t Session::stepsplayed() const { return stepcount[at]; }
+
 std::size_t Session::levelpasses() const { return at - (begins.empty() ? 0 : begins.back()); }
 
-std::size_t Session::attemptpasses() const
-{
-    const std::size_t began = begins.empty() ? 0 : begins.back();
-    const std::size_t reset = resets.empty() ? 0 : resets.back();
-    return reset > began ? at - (reset - 1) : at - began;
-}
+std::size_t Session::levelsteps() const { return stepcount[at] - stepcount[at - levelpasses()]; }
 
 std::vector<unsigned> Session::levelkeys() const
 {
     return std::vector<unsigned>(keys.begin() + std::ptrdiff_t(at - levelpasses()), keys.begin() + std::ptrdiff_t(at));
-}
-
-std::vector<unsigned> Session::attemptkeys() const
-{
-    std::vector<unsigned> k(keys.begin() + std::ptrdiff_t(at - attemptpasses()), keys.begin() + std::ptrdiff_t(at));
-    // A restart is a reset before anything moves: from the level's start the
-    // same pass without R does the same.
-    if (!k.empty() && attemptpasses() < levelpasses())
-        k.front() &= ~unsigned(InR);
-    return k;
-}
-
-int Session::attempts() const
-{
-    const std::size_t began = begins.empty() ? 0 : begins.back();
-    return 1 + int(resets.end() - std::upper_bound(resets.begin(), resets.end(), began));
 }
 
 Demo Session::recording() const
@@ -231,8 +232,14 @@ Demo Session::recording() const
 
 std::size_t Session::historybytes() const
 {
-    return keys.capacity() * sizeof(unsigned) + states.capacity() * sizeof(GameState) + flags.capacity() +
-           (resets.capacity() + begins.capacity()) * sizeof(std::size_t);
+    return keys.capacity() * sizeof(unsigned) + states.capacity() * sizeof(GameState) +
+           stepcount.capacity() * sizeof(unsigned) + flags.capacity() +
+           (begins.capacity() + setdone.capacity()) * sizeof(std::size_t);
+}
+
+std::string Session::closingline(long long ms) const
+{
+    return replayline(at, length(), stepsplayed(), checksmatched(), setcompleted(), ms);
 }
 
 void Session::keeprecords(Records records)
@@ -262,12 +269,10 @@ void Session::note()
     }
     if (!lastevents.completed || replay || !keeping)
         return;
-    // A run that began with a death on a level with a boulder cannot be
-    // replayed from the level's start alone (the boulder had already rolled
-    // on when the player was put back): the whole level kept since it began
-    // is the run then.
+    // The run is the whole level kept since it began, restarts and deaths
+    // included, as its steps are.
     const unsigned long long level = levelhash(curlevel);
-    completedin = int(attemptpasses());
+    completedin = int(levelsteps());
     completedhinted = hinted;
     const std::map<unsigned long long, int>& against = hinted ? kept.hinted : kept.best;
     const auto record = against.find(level);
@@ -276,9 +281,7 @@ void Session::note()
         return;
     Demo run;
     run.level = curlevel;
-    run.passes = attemptkeys();
-    if (!reachesexit(run))
-        run.passes = levelkeys();
+    run.passes = levelkeys();
     if (!reachesexit(run))
         return;
     run.comment = std::string(hinted ? "the best run with a hint" : "the best run") + " of level " +
@@ -288,15 +291,16 @@ void Session::note()
 
 void Session::recordkept(const RecordRun& run)
 {
-    (run.hinted ? kept.hinted : kept.best)[run.level] = run.passes;
+    (run.hinted ? kept.hinted : kept.best)[run.level] = run.steps;
 }
 
 std::size_t Session::stepsshown() const
 {
-    // From the exit's step on, each step of the pause takes one off the timer.
+    // From the exit's step on, each pass of the pause takes one off the
+    // timer: a step each.
     const int timer = state().levelendtimer;
     const std::size_t pause = timer > 0 ? std::size_t(levelendpause - timer) : 0;
-    const std::size_t steps = attemptpasses();
+    const std::size_t steps = levelsteps();
     return steps > pause ? steps - pause : 0;
 }
 

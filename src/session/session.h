@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-// Records: for each level, known by its cells (levelhash), the fewest passes
+// Records: for each level, known by its cells (levelhash), the fewest steps
 // in which the player completed it without a hint, and with one. A run is
 // played with a hint when a hint was shown while the level was being played
 // (from the level's beginning on, restarts included): its record is kept
@@ -35,12 +35,12 @@ struct Records {
 int levelpar(int n);
 
 // A run that beat its level's record (or the first run of it), for the
-// shell to keep: the level, the passes of the attempt, and a demo that
-// replays the run from the level's start to its exit; hinted, a run played
-// with a hint, which beat the record with a hint.
+// shell to keep: the level, its steps, and a demo that replays the run from
+// the level's start to its exit; hinted, a run played with a hint, which
+// beat the record with a hint.
 struct RecordRun {
     unsigned long long level;
-    int passes;
+    int steps;
     Demo run;
     bool hinted = false;
 };
@@ -52,6 +52,10 @@ enum class BestRun { None, Found, Bad };
 // Whether the demo, replayed from its level's start, reaches the exit on its
 // last pass and not before. The game is left as it was.
 bool reachesexit(const Demo& demo);
+// The steps of the demo replayed from its level's start: the passes that
+// changed the game, up to the exit on its last pass; 0 when it does not
+// reach the exit there. The game is left as it was.
+int runsteps(const Demo& demo);
 
 class Session {
 public:
@@ -108,12 +112,21 @@ public:
     // nothing new). Does nothing when the grid holds it already.
     void showgrid();
 
+    // ---- Steps: the passes that changed the game (samegame() in
+    // rules/game.h). Every pass is kept, and a step back goes back a pass;
+    // the steps are what the player is told and what records count.
+    std::size_t stepsplayed() const;        // up to the position, from the session's start
+    // Whether a pass up to the position completed the last level of the set
+    // in play (a set of one level: its only one).
+    bool setcompleted() const { return !setdone.empty(); }
+
     // ---- The level being played
     std::size_t levelpasses() const;        // kept since the level began
-    std::size_t attemptpasses() const;      // kept since its last reset: its beginning, a restart or a death
+    // The steps kept since the level began: restarts and deaths do not
+    // take back those before them, a step back does, so that going back
+    // never raises the count.
+    std::size_t levelsteps() const;
     std::vector<unsigned> levelkeys() const;
-    std::vector<unsigned> attemptkeys() const;   // as a demo from the level's start would give them
-    int attempts() const;                   // 1, and one more for every reset since the level began
 
     // ---- The passes kept, as a demo from the session's first level.
     Demo recording() const;
@@ -122,6 +135,9 @@ public:
 
     // ---- Replays
     const Demo& demo() const { return script; }
+    // The closing line of the replay at its position (see replayline() in
+    // session/checks.h); a negative ms leaves out the time.
+    std::string closingline(long long ms) const;
     // "NAME:LINE: the game differs from the recording after pass P" once a
     // check line did not match (the replay goes no further), else "".
     const std::string& mismatch() const { return differs; }
@@ -138,12 +154,12 @@ public:
     // begins.
     void hintshown() { hinted = true; }
     bool playedwithhint() const { return hinted; }
-    // The line above the level: its number and title, the steps of this
-    // attempt (held at the exit's step through the pause after it), the best
-    // without a hint and with one, and the par.
+    // The line above the level: its number and title, its steps (held at
+    // the exit's step through the pause after it), the best without a hint
+    // and with one, and the par.
     std::string statusline() const;
-    // The steps of this attempt as the status line counts them: up to the
-    // step that reached the exit, while the pause after it runs.
+    // The level's steps as the status line counts them: up to the step that
+    // reached the exit, while the pause after it runs.
     std::size_t stepsshown() const;
     // The line below it: what just happened (an exit reached, against the
     // par and the best, as a sentence; a death), the pause, the sound off,
@@ -154,7 +170,7 @@ public:
     void setkeyline(std::string line) { keys_ = std::move(line); }
 
 private:
-    enum Flag : unsigned char { Ticked = 1, Reset = 2, Began = 4 };
+    enum Flag : unsigned char { Ticked = 1, Began = 2, SetDone = 4 };
     void run(unsigned k);                   // one pass from the position, kept
     void note();                            // what the pass just run tells the player
     void putinplay() const;
@@ -165,9 +181,10 @@ private:
     std::size_t gridat = 0;                 // the position whose frame the grid holds, while owned
     std::vector<unsigned> keys;             // of each pass known, from 1
     std::vector<GameState> states;          // the start, then after each pass played
+    std::vector<unsigned> stepcount;        // the steps among the passes before each state
     std::vector<unsigned char> flags;       // of each pass played, from 1 (Flag bits)
-    std::vector<std::size_t> resets;        // passes up to the position that reset the level
     std::vector<std::size_t> begins;        // passes up to the position that began a level
+    std::vector<std::size_t> setdone;       // passes up to the position that completed the set's last level
     std::size_t at = 0;
     PassEvents lastevents{};
     int firstlevel;
@@ -181,7 +198,7 @@ private:
     Records kept;
     bool keeping = false;
     std::optional<RecordRun> beaten;
-    int completedin = 0;                    // passes of the run that reached the exit shown now
+    int completedin = 0;                    // steps of the run that reached the exit shown now
     int bestbefore = 0;                     // the record before it (0: none)
     bool hinted = false;                    // a hint was shown since the level began
     bool completedhinted = false;           // the run shown now was played with a hint

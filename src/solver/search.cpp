@@ -319,7 +319,7 @@ private:
             const int tile = level[curlevel][celly[c]][cellx[c]];
             for (int fling = 0; fling < flingstates; ++fling) {
                 // On the closing screen the Exit ends nothing.
-                if (tile == Exit && curlevel < lastlevel)
+                if (tile == Exit && exitends(curlevel))
                     exits.push_back(node(c, fling));
                 if (tile == Hazard)
                     hazards.push_back(node(c, fling));

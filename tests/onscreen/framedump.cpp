@@ -41,10 +41,10 @@
 // Every pass prints "pass N level L player X Y", followed by "boulder X Y"
 // while the level has a boulder and "beam X Y" while a beam is in flight.
 // At the end comes the line the game prints after a replay, without the
-// time: "demo: P passes, level L, player X Y", followed by ", K checks
-// matched" when the demo has check lines. A demo that differs from one of
+// time: "demo: P passes, S steps, level L, player X Y", followed by ", K
+// checks matched" when the demo has check lines and ", set complete" when it
+// completed the last level of its set. A demo that differs from one of
 // its check lines stops there with the game's message, and status 1.
-#include "session/checks.h"
 #include "session/demo.h"
 #include "platform/draw.h"
 #include "rules/game.h"
@@ -234,7 +234,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", replay.mismatch().c_str());
         return 1;
     }
-    std::printf("%s\n", replayline(replay.position(), replay.length(), replay.checksmatched(), -1).c_str());
+    std::printf("%s\n", replay.closingline(-1).c_str());
     drawframe(buffer, 0, 0, cellpixels);
     if (!everypass && save_bitmap(out.c_str(), buffer, nullptr) != 0) {
         std::fprintf(stderr, "framedump: cannot write %s\n", out.c_str());

@@ -2,7 +2,7 @@
 # level select as drawn headless; Enter on level 0 shows the card of keys
 # and colours the first time, and any key puts it away; level 0 then fills
 # the screen through the camera, its cells the game's own picture scaled;
-# the steps counted go on while the player stands and stop at the exit;
+# the steps counted stand still while the player does and stop at the exit;
 # after the level rolls on, Esc comes back to the select with the next
 # level chosen and the record shown; Esc again ends the game with status 0.
 # A second start shows no card. On 1920 x 1080 level 0's cells are 50
@@ -92,14 +92,15 @@ step 1
 hold s
 hold Shift_L d
 await_area through
+step 10                                 # any momentum left has run down
 shot "$WORK/standing1.png"
 step 5
 shot "$WORK/standing2.png"
 band "$WORK/standing1.png" "$WORK/standing1-band.bmp"
 band "$WORK/standing2.png" "$WORK/standing2-band.bmp"
-[ "$(differ "$WORK/standing1-band.bmp" "$WORK/standing2-band.bmp")" != 0 ] ||
-    fail "the steps counted stood still while the player did (see $WORK/standing1.png, standing2.png)"
-pass "the steps go on while the player stands"
+[ "$(differ "$WORK/standing1-band.bmp" "$WORK/standing2-band.bmp")" = 0 ] ||
+    fail "the steps counted went on while the player stood still (see $WORK/standing1.png, standing2.png)"
+pass "standing still counts no steps"
 
 for i in 1 2 3 4 5; do
     tap Left
@@ -126,7 +127,7 @@ tap Escape
 "$FRAMEDUMP" --select 1 "$WORK/recorded.bmp" || fail "framedump --select"
 await recorded
 records=$XDG_DATA_HOME/ports/records
-[ "$(head -n1 "$records")" = "ports-records 2" ] &&
+[ "$(head -n1 "$records")" = "ports-records 3" ] &&
     grep -q '^level [0-9a-f]\{16\} [0-9][0-9]* [0-9a-f]\{16\}-[A-Za-z0-9]\{6\}\.demo$' "$records" ||
     fail "no record in $records: $(cat "$records" 2>/dev/null)"
 steps=$(sed -n 's/^level [0-9a-f]* \([0-9]*\) .*/\1/p' "$records")
@@ -141,8 +142,14 @@ await_end 5
 pass "Esc on the level select ends the game with status 0"
 check_messages
 
-# The run kept replays to level 0's Exit, (10, 11), on its last pass.
-check_timedemo "$GAMEDIR" ./game "$run" "demo: $steps passes, level 0, player 10 11"
+# The run kept replays to level 0's Exit, (10, 11), on its last pass, in
+# the steps of its record (its passes are more: it stood still).
+expected=$("$FRAMEDUMP" "$run" "$WORK/run.bmp" | grep '^demo: ')
+case $expected in
+    "demo: "*" passes, $steps steps, level 0, player 10 11") ;;
+    *) fail "headless, the run kept ends: $expected" ;;
+esac
+check_timedemo "$GAMEDIR" ./game "$run" "$expected"
 pass "the run kept replays to the Exit in $steps steps"
 
 # A second start: no card. On 1920 x 1080 level 0's cells are at least 50

@@ -59,7 +59,7 @@ pass "Esc ends a recording game with status 0 and a whole demo on disk, checked"
 "$FRAMEDUMP" "$WORK/played.demo" "$WORK/replayed.bmp" >"$WORK/replayed.trace" || fail "framedump cannot replay the recording"
 expected=$(grep '^demo: ' "$WORK/replayed.trace")
 case $expected in
-    "demo: "*" passes, level 1, player "*" check"*" matched") ;;
+    "demo: "*" passes, "*" step"*", level 1, player "*" check"*" matched") ;;
     *) fail "headless, the replay ends: $expected" ;;
 esac
 n=$(differ "$WORK/lastseen.png" "$WORK/replayed.bmp")

@@ -18,7 +18,7 @@ DEMO
 start_xvfb
 "$FRAMEDUMP" "$WORK/walk.demo" "$WORK/end.bmp" >"$WORK/end.trace" || fail "framedump cannot replay the demo"
 expected=$(grep '^demo: ' "$WORK/end.trace")
-[ "$expected" = "demo: 103 passes, level 0, player 16 11" ] || fail "headless, the demo ends: $expected"
+[ "$expected" = "demo: 103 passes, 16 steps, level 0, player 16 11" ] || fail "headless, the demo ends: $expected"
 frame porta 0 - S
 # The frames of the beam's flight towards the right wall, and of the
 # passes after it, up to the last frame.

@@ -55,6 +55,6 @@ stop_game
 status=0
 (cd "$GAMEDIR" && timeout -s TERM 40 ./game --timedemo "$WORK/rewound.demo") >"$GAMEOUT" 2>"$GAMELOG" || status=$?
 [ "$status" = 0 ] || fail "--timedemo of the recording ended with status $status"
-grep -q "^demo: [0-9]* passes, level 0, player $end, [0-9]* ms, [0-9]* checks\? matched$" "$GAMEOUT" ||
+grep -q "^demo: [0-9]* passes, [0-9]* steps\?, level 0, player $end, [0-9]* ms, [0-9]* checks\? matched$" "$GAMEOUT" ||
     fail "the recording replays to '$(cat "$GAMEOUT")', not to the player's cell $end on the screen"
 pass "the recording with its steps back replays to the player's cell $end"

@@ -276,7 +276,7 @@ check_timedemo()
     [ "$status" = 0 ] || fail "--timedemo $3 ended with status $status"
     GOT=$(cat "$GAMEOUT")
     case $GOT in
-        "demo: "*" passes, level "*", player "*" "*", "*" ms"*) ;;
+        "demo: "*" passes, "*" step"*", level "*", player "*" "*", "*" ms"*) ;;
         *) fail "--timedemo ends with '$GOT', not a replay's closing line with its time" ;;
     esac
     [ "$(without_time "$GOT")" = "$4" ] || fail "--timedemo ends with '$GOT', headless with '$4'"

@@ -9,7 +9,7 @@ LAST=50
 
 "$FRAMEDUMP" "$DEMO" "$WORK/f-%d.bmp" >"$WORK/f.trace" || fail "framedump $DEMO"
 expected=$(grep '^demo: ' "$WORK/f.trace")
-[ "$expected" = "demo: 50 passes, level 5, player 15 8, 1 check matched" ] \
+[ "$expected" = "demo: 50 passes, 50 steps, level 5, player 15 8, 1 check matched" ] \
     || fail "headless, the walkthrough ends: $expected"
 for p in $(seq 0 $LAST); do md5sum <"$WORK/f-$p.bmp"; done >"$WORK/f.md5"
 [ "$(sort -u "$WORK/f.md5" | wc -l)" = $((LAST + 1)) ] || fail "headless, two frames of the walkthrough are alike"
@@ -89,7 +89,8 @@ stop_game
 [ "$STATUS" = 0 ] || fail "Esc ended the viewer with status $STATUS"
 got=$(cat "$GAMEOUT")
 player=$(grep "^pass $AT level " "$WORK/f.trace" | sed 's/.* player \([0-9]* [0-9]*\).*/\1/')
-[ "$(without_time "$got")" = "demo: stopped after $AT of 50 passes, level 5, player $player" ] \
+# Every pass of the walkthrough is a step.
+[ "$(without_time "$got")" = "demo: stopped after $AT of 50 passes, $AT step$([ "$AT" = 1 ] || echo s), level 5, player $player" ] \
     || fail "stopped at pass $AT, the viewer says '$got'"
 case $got in
     *", "[0-9]*" ms") ;;

@@ -70,6 +70,37 @@ TEST(Bindings, TheDefaultsAreTheGamesKeysWithoutClashes)
     EXPECT_EQ(defaults.actionsof(pressof("O"), Choosing), bit(Settings));
 }
 
+// A gamepad reaches every action of play, the level select and the viewer:
+// each has a button or a direction of its own there, alone or with LB held
+// (the pad's Shift, as Left Shift is the keyboard's: port B's button in
+// play, and nothing alone elsewhere, so that it can be held first).
+TEST(Bindings, AGamepadReachesEveryActionOfPlayTheSelectAndTheViewer)
+{
+    const Bindings defaults;
+    for (int a = 0; a < actioncount; ++a) {
+        if (!(actioninfo[a].contexts & (Playing | Choosing | Viewing)))
+            continue;
+        bool pad = false;
+        for (const Binding& b : defaults.bindingsof(Action(a)))
+            pad |= padinput(b.input);
+        EXPECT_TRUE(pad) << actioninfo[a].name << " has no gamepad button";
+    }
+    EXPECT_EQ(defaults.actionsof(pressof("PAD-LB", false, true), Playing), bit(OpenPortB));
+    EXPECT_EQ(defaults.actionsof(pressof("PAD-LB", false, true), Choosing), 0u);
+    EXPECT_EQ(defaults.actionsof(pressof("PAD-LB", false, true), Viewing), 0u);
+    // LB held with the button of step back steps forward, as Shift does
+    // with Backspace; a button that asks for nothing with LB held asks for
+    // what it asks alone.
+    EXPECT_EQ(defaults.actionsof(pressof("PAD-LSTICK", false, true), Playing), bit(StepForward));
+    EXPECT_EQ(defaults.actionsof(pressof("PAD-LSTICK"), Playing), bit(StepBack));
+    EXPECT_EQ(defaults.actionsof(pressof("PAD-B", false, true), Playing), bit(FireRight));
+    Binding b;
+    EXPECT_TRUE(parsebinding("SHIFT+PAD-START", b));
+    EXPECT_EQ(bindingname(b), "SHIFT+PAD-START");
+    EXPECT_EQ(shownbinding(b), "pad LB+START");
+    EXPECT_FALSE(parsebinding("CTRL+PAD-START", b));
+}
+
 // The line of keys while playing names walk, fire, port B, close, step back,
 // the hint, restart, where Esc goes and the card, by the keys bound to them.
 TEST(Bindings, TheKeyLineNamesTheKeysOfPlay)

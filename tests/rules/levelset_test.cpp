@@ -513,3 +513,29 @@ TEST_F(LevelSetFile, LastLevelOfASetIsAClosingScreenWhoseExitEndsNothing)
     EXPECT_EQ(curlevel, 1);
     EXPECT_EQ(rig::playcount(SoundFinish), 1);
 }
+
+// A set of one level (a shared level, the editor's test play of one) has no
+// closing screen: its exit ends it as any level's exit does, and after the
+// pause the level begins again, as there is no next one.
+TEST_F(LevelSetFile, TheOnlyLevelOfASetEndsAtItsExitAndBeginsAgain)
+{
+    ASSERT_EQ(readtext(oneroom(room)).count, 0);
+    ASSERT_EQ(lastlevel, 0);
+    rig::startlevel(0);
+    rig::hold({WalkRight});
+    rig::run(3);
+    ASSERT_EQ(px, 7);
+    EXPECT_EQ(levelendtimer, levelendpause);
+    EXPECT_TRUE(passevents.completed);
+    EXPECT_EQ(rig::playcount(SoundFinish), 1);
+    rig::releaseall();
+    for (int pass = 0; pass < levelendpause; ++pass) {
+        ASSERT_EQ(curlevel, 0);
+        gamepass(0);
+    }
+    EXPECT_TRUE(passevents.newlevel);
+    EXPECT_EQ(curlevel, 0);
+    EXPECT_EQ(levelendtimer, 0);
+    EXPECT_EQ(px, 4) << "back on the Start";
+    EXPECT_EQ(py, 10);
+}

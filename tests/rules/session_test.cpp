@@ -10,8 +10,11 @@
 #include "rules/savedgame.h"
 #include "session/checks.h"
 #include "session/session.h"
+#include "session/sharecode.h"
 
+#include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -100,7 +103,7 @@ TEST_F(SessionTest, ARecordKeptAfterStepsBackReplaysToTheExit)
     const auto record = s.takerecord();
     ASSERT_TRUE(record);
     EXPECT_EQ(record->level, levelhash(5));
-    EXPECT_EQ(record->passes, int(w.passes.size()));
+    EXPECT_EQ(record->steps, int(w.passes.size()));
     EXPECT_EQ(record->run.passes, w.passes);
     EXPECT_TRUE(reachesexit(record->run));
     EXPECT_FALSE(s.takerecord()) << "taken once";
@@ -279,7 +282,7 @@ TEST_F(SessionTest, WhatIsPlayedOnTheSideLeavesTheGameAsItWas)
     usebuiltinlevels();
 }
 
-// The steps of the attempt stop at the exit's step and stay there through
+// The level's steps stop at the exit's step and stay there through
 // the pause after it; the cue says how the run went, as a sentence, against
 // the par and the best kept before it: the best without a hint, or, for a
 // run played with a hint, the best with one. A run played with a hint is a
@@ -337,7 +340,7 @@ TEST(Session, TheStepsStopAtTheExitAndTheCueSaysHowItWent)
         EXPECT_EQ(record.has_value(), c.kept);
         if (record) {
             EXPECT_EQ(record->hinted, c.hint);
-            EXPECT_EQ(record->passes, steps);
+            EXPECT_EQ(record->steps, steps);
         }
         for (int pause = 0; pause < levelendpause - 1; ++pause) {
             EXPECT_EQ(s.stepsshown(), std::size_t(steps)) << "pause pass " << pause;
@@ -367,4 +370,146 @@ TEST(Session, TheStepsHeldAtTheExitAfterAStepBack)
     s.stepback();
     EXPECT_EQ(s.stepsshown(), run.passes.size());
     EXPECT_NE(s.statusline().find("steps " + std::to_string(run.passes.size())), std::string::npos);
+}
+
+namespace {
+
+// Whether a pass of these keys from the state leaves the game as it was,
+// the keys held aside: by the rules alone, the game left as it was.
+bool stillpass(const GameState& from, unsigned keys)
+{
+    const KeepGame kept;
+    restorestate(from);
+    gamepass<everystage & ~StageDisplay>(keys);
+    GameState after = savestate();
+    after.input = from.input;
+    return rig::samestate(after, from);
+}
+
+} // namespace
+
+// Steps are the passes that change the game: passes where nothing moved,
+// flew or ran down, at the start, in the middle and just before the exit,
+// count for nothing, in the steps shown, the cue and the record; the run
+// kept holds every pass, and replays to the exit.
+TEST_F(SessionTest, PassesThatChangeNothingAreNoSteps)
+{
+    const Demo w = rig::walkthrough(0);
+    const std::size_t par = w.passes.size();
+    ASSERT_EQ(levelpar(0), int(par));
+    // Where a wait changes nothing, by the rules: the first such place, one
+    // half-way and the last.
+    startfromlevel(0);
+    std::vector<std::size_t> still;
+    for (std::size_t i = 0; i < par; ++i) {
+        if (stillpass(gamestate, 0))
+            still.push_back(i);
+        gamepass<everystage & ~StageDisplay>(w.passes[i]);
+    }
+    ASSERT_GE(still.size(), 3u);
+    const std::size_t middle = *std::lower_bound(still.begin(), still.end(), par / 2);
+    const std::set<std::size_t> waits = {still.front(), middle, still.back()};
+    std::vector<unsigned> keys;
+    for (std::size_t i = 0; i < par; ++i) {
+        if (waits.count(i))
+            keys.insert(keys.end(), 40, 0u);
+        keys.push_back(w.passes[i]);
+    }
+    ASSERT_EQ(keys.size(), par + 120);
+
+    Session s(0);
+    s.setkeyline("the keys");
+    s.keeprecords({});
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        s.play(keys[i]);
+        ASSERT_LE(s.stepsshown(), std::min(i + 1, par)) << "pass " << i + 1;
+    }
+    ASSERT_TRUE(s.events().completed);
+    EXPECT_EQ(s.stepsshown(), par);
+    EXPECT_NE(s.statusline().find("steps " + std::to_string(par) + "   par " + std::to_string(par)),
+              std::string::npos)
+        << s.statusline();
+    EXPECT_EQ(s.cueline(false, false), "Level complete in " + std::to_string(par) + " steps (par " +
+                                           std::to_string(par) + "): your first record of it.");
+    const auto record = s.takerecord();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->steps, int(par));
+    EXPECT_EQ(record->run.passes, keys) << "the run keeps every pass";
+    EXPECT_TRUE(reachesexit(record->run));
+    EXPECT_EQ(s.recording().passes, keys) << "so does a recording";
+}
+
+// Going back never raises the count: tap by tap (a move at a time) or pass
+// by pass, through a restart and through a death, from after the exit to
+// the level's beginning.
+TEST_F(SessionTest, GoingBackNeverRaisesTheCount)
+{
+    const Demo w = rig::walkthrough(0);
+    std::vector<unsigned> keys(w.passes.begin(), w.passes.begin() + 12);
+    keys.insert(keys.end(), 30, 0u);
+    keys.push_back(InR);                     // a restart, then a wait
+    keys.insert(keys.end(), 30, 0u);
+    keys.insert(keys.end(), w.passes.begin(), w.passes.end());
+    keys.insert(keys.end(), 5, 0u);          // into the pause after the exit
+    // Level 3: Right from the Start drops the player onto a Hazard.
+    std::vector<unsigned> death(12, InRight);
+    death.insert(death.end(), {0, 0, InLeft, 0, 0});
+    for (const auto& [n, played] : {std::pair{0, keys}, std::pair{3, death}}) {
+        for (const bool bymove : {false, true}) {
+            SCOPED_TRACE(std::string("level ") + std::to_string(n) + (bymove ? ", a move at a time" : ", a pass at a time"));
+            Session s(n);
+            for (unsigned k : played)
+                s.play(k);
+            std::size_t shown = s.stepsshown();
+            for (;;) {
+                if (bymove ? s.backmove() == 0 : !s.stepback())
+                    break;
+                EXPECT_LE(s.stepsshown(), shown) << "at pass " << s.position();
+                shown = s.stepsshown();
+            }
+            EXPECT_EQ(s.position(), 0u);
+            EXPECT_EQ(shown, 0u);
+        }
+    }
+}
+
+// A level shared alone is a set of one level: its walkthrough, played on
+// it, ends the level at its exit, as on the built-in set (level 0's check
+// line included: its level is 0 in both).
+TEST_F(SessionTest, ASharedLevelsWalkthroughEndsItAtItsExit)
+{
+    for (int n = 0; n < builtinlastlevel; ++n) {
+        SCOPED_TRACE(n);
+        usebuiltinlevels();
+        Demo w = rig::walkthrough(n);
+        std::vector<std::string> errors;
+        ASSERT_TRUE(takesharecode(sharecodeinplay(n, 1), errors));
+        ASSERT_EQ(levelcount, 1);
+        w.level = 0;
+        if (n != 0)
+            w.checks.clear();                // their check lines name level n
+        Session replay(w, "shared");
+        while (replay.forward()) {
+        }
+        EXPECT_EQ(replay.mismatch(), "");
+        ASSERT_EQ(replay.position(), w.passes.size());
+        EXPECT_TRUE(replay.events().completed);
+        EXPECT_EQ(levelendtimer, levelendpause);
+        EXPECT_TRUE(replay.setcompleted());
+        EXPECT_EQ(replay.stepsplayed(), w.passes.size());
+    }
+    // As --timedemo says it; on the built-in set, whose last level is its
+    // closing screen, the set is not complete.
+    usebuiltinlevels();
+    std::vector<std::string> errors;
+    ASSERT_TRUE(takesharecode(sharecodeinplay(0, 1), errors));
+    Session shared(rig::walkthrough(0), "shared");
+    while (shared.forward()) {
+    }
+    EXPECT_EQ(shared.closingline(-1), "demo: 19 passes, 19 steps, level 0, player 10 11, 1 check matched, set complete");
+    usebuiltinlevels();
+    Session builtin(rig::walkthrough(0), "builtin");
+    while (builtin.forward()) {
+    }
+    EXPECT_EQ(builtin.closingline(-1), "demo: 19 passes, 19 steps, level 0, player 10 11, 1 check matched");
 }

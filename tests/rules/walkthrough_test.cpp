@@ -3,6 +3,7 @@
 // on its last pass and not before, and the whole game played from them ends
 // on the closing screen. A walkthrough edited by one token is caught at the
 // check line after the edit.
+#include "rules/pass.h"
 #include "session/checks.h"
 #include "session/demo.h"
 #include "rules/game.h"
@@ -82,6 +83,40 @@ TEST_F(WalkthroughTest, EachLevelsWalkthroughReachesTheExitOnItsLastPass)
         EXPECT_EQ(levelendtimer, 20) << "the last pass does not reach the exit";
         EXPECT_EQ(curlevel, n);
         EXPECT_EQ(replay.checksmatched(), w.checks.size());
+    }
+}
+
+// A step is a pass that changes the game. No pass of a shortest
+// walkthrough leaves the game as it was (the keys held aside): by the rules,
+// each moves, flies or runs something down, so every pass is a step and the
+// par, the walkthrough's length, is the same in steps as in passes.
+TEST_F(WalkthroughTest, EveryPassOfTheShortestWalkthroughsIsAStep)
+{
+    for (int n = 0; n < builtinlastlevel; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "level%02d.demo", n);
+        SCOPED_TRACE(name);
+        const Walkthrough w = readwalkthrough(demopath(name));
+        ASSERT_FALSE(w.passes.empty());
+        EXPECT_EQ(levelpar(n), int(w.passes.size()));
+        startfromlevel(n);
+        for (size_t i = 0; i < w.passes.size(); ++i) {
+            // The hashes of the state before and after the pass, each with
+            // the pass's keys.
+            GameState held = savestate();
+            held.input = w.passes[i];
+            restorestate(held);
+            const unsigned long long before = statehash();
+            gamepass<everystage & ~StageDisplay>(w.passes[i]);
+            EXPECT_NE(statehash(), before) << "pass " << i + 1 << " changes nothing";
+        }
+        EXPECT_EQ(levelendtimer, levelendpause);
+        // The steps the game counts.
+        start(w);
+        while (replaypass()) {
+        }
+        EXPECT_EQ(replay.stepsplayed(), w.passes.size());
+        EXPECT_EQ(replay.levelsteps(), w.passes.size());
     }
 }
 

@@ -393,14 +393,18 @@ function washedcells(page) {
 }
 
 // The cue of a way on, as the desktop game words it: its passes and its
-// first four moves (runs of passes with the same keys), each key by its name.
+// first four moves (runs of passes with the same keys), each key as the line
+// of keys names it, port B's first.
 function waycue(way) {
+    const shown = { LEFT: 'Left', RIGHT: 'Right', LSHIFT: 'Left Shift' };
+    const named = (token) => token.split('+').sort((a, b) => (b === 'LSHIFT') - (a === 'LSHIFT'))
+        .map((key) => shown[key] || key).join('+');
     const moves = [];
     for (let i = 0; i < way.length;) {
         let n = 0;
         while (i + n < way.length && way[i + n] === way[i])
             ++n;
-        moves.push(`${way[i] === '-' ? 'wait' : way[i]}${n > 1 ? ` x${n}` : ''}`);
+        moves.push(`${way[i] === '-' ? 'wait' : named(way[i])}${n > 1 ? ` x${n}` : ''}`);
         i += n;
     }
     const told = moves.slice(0, 4).join(', ') + (moves.length > 4 ? ', ...' : '');
@@ -520,7 +524,7 @@ test('with no way on, H says how many steps back there is one, in a level set op
     now = await info(page);
     assert.strictEqual(now.hint.back, 4);
     assert.deepStrictEqual(now.hint.trail, []);
-    assert.strictEqual(now.cue, 'No way on from here: step back 4 steps (BACKSPACE) to where there is one');
+    assert.strictEqual(now.cue, 'No way on from here: step back 4 steps (Backspace) to where there is one');
     assert.deepStrictEqual(await washedcells(page), []);
 
     // A tap of Backspace goes back there, and from there H finds the way.

@@ -791,18 +791,16 @@ bool EditorScreen::putinplay(int& index, int* count)
     }
 }
 
-// The last level of the levels played is their closing screen: its exit
-// ends nothing.
+// The last level of the levels played is their closing screen, whose exit
+// ends nothing, unless it is the only one.
 void EditorScreen::notewhatplays()
 {
     note.clear();
     const KeepGame kept;                     // the set in play as it was
     int index = 0, count = 0;
-    if (!hasexit(drawn[current].cell) || !putinplay(index, &count) || index + 1 < count)
+    if (!hasexit(drawn[current].cell) || !putinplay(index, &count) || index + 1 < count || count == 1)
         return;
-    if (drawn.levelsdrawn() == 1)
-        note = "F5 plays a set of one level: the last level of a set is its closing screen, so the exit ends nothing.";
-    else if (current + 1 == drawn.levelsdrawn())
+    if (current + 1 == drawn.levelsdrawn())
         note = "F5 plays the closing screen: the exit ends nothing here.";
     else
         note = "The levels after this one have problems, so F5 plays it as the last level: the exit ends nothing.";
@@ -1022,7 +1020,9 @@ void EditorScreen::drawpanel(Canvas& canvas)
         writetext(canvas, L, L.gridleft, L.unit(26), c.text,
              fit(canvas, L,
                  heading + (l.title.empty() ? "(no title)" : l.title) +
-                     (current == drawn.levelsdrawn() - 1 ? "   - the closing screen: its exit ends nothing" : ""),
+                     (current == drawn.levelsdrawn() - 1 && current > 0
+                          ? "   - the closing screen: its exit ends nothing"
+                          : ""),
                  fullwidth));
 
     // The palette.

@@ -160,7 +160,7 @@ void PlayScreen::pass()
     }
     rewinding = false;
     const unsigned keys = readgameinput();
-    if (keys != 0)
+    if (ismove(keys))
         hinter.stop();                   // a move: the hint was for where the player was
     play(keys);
 }
@@ -265,7 +265,7 @@ void PlayScreen::leave()
         levelleft = session.state().curlevel;
     if (session.isreplay() && !settings.frontend && session.mismatch().empty()) {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
-        host().say(replayline(session.position(), session.length(), session.checksmatched(), ms.count()));
+        host().say(session.closingline(ms.count()));
     }
     if (settings.atend)
         settings.atend(session);

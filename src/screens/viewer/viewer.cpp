@@ -169,7 +169,7 @@ void ViewerScreen::leave()
 {
     if (closingline && !failed) {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
-        host().say(replayline(position(), length(), session.demo().checks.size(), ms.count()));
+        host().say(session.closingline(ms.count()));
     }
     below.reset();
 }
