@@ -453,10 +453,7 @@ void ScreensTest::SetUp()
 
 void ScreensTest::TearDown()
 {
-    if (topscreen()) {
-        endgame();
-        runpass(canvas);
-    }
+    endall();
     forgetinputs();
     forgetclicks();
     usebuiltinlevels();
@@ -478,6 +475,15 @@ PassDone ScreensTest::pass()
     if (!done.drew)
         canvas.restore(std::move(before));
     return done;
+}
+
+void ScreensTest::endall()
+{
+    if (topscreen()) {
+        endgame();
+        pass();
+    }
+    takelevelleft();
 }
 
 void ScreensTest::passes(int n)

@@ -248,6 +248,9 @@ protected:
     {
         return dynamic_cast<S*>(topscreen());
     }
+    // Ends every screen, as the game ends, and forgets what they leave for
+    // the next (the level a play screen was on).
+    void endall();
     // Draws the screen's whole frame afresh, as after it comes back on top.
     void redraw(Screen& screen);
 

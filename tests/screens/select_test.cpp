@@ -351,8 +351,7 @@ TEST_F(Select, WatchingTheWalkthroughOrTheBestRun)
         }
         // A damaged run is named for whoever runs the game, once.
         EXPECT_EQ(host.complained.size(), c.run == &broken ? 1u : 0u);
-        endgame();
-        pass();
+        endall();
     }
 }
 
