@@ -18,6 +18,27 @@ namespace screens {
 // The recording canvas
 // ---------------------------------------------------------------------------
 
+bool operator==(const Fill& a, const Fill& b)
+{
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h && a.colour == b.colour && a.opacity == b.opacity;
+}
+
+bool operator==(const Line& a, const Line& b)
+{
+    return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1 && a.colour == b.colour;
+}
+
+bool operator==(const SymbolCell& a, const SymbolCell& b)
+{
+    return a.x == b.x && a.y == b.y && a.size == b.size && a.code == b.code && a.palette == b.palette;
+}
+
+bool operator==(const Text& a, const Text& b)
+{
+    return a.x == b.x && a.y == b.y && a.style.size == b.style.size && a.style.colour == b.style.colour &&
+           a.style.bold == b.style.bold && a.words == b.words;
+}
+
 void RecordingCanvas::fill(int x, int y, int fw, int fh, Rgb colour, int opacity)
 {
     drawn.emplace_back(Fill{x, y, fw, fh, colour, opacity});

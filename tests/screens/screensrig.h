@@ -46,6 +46,11 @@ struct Text {
     std::string words;
 };
 using Command = std::variant<Fill, Line, SymbolCell, Text>;
+// Two commands alike: the same drawn in the same place.
+bool operator==(const Fill& a, const Fill& b);
+bool operator==(const Line& a, const Line& b);
+bool operator==(const SymbolCell& a, const SymbolCell& b);
+bool operator==(const Text& a, const Text& b);
 
 // A canvas of any size that keeps every command drawn on it, in order. Text
 // is measured by a rule of its own rather than a font, so that every layout
