@@ -356,7 +356,8 @@ TEST_F(Select, WatchingTheWalkthroughOrTheBestRun)
 }
 
 // F1 or '?' shows the card of keys and colours over the level select; any
-// key puts it away and does nothing else. O and F2 open the settings.
+// key puts it away and does nothing else. O and F2 open the settings, and
+// Esc there comes back.
 TEST_F(Select, TheCardAndTheSettings)
 {
     store.reached = 24;
@@ -378,11 +379,15 @@ TEST_F(Select, TheCardAndTheSettings)
     }
     for (const char* key : {"O", "F2"}) {
         SCOPED_TRACE(key);
-        open(4);
+        SelectScreen* select = open(4);
         tap(key);
         pass();
         EXPECT_NE(top<SettingsScreen>(), nullptr);
         EXPECT_TRUE(canvas.says("Settings"));
+        tap("ESC");
+        pass();
+        EXPECT_EQ(top<SelectScreen>(), select) << "Esc comes back";
+        EXPECT_TRUE(canvas.says("Ports: choose a level"));
     }
 }
 
