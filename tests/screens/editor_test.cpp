@@ -51,7 +51,7 @@ const std::string path = "sets/mine.txt";
 // there, or what it held before.
 enum Held { Edited, Other, Untouched };
 
-class Editor : public ScreensTest {
+class EditorOnCanvas : public ScreensTest {
 protected:
     void SetUp() override
     {
@@ -116,7 +116,7 @@ protected:
 // ends it), and the verdict is said as the searcher comes to it; a level
 // without an exit, or with problems, is not searched. A level as it was
 // before shows the verdict it had at once.
-TEST_F(Editor, TheVerdictAsTheSearcherAnswers)
+TEST_F(EditorOnCanvas, TheVerdictAsTheSearcherAnswers)
 {
     const struct {
         LevelText level;
@@ -162,7 +162,7 @@ TEST_F(Editor, TheVerdictAsTheSearcherAnswers)
 // Every cell with a problem is crossed out, a problem of the whole level
 // frames the grid, and the level's problems are listed with their cells;
 // levels with problems elsewhere are named.
-TEST_F(Editor, ProblemsOnTheirCells)
+TEST_F(EditorOnCanvas, ProblemsOnTheirCells)
 {
     std::set<std::pair<int, int>> leaks;
     for (int x = 6; x <= 14; ++x)
@@ -204,7 +204,7 @@ TEST_F(Editor, ProblemsOnTheirCells)
 // it right, Enter goes to the next row's start; the left button paints the
 // chosen tile (1 to 9, or a click on the palette) on every cell it crosses,
 // as one change, and the right one Void.
-TEST_F(Editor, TilesByKeysAndTheMouse)
+TEST_F(EditorOnCanvas, TilesByKeysAndTheMouse)
 {
     EditorScreen* editor = edit({threesteps, threesteps});
     type("#S.E%^<> ");
@@ -254,7 +254,7 @@ TEST_F(Editor, TilesByKeysAndTheMouse)
 // Ctrl+T edits the level's title, shown as it is typed: Backspace erases a
 // character, Enter keeps it without blanks at either end, as one change,
 // Esc leaves it as it was, and a title is at most 60 bytes.
-TEST_F(Editor, TypingATitle)
+TEST_F(EditorOnCanvas, TypingATitle)
 {
     const struct {
         const char* what;
@@ -309,7 +309,7 @@ TEST_F(Editor, TypingATitle)
 // the editor read it; one changed or gone since is asked about first (Y
 // writes, R reads it again, any other key leaves it), one that cannot be
 // written is said with a way out.
-TEST_F(Editor, Saving)
+TEST_F(EditorOnCanvas, Saving)
 {
     const std::string other = levelsettext(drawn({walledoff}));
     const std::string changedon = path + " changed on disk since the editor read it. Y overwrites it, R reloads it (the "
@@ -379,7 +379,7 @@ TEST_F(Editor, Saving)
 // Ctrl+Shift+S saves under a name typed in the editor, from the document's
 // own; a name another document has is asked about first; the editor has the
 // new document from then on.
-TEST_F(Editor, SaveAs)
+TEST_F(EditorOnCanvas, SaveAs)
 {
     const std::string other = "sets/other.txt", kept = levelsettext(drawn({walledoff}));
     const struct {
@@ -436,7 +436,7 @@ TEST_F(Editor, SaveAs)
 // the editor, from which it comes back as it was; F6 plays the walkthrough
 // the solver found in the viewer, which ends with it. A level with problems
 // is not played, and one whose exit would end nothing is said to be so.
-TEST_F(Editor, PlayingTheLevelAndItsWalkthrough)
+TEST_F(EditorOnCanvas, PlayingTheLevelAndItsWalkthrough)
 {
     EditorScreen* editor = edit({threesteps, threesteps});
     tap("F5");

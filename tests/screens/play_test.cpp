@@ -54,7 +54,7 @@ Extent extentof(int n)
     return e;
 }
 
-class Play : public ScreensTest {
+class PlayOnCanvas : public ScreensTest {
 protected:
     // Plays level n from the level select, as a player does.
     PlayScreen* play(int n)
@@ -128,7 +128,7 @@ std::string parof(int n) { return "par " + std::to_string(levelpar(n)); }
 // Above the level: its number and title, the steps of this attempt, the
 // best without a hint and with one, and the par. Below it: the keys that
 // matter, by the keys bound to them, in the dim colour.
-TEST_F(Play, TheStatusLineAndTheKeyLine)
+TEST_F(PlayOnCanvas, TheStatusLineAndTheKeyLine)
 {
     const std::string title = "Level 0: " + std::string(leveltitle[0]);
     const struct {
@@ -172,7 +172,7 @@ TEST_F(Play, TheStatusLineAndTheKeyLine)
 // a player of the front end starts built-in level 0, and that it was seen is
 // kept; a store that cannot keep it is said, and the card shows all the
 // same. The game stands still under it, and any key puts it away.
-TEST_F(Play, TheCardShowsTheFirstTime)
+TEST_F(PlayOnCanvas, TheCardShowsTheFirstTime)
 {
     const struct {
         const char* what;
@@ -224,7 +224,7 @@ TEST_F(Play, TheCardShowsTheFirstTime)
 // F1 shows the card while playing, and the game stands still under it; P
 // pauses, and M turns the sound off, both said in the cue's colour; sounds
 // played with the sound off are not heard.
-TEST_F(Play, HelpPauseAndMute)
+TEST_F(PlayOnCanvas, HelpPauseAndMute)
 {
     PlayScreen* screen = play(0);
     ASSERT_NE(screen, nullptr);
@@ -274,7 +274,7 @@ TEST_F(Play, HelpPauseAndMute)
 // The level's own cells, with two cells of margin around them, fill the
 // space between the bands of text in square cells as large as fit, in the
 // middle; each cell drawn in its place, plainly or as a symbol.
-TEST_F(Play, TheLevelFillsTheCanvasThroughTheCamera)
+TEST_F(PlayOnCanvas, TheLevelFillsTheCanvasThroughTheCamera)
 {
     const struct {
         int width, height;
@@ -330,7 +330,7 @@ TEST_F(Play, TheLevelFillsTheCanvasThroughTheCamera)
 
 // A death says so below the level for a moment, with its sound, and the
 // player is back on the start.
-TEST_F(Play, ADeathSaysSo)
+TEST_F(PlayOnCanvas, ADeathSaysSo)
 {
     playset(levelset({hazard, hazard}));
     PlayScreen* screen = play(0);
@@ -354,7 +354,7 @@ TEST_F(Play, ADeathSaysSo)
 // is kept through the store, as a run that replays from the level's start
 // to its exit. A store that cannot keep it says so in one line, and the
 // record shown stays as it was.
-TEST_F(Play, TheExitsSentenceAndTheRecords)
+TEST_F(PlayOnCanvas, TheExitsSentenceAndTheRecords)
 {
     const struct {
         int before;                          // the record kept before (0: none)
@@ -410,7 +410,7 @@ TEST_F(Play, TheExitsSentenceAndTheRecords)
 // A built-in level completed is the next one reached, kept through the
 // store; its sentence names the par, the length of its shortest
 // walkthrough. A store that cannot keep the progress says so once.
-TEST_F(Play, ABuiltInLevelCompletedIsProgress)
+TEST_F(PlayOnCanvas, ABuiltInLevelCompletedIsProgress)
 {
     SearchQuestion shortest;
     shortest.kind = SearchQuestion::Hint;
@@ -443,7 +443,7 @@ TEST_F(Play, ABuiltInLevelCompletedIsProgress)
 // Backspace takes back the last move: the steps at the end where no key was
 // held, then the last run of steps with the same keys; Shift+Backspace plays
 // them again, a move at a time, until a new step is played.
-TEST_F(Play, StepBackAndForwardByMove)
+TEST_F(PlayOnCanvas, StepBackAndForwardByMove)
 {
     PlayScreen* screen = play(0);
     ASSERT_NE(screen, nullptr);
@@ -485,7 +485,7 @@ TEST_F(Play, StepBackAndForwardByMove)
 // hint; H once more plays the way in the viewer, which comes back to where
 // it was asked. The level completed then is a record with a hint, kept
 // apart from the best, without its run.
-TEST_F(Play, TheHintLooksShowsAndPlaysTheWay)
+TEST_F(PlayOnCanvas, TheHintLooksShowsAndPlaysTheWay)
 {
     playset(levelset({walk, walk}));
     PlayScreen* screen = play(0);
@@ -558,7 +558,7 @@ TEST_F(Play, TheHintLooksShowsAndPlaysTheWay)
 }
 
 // A move stops the hint: the way shown was from where the player stood.
-TEST_F(Play, AMoveTakesTheHintAway)
+TEST_F(PlayOnCanvas, AMoveTakesTheHintAway)
 {
     playset(levelset({walk, walk}));
     PlayScreen* screen = play(0);
@@ -576,7 +576,7 @@ TEST_F(Play, AMoveTakesTheHintAway)
 // Fallen into the cage there is no way on: the hint says how many steps back
 // the nearest state with one is (the step onto the hole, two falling, one
 // standing in the cage), which Backspace reaches; from there it finds one.
-TEST_F(Play, WithNoWayOnTheHintSaysHowFarBack)
+TEST_F(PlayOnCanvas, WithNoWayOnTheHintSaysHowFarBack)
 {
     playset(levelset({trap, trap}));
     PlayScreen* screen = play(0);

@@ -22,7 +22,7 @@ namespace {
 // two are no closing screen.
 const LevelText walk{"Walk", {"", "", "", "", "", "", "  #######", "  #S..E.#", "  #######"}};
 
-class Select : public ScreensTest {
+class SelectOnCanvas : public ScreensTest {
 protected:
     SelectScreen* open(int choice)
     {
@@ -89,7 +89,7 @@ std::string par(int n) { return "par " + std::to_string(levelpar(n)); }
 // down, Home and End to the first and the last, and stop there (up from the
 // top row goes to the first); the chosen picture is framed in the cue's
 // colour.
-TEST_F(Select, ArrowsMoveTheChoiceAndItsFrame)
+TEST_F(SelectOnCanvas, ArrowsMoveTheChoiceAndItsFrame)
 {
     store.reached = 24;
     SelectScreen* select = open(0);
@@ -124,7 +124,7 @@ TEST_F(Select, ArrowsMoveTheChoiceAndItsFrame)
 
 // A click on a picture chooses its level, and a click on the chosen one
 // plays it; a right click, or a click on no picture, does nothing.
-TEST_F(Select, AClickChoosesAndASecondPlays)
+TEST_F(SelectOnCanvas, AClickChoosesAndASecondPlays)
 {
     store.reached = 24;
     SelectScreen* select = open(0);
@@ -149,7 +149,7 @@ TEST_F(Select, AClickChoosesAndASecondPlays)
 // Built-in levels above the highest reached are locked: drawn dim, "locked"
 // under them in grey, and Enter on one says why instead of playing it,
 // until the choice moves. A set from a file has every level open.
-TEST_F(Select, LockedLevelsAreDimAndSayWhy)
+TEST_F(SelectOnCanvas, LockedLevelsAreDimAndSayWhy)
 {
     store.reached = 3;
     SelectScreen* select = open(3);
@@ -158,9 +158,10 @@ TEST_F(Select, LockedLevelsAreDimAndSayWhy)
         return f.x >= picture.x && f.y >= picture.y && f.x < picture.x + picture.w && f.y < picture.y + picture.h;
     };
     const auto walls = [&](int n, Rgb colour) {
+        const Fill picture = pictures()[std::size_t(n)];
         int count = 0;
         for (const Fill& f : canvas.squares(colour))
-            count += within(f, pictures()[std::size_t(n)]);
+            count += within(f, picture);
         return count;
     };
     EXPECT_GT(walls(3, white), 0);
@@ -196,7 +197,7 @@ TEST_F(Select, LockedLevelsAreDimAndSayWhy)
 // Under each picture: the level's number and title in bold, then what the
 // player has done there (solved, the best, the par), whole, in the colour
 // of solved levels or dim; "locked" alone above the highest reached.
-TEST_F(Select, TheFactsUnderEachPicture)
+TEST_F(SelectOnCanvas, TheFactsUnderEachPicture)
 {
     store.reached = 5;
     store.kept.best[levelhash(1)] = 30;
@@ -223,9 +224,32 @@ TEST_F(Select, TheFactsUnderEachPicture)
     }
 }
 
+// A level completed with a hint shows that record beside the best, and the
+// par, whole, under its picture as on the status line. The facts of such a
+// level take three lines of their own at every size of the screen (the
+// record with a hint needs a line to itself), and with the title a fourth,
+// while the lines under a picture are three at most: the par is not drawn.
+// Disabled until the lines under the pictures make room for them; run it
+// with --gtest_also_run_disabled_tests.
+TEST_F(SelectOnCanvas, DISABLED_ARecordWithAHintIsShownWithThePar)
+{
+    store.reached = 5;
+    store.kept.hinted[levelhash(2)] = 12;
+    store.kept.best[levelhash(3)] = 40;
+    store.kept.hinted[levelhash(3)] = 25;
+    for (const auto& [width, height] : {std::pair{800, 600}, {1366, 768}, {1920, 1080}}) {
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        canvas.resize(width, height);
+        open(0);
+        EXPECT_EQ(facts(2), "solved  with a hint 12  " + par(2));
+        EXPECT_EQ(facts(3), "solved  best 40  with a hint 25  " + par(3));
+        EXPECT_EQ(title(2).rfind("2 ", 0), 0u);
+    }
+}
+
 // A title too long for its place is broken at spaces onto the lines the
 // facts leave, and the last shortened after a word with an ellipsis.
-TEST_F(Select, ALongTitleIsBrokenAndShortened)
+TEST_F(SelectOnCanvas, ALongTitleIsBrokenAndShortened)
 {
     LevelText longer = walk;
     longer.title = "A rather long title, far too long for so small a tile";
@@ -253,7 +277,7 @@ TEST_F(Select, ALongTitleIsBrokenAndShortened)
 
 // At the bottom: the chosen level in full, with its facts, and the keys of
 // the level select as they are bound.
-TEST_F(Select, TheChosenLevelsLineAndTheKeys)
+TEST_F(SelectOnCanvas, TheChosenLevelsLineAndTheKeys)
 {
     store.reached = 5;
     store.kept.best[levelhash(1)] = 30;
@@ -282,7 +306,7 @@ TEST_F(Select, TheChosenLevelsLineAndTheKeys)
 // W watches the level's shortest walkthrough and B the player's best run, in
 // the viewer framed as the front end frames a level; without one, or with a
 // run that does not hold, a line says so and nothing is played.
-TEST_F(Select, WatchingTheWalkthroughOrTheBestRun)
+TEST_F(SelectOnCanvas, WatchingTheWalkthroughOrTheBestRun)
 {
     Demo walkthrough;
     walkthrough.passes = {InRight, InRight, 0};
@@ -358,7 +382,7 @@ TEST_F(Select, WatchingTheWalkthroughOrTheBestRun)
 // F1 or '?' shows the card of keys and colours over the level select; any
 // key puts it away and does nothing else. O and F2 open the settings, and
 // Esc there comes back.
-TEST_F(Select, TheCardAndTheSettings)
+TEST_F(SelectOnCanvas, TheCardAndTheSettings)
 {
     store.reached = 24;
     const char* const cards[] = {"F1", "'?'"};
@@ -393,7 +417,7 @@ TEST_F(Select, TheCardAndTheSettings)
 
 // Back from a level, the level left is chosen: the one played after Esc,
 // the next one after its exit, which is then solved with its best shown.
-TEST_F(Select, BackFromALevelItIsChosen)
+TEST_F(SelectOnCanvas, BackFromALevelItIsChosen)
 {
     playset(levelset({walk, walk, walk}));
     SelectScreen* select = open(0);
@@ -421,7 +445,7 @@ TEST_F(Select, BackFromALevelItIsChosen)
 
 // Records that cannot be read are said when the level select opens, and
 // count as none; coming back on top, it reads them again quietly.
-TEST_F(Select, RecordsThatCannotBeReadAreSaidWhenItOpens)
+TEST_F(SelectOnCanvas, RecordsThatCannotBeReadAreSaidWhenItOpens)
 {
     store.reached = 24;
     store.badrecords = "records:2: not a record line; no records are shown";

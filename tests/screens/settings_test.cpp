@@ -37,7 +37,7 @@ const std::vector<std::string> firstlines = {
 constexpr int fireupline = 5, firedownline = 6, lastline = 16;
 const std::string keysline = "Up Down choose   Left Right Enter change   Esc back";
 
-class Settings : public ScreensTest {
+class SettingsOnCanvas : public ScreensTest {
 protected:
     void SetUp() override
     {
@@ -73,7 +73,7 @@ protected:
 // of their own, the line that puts the game's keys back, and the screen's
 // keys at the bottom; the chosen line bold on a band of its own, moved by Up
 // and Down, Home and End.
-TEST_F(Settings, ItsLinesAndTheChoice)
+TEST_F(SettingsOnCanvas, ItsLinesAndTheChoice)
 {
     SettingsScreen* settings = open();
     std::vector<std::string> drawn;
@@ -118,7 +118,7 @@ TEST_F(Settings, ItsLinesAndTheChoice)
 // once; the picture's size is chosen with Left and Right, and set by Enter
 // as the host allows it, its refusal said; a store that cannot keep a
 // change says so.
-TEST_F(Settings, EachChangeIsKept)
+TEST_F(SettingsOnCanvas, EachChangeIsKept)
 {
     const struct {
         const char* what;
@@ -192,7 +192,7 @@ TEST_F(Settings, EachChangeIsKept)
 // key pressed becomes the action's key (its gamepad button stays), an action
 // of play that had it loses it, and the whole keys are kept. Esc while
 // waiting leaves it as it was; the last line puts the game's own keys back.
-TEST_F(Settings, AKeyBoundToAnAction)
+TEST_F(SettingsOnCanvas, AKeyBoundToAnAction)
 {
     const struct {
         const char* what;

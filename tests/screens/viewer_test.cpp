@@ -36,7 +36,7 @@ Demo twosteps()
     return demo;
 }
 
-class Viewer : public ScreensTest {
+class ViewerOnCanvas : public ScreensTest {
 protected:
     void SetUp() override
     {
@@ -73,7 +73,7 @@ const std::string viewerkeys = "   Space pause   Left Right step   Up Down speed
 // Above the level: the level and what is replayed; below it, playing at
 // which speed, the step shown of how many, and the viewer's keys as they
 // are bound.
-TEST_F(Viewer, TheTitleAndTheStateLine)
+TEST_F(ViewerOnCanvas, TheTitleAndTheStateLine)
 {
     ViewerScreen* viewer = watch(tenshots());
     EXPECT_EQ(band(true), "Level 0: Through the grate   the shortest walkthrough");
@@ -92,7 +92,7 @@ TEST_F(Viewer, TheTitleAndTheStateLine)
 // eight times: at eight times eight passes run in each pass of the loop, at
 // a quarter one every four. The sounds play at the game's own speed only,
 // and not with the sound off.
-TEST_F(Viewer, TheSpeedsAndTheirSounds)
+TEST_F(ViewerOnCanvas, TheSpeedsAndTheirSounds)
 {
     const struct {
         std::vector<const char*> keys;
@@ -132,7 +132,7 @@ TEST_F(Viewer, TheSpeedsAndTheirSounds)
 // Space pauses and goes on; Right and Left step a pass forward and back,
 // pausing first, no further back than the start; a step back shows the
 // frame of that pass as it was first drawn.
-TEST_F(Viewer, PauseAndSteps)
+TEST_F(ViewerOnCanvas, PauseAndSteps)
 {
     ViewerScreen* viewer = watch(tenshots());
     passes(2);
@@ -167,7 +167,7 @@ TEST_F(Viewer, PauseAndSteps)
 // At the end, a line says the replay has ended, in the cue's colour; the
 // viewer of the level select holds it there until Esc (Left still steps
 // back from it); one that does not hold its end ends with the replay.
-TEST_F(Viewer, ItsEnd)
+TEST_F(ViewerOnCanvas, ItsEnd)
 {
     for (const bool hold : {true, false}) {
         SCOPED_TRACE(hold ? "held" : "not held");
@@ -201,7 +201,7 @@ TEST_F(Viewer, ItsEnd)
 // where; one with the closing line says, at its end, where the replay left
 // the player and the checks matched, and a replay that differs makes the
 // game's exit status 1.
-TEST_F(Viewer, ChecksTheClosingLineAndTheGameLeftAsItWas)
+TEST_F(ViewerOnCanvas, ChecksTheClosingLineAndTheGameLeftAsItWas)
 {
     Demo checked = twosteps();
     addchecks(checked);
