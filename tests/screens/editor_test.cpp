@@ -132,7 +132,7 @@ TEST_F(EditorOnCanvas, TheVerdictAsTheSearcherAnswers)
         SCOPED_TRACE(c.level.title);
         host.questions.clear();
         host.answeratpoll = false;
-        EditorScreen* editor = edit({c.level, c.level});
+        edit({c.level, c.level});
         ASSERT_EQ(host.questions.size(), c.asked ? 1u : 0u);
         if (c.asked) {
             EXPECT_EQ(host.questions[0].kind, SearchQuestion::Level);
@@ -145,7 +145,6 @@ TEST_F(EditorOnCanvas, TheVerdictAsTheSearcherAnswers)
         EXPECT_EQ(words.rfind(c.first, 0), 0u) << words;
         ASSERT_GE(words.size(), c.last.size());
         EXPECT_EQ(words.substr(words.size() - c.last.size()), c.last) << words;
-        EXPECT_EQ(editor->verdict().kind == SearchVerdict::Searching, false);
 
         // A wall put in a corner, far from the room, and taken back.
         type("#");

@@ -66,20 +66,8 @@ protected:
         return top<PlayScreen>();
     }
 
-    // The lines drawn above the level's cells and below them, each band's
-    // lines joined as the screen splits them (at the three spaces between
-    // two items).
-    std::string band(bool above) const
-    {
-        const CellsDrawn cells = cellsdrawn(canvas);
-        std::string line;
-        for (const Text& t : canvas.texts())
-            if (above ? t.y < cells.top : t.y >= cells.bottom)
-                line += (line.empty() ? "" : "   ") + t.words;
-        return line;
-    }
-    std::string status() const { return band(true); }
-    std::string cue() const { return band(false); }
+    std::string status() const { return band(canvas, true); }
+    std::string cue() const { return band(canvas, false); }
     Rgb cuecolour() const
     {
         const CellsDrawn cells = cellsdrawn(canvas);

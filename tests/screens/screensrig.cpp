@@ -213,6 +213,16 @@ CellsDrawn cellsdrawn(const RecordingCanvas& canvas)
     return cells;
 }
 
+std::string band(const RecordingCanvas& canvas, bool above)
+{
+    const CellsDrawn cells = cellsdrawn(canvas);
+    std::string line;
+    for (const Text& t : canvas.texts())
+        if (above ? t.y < cells.top : t.y >= cells.bottom)
+            line += (line.empty() ? "" : "   ") + t.words;
+    return line;
+}
+
 // ---------------------------------------------------------------------------
 // The host
 // ---------------------------------------------------------------------------

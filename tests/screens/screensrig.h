@@ -117,6 +117,11 @@ struct CellsDrawn {
 };
 CellsDrawn cellsdrawn(const RecordingCanvas& canvas);
 
+// The lines drawn above the level's cells (all of them, as cellsdrawn()
+// finds them) or below, joined as a screen splits a band's items onto lines:
+// by three spaces.
+std::string band(const RecordingCanvas& canvas, bool above);
+
 // ---------------------------------------------------------------------------
 // The host
 // ---------------------------------------------------------------------------

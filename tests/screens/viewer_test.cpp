@@ -52,18 +52,6 @@ protected:
         start(std::move(viewer));
         return shown;
     }
-
-    // The lines above the level and below it, the band below's joined as
-    // the screen splits them.
-    std::string band(bool above) const
-    {
-        const CellsDrawn cells = cellsdrawn(canvas);
-        std::string line;
-        for (const Text& t : canvas.texts())
-            if (above ? t.y < cells.top : t.y >= cells.bottom)
-                line += (line.empty() ? "" : "   ") + t.words;
-        return line;
-    }
 };
 
 const std::string viewerkeys = "   Space pause   Left Right step   Up Down speed   Esc back";
@@ -76,16 +64,16 @@ const std::string viewerkeys = "   Space pause   Left Right step   Up Down speed
 TEST_F(ViewerOnCanvas, TheTitleAndTheStateLine)
 {
     ViewerScreen* viewer = watch(tenshots());
-    EXPECT_EQ(band(true), "Level 0: Through the grate   the shortest walkthrough");
-    EXPECT_EQ(band(false), "Playing at the game's speed, step 1 of 100" + viewerkeys);
+    EXPECT_EQ(band(canvas, true), "Level 0: Through the grate   the shortest walkthrough");
+    EXPECT_EQ(band(canvas, false), "Playing at the game's speed, step 1 of 100" + viewerkeys);
     passes(4);
     EXPECT_EQ(viewer->position(), 5u);
-    EXPECT_EQ(band(false), "Playing at the game's speed, step 5 of 100" + viewerkeys);
+    EXPECT_EQ(band(canvas, false), "Playing at the game's speed, step 5 of 100" + viewerkeys);
 
     bindings().bind(ViewerPause, {Binding{inputof("PAD-A")}, Binding{inputof("K")}});
     bindings().bind(Back, {Binding{inputof("Q")}});
     pass();
-    EXPECT_EQ(band(false), "Playing at the game's speed, step 6 of 100   K pause   Left Right step   Up Down speed   Q back");
+    EXPECT_EQ(band(canvas, false), "Playing at the game's speed, step 6 of 100   K pause   Left Right step   Up Down speed   Q back");
 }
 
 // Up and Down, + and -, change the speed from a quarter of the game's to
@@ -122,7 +110,7 @@ TEST_F(ViewerOnCanvas, TheSpeedsAndTheirSounds)
             tap(key);
         passes(8);
         EXPECT_EQ(viewer->position(), from + c.steps);
-        EXPECT_EQ(band(false), "Playing at " + c.speed + ", step " + std::to_string(from + c.steps) + " of 100" +
+        EXPECT_EQ(band(canvas, false), "Playing at " + c.speed + ", step " + std::to_string(from + c.steps) + " of 100" +
                                    viewerkeys);
         EXPECT_EQ(!host.played.empty(), c.heard);
         EXPECT_EQ(!host.silenced.empty(), muted) << "the sounds given with the sound off";
@@ -141,7 +129,7 @@ TEST_F(ViewerOnCanvas, PauseAndSteps)
     const std::size_t at = viewer->position();
     EXPECT_EQ(at, 3u);
     EXPECT_TRUE(viewer->paused());
-    EXPECT_EQ(band(false), "Paused, step 3 of 100" + viewerkeys);
+    EXPECT_EQ(band(canvas, false), "Paused, step 3 of 100" + viewerkeys);
     const std::vector<Command> frame = canvas.commands();
 
     const struct {
@@ -154,7 +142,7 @@ TEST_F(ViewerOnCanvas, PauseAndSteps)
         tap(s.key);
         pass();
         EXPECT_EQ(viewer->position(), s.step);
-        EXPECT_EQ(band(false), "Paused, step " + std::to_string(s.step) + " of 100" + viewerkeys);
+        EXPECT_EQ(band(canvas, false), "Paused, step " + std::to_string(s.step) + " of 100" + viewerkeys);
     }
     EXPECT_EQ(canvas.commands(), frame) << "step 3 drawn as it was";
 
@@ -179,7 +167,7 @@ TEST_F(ViewerOnCanvas, ItsEnd)
             EXPECT_EQ(topscreen(), nullptr);
             continue;
         }
-        EXPECT_EQ(band(false), "The replay has ended at step 8 of 8.   Esc goes back   Left steps back");
+        EXPECT_EQ(band(canvas, false), "The replay has ended at step 8 of 8.   Esc goes back   Left steps back");
         const CellsDrawn cells = cellsdrawn(canvas);
         for (const Text& t : canvas.texts())
             if (t.y >= cells.bottom) {
@@ -189,7 +177,7 @@ TEST_F(ViewerOnCanvas, ItsEnd)
         EXPECT_EQ(top<ViewerScreen>(), viewer);
         tap("LEFT");
         pass();
-        EXPECT_EQ(band(false), "Paused, step 7 of 8" + viewerkeys);
+        EXPECT_EQ(band(canvas, false), "Paused, step 7 of 8" + viewerkeys);
         tap("ESC");
         pass();
         EXPECT_EQ(topscreen(), nullptr);
