@@ -4,12 +4,12 @@
 // hint.
 #include "screensrig.h"
 
+#include "rules/savedgame.h"
 #include "screens/front.h"
 #include "screens/input.h"
 #include "screens/play/play.h"
 #include "screens/select/select.h"
 #include "screens/viewer/viewer.h"
-#include "rules/savedgame.h"
 
 #include <algorithm>
 #include <string>

@@ -3,13 +3,13 @@
 // run, the card, the settings, and the choice after a level played.
 #include "screensrig.h"
 
+#include "rules/savedgame.h"
 #include "screens/front.h"
 #include "screens/input.h"
 #include "screens/play/play.h"
 #include "screens/select/select.h"
 #include "screens/settings/settings.h"
 #include "screens/viewer/viewer.h"
-#include "rules/savedgame.h"
 
 #include <string>
 #include <vector>
@@ -18,8 +18,8 @@ using namespace screens;
 
 namespace {
 
-// A walk of three steps right to the exit, three times, so that the first
-// two are no closing screen.
+// A walk of three steps right to the exit; a set has it more than once, so
+// that the levels played are no closing screen.
 const LevelText walk{"Walk", {"", "", "", "", "", "", "  #######", "  #S..E.#", "  #######"}};
 
 class SelectOnCanvas : public ScreensTest {
@@ -187,8 +187,10 @@ TEST_F(SelectOnCanvas, LockedLevelsAreDimAndSayWhy)
 
     playset(levelset({walk, walk, walk}));
     select = open(2);
-    for (int n = 0; n < 3; ++n)
+    for (int n = 0; n < 3; ++n) {
         EXPECT_FALSE(select->locked(n)) << n;
+        EXPECT_EQ(facts(n), "") << n << ": neither locked nor done";
+    }
     tap("ENTER");
     pass();
     EXPECT_NE(top<PlayScreen>(), nullptr);

@@ -58,7 +58,8 @@ protected:
             tap("DOWN");
     }
 
-    // What the line at the bottom says, or "".
+    // What the line above the screen's keys says, in the cue's colour, or
+    // "" when it says nothing.
     std::string said() const
     {
         const std::vector<Text> texts = canvas.texts();
