@@ -98,6 +98,10 @@ while IFS= read -r -d '' entry; do
             continue
         fi
         target=${header%%/*}
+        if [ "$room" = web ] && [ "$target" = web ] && [ -f "$source/$header" ]; then
+            echo "$path $header" >>"$edges"   # web/'s own
+            continue
+        fi
         if [ "$target" = "$header" ] || [ -z "${floor[$target]:-}" ] || [ ! -f "$source/src/$header" ]; then
             echo "$where: \"$header\" is not a header of a room (write \"room/name.h\")"
             status=1

@@ -485,18 +485,16 @@ TEST_F(EditorOnCanvas, PlayingTheLevelAndItsWalkthrough)
         std::string note, said;
         bool played;
     } cases[] = {
-        {{threesteps},
-         0,
-         "F5 plays a set of one level: the last level of a set is its closing screen, so the exit ends nothing.",
-         "Played level 0, as the last level played: its exit ends nothing",
-         true},
+        // A set of one level ends at its exit as any level does.
+        {{threesteps}, 0, "", "Played level 0", true},
         {{threesteps, threesteps}, 1, "F5 plays the closing screen: the exit ends nothing here.",
          "Played level 1, as the last level played: its exit ends nothing", true},
-        {{threesteps, nostart},
-         0,
+        {{threesteps, threesteps, nostart},
+         1,
          "The levels after this one have problems, so F5 plays it as the last level: the exit ends nothing.",
-         "Played level 0, as the last level played: its exit ends nothing",
+         "Played level 1, as the last level played: its exit ends nothing",
          true},
+        {{threesteps, nostart}, 0, "", "Played level 0", true},
         {{nostart, threesteps}, 0, "", "Level 0 has problems: it cannot be played until they are mended", false},
     };
     host.answeratpoll = true;

@@ -113,8 +113,10 @@ std::string parof(int n) { return "par " + std::to_string(levelpar(n)); }
 
 } // namespace
 
-// Above the level: its number and title, the steps of this attempt, the
-// best without a hint and with one, and the par. Below it: the keys that
+// Above the level: its number and title, the steps so far, the best
+// without a hint and with one, and the par. Of three passes with no key, the
+// first is a step (it frees the beam to be fired: no fire key is held) and
+// the two after it change nothing, and are none. Below it: the keys that
 // matter, by the keys bound to them, in the dim colour.
 TEST_F(PlayOnCanvas, TheStatusLineAndTheKeyLine)
 {
@@ -125,13 +127,13 @@ TEST_F(PlayOnCanvas, TheStatusLineAndTheKeyLine)
         std::vector<std::pair<Action, const char*>> bound;
         std::string status, cue;
     } cases[] = {
-        {"at first", 0, 0, {}, title + "   steps 3   " + parof(0), keys},
-        {"with records", 25, 20, {}, title + "   steps 3   best 25   with a hint 20   " + parof(0), keys},
+        {"at first", 0, 0, {}, title + "   steps 1   " + parof(0), keys},
+        {"with records", 25, 20, {}, title + "   steps 1   best 25   with a hint 20   " + parof(0), keys},
         {"with other keys",
          0,
          0,
          {{FireUp, "I"}, {Hint, "PAD-GUIDE"}, {Back, "Q"}},
-         title + "   steps 3   " + parof(0),
+         title + "   steps 1   " + parof(0),
          "Left Right walk   I A S D fire   Left Shift+fire: port B   E close ports   Backspace step back   pad GUIDE "
          "hint   R restart   Q levels   F1 help"},
     };
@@ -259,9 +261,10 @@ TEST_F(PlayOnCanvas, HelpPauseAndMute)
     EXPECT_EQ(host.played, std::vector<int>{SoundPort}) << "the beam reached the wall with the sound on";
 }
 
-// The level's own cells, with two cells of margin around them, fill the
-// space between the bands of text in square cells as large as fit, in the
-// middle; each cell drawn in its place, plainly or as a symbol.
+// The level's own cells, with two cells of margin around them (fewer where
+// two would make the cells smaller than smallestcell), fill the space
+// between the bands of text in square cells as large as fit, in the middle;
+// each cell drawn in its place, plainly or as a symbol.
 TEST_F(PlayOnCanvas, TheLevelFillsTheCanvasThroughTheCamera)
 {
     const struct {
@@ -269,11 +272,10 @@ TEST_F(PlayOnCanvas, TheLevelFillsTheCanvasThroughTheCamera)
         bool symbols;
         int least;                           // the cells are at least this large
     } cases[] = {
-        {1366, 768, false, 40}, {390, 844, false, 0}, {800, 600, false, 0}, {1920, 1080, false, 80},
+        {1366, 768, false, 40}, {390, 844, false, 20}, {800, 600, false, 0}, {1920, 1080, false, 80},
         {1366, 768, true, 40},
     };
     const Extent e = extentof(0);
-    const int columns = e.lastx - e.firstx + 1 + 4, rows = e.lasty - e.firsty + 1 + 4;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << (c.symbols ? " with symbols" : ""));
         canvas.resize(c.width, c.height);
@@ -292,14 +294,21 @@ TEST_F(PlayOnCanvas, TheLevelFillsTheCanvasThroughTheCamera)
         ASSERT_GT(above, 0);
         ASSERT_GT(below, 0);
         const int space = c.height - above - below;
-        const int cell = std::min(c.width / columns, space / rows);
+        int margin = cameramargin, columns = 0, rows = 0, cell = 0;
+        for (;; --margin) {
+            columns = e.lastx - e.firstx + 1 + 2 * margin;
+            rows = e.lasty - e.firsty + 1 + 2 * margin;
+            cell = std::min(c.width / columns, space / rows);
+            if (cell >= smallestcell || margin == 0)
+                break;
+        }
         const CellsDrawn cells = cellsdrawn(canvas);
         EXPECT_EQ(cells.size, cell);
         EXPECT_EQ(screen->cellsize(), cell);
         EXPECT_GE(cells.size, c.least);
         EXPECT_EQ(cells.count, e.count) << "every cell of the level, and nothing else that size";
-        EXPECT_EQ(cells.left, (c.width - columns * cell) / 2 + 2 * cell);
-        EXPECT_EQ(cells.top, above + (space - rows * cell) / 2 + 2 * cell);
+        EXPECT_EQ(cells.left, (c.width - columns * cell) / 2 + margin * cell);
+        EXPECT_EQ(cells.top, above + (space - rows * cell) / 2 + margin * cell);
         EXPECT_EQ(cells.right - cells.left, (e.lastx - e.firstx + 1) * cell);
         EXPECT_EQ(cells.bottom - cells.top, (e.lasty - e.firsty + 1) * cell);
         EXPECT_EQ(canvas.symbolcells().size(), c.symbols ? std::size_t(e.count) : 0u);
@@ -447,19 +456,24 @@ TEST_F(PlayOnCanvas, StepBackAndForwardByMove)
     ASSERT_EQ(screen->game().position(), 6u);
     ASSERT_EQ(screen->game().state().px, startx - 1);
     host.played.clear();
+    // The passes kept, and the steps among them: the two passes walking left
+    // and the one walking right are steps; the passes after them with no key
+    // held, and E with no port open, change nothing and are none.
     const struct {
         const char* key;
-        int steps, x;
+        int passes, steps, x;
     } moves[] = {
-        {"BACKSPACE", 3, startx - 2},      {"BACKSPACE", 0, startx},           {"BACKSPACE", 0, startx},
-        {"SHIFT+BACKSPACE", 3, startx - 2}, {"SHIFT+BACKSPACE", 6, startx - 1}, {"SHIFT+BACKSPACE", 6, startx - 1},
-        {"BACKSPACE", 3, startx - 2},      {"E", 4, startx - 2},               {"SHIFT+BACKSPACE", 4, startx - 2},
+        {"BACKSPACE", 3, 2, startx - 2},       {"BACKSPACE", 0, 0, startx},
+        {"BACKSPACE", 0, 0, startx},           {"SHIFT+BACKSPACE", 3, 2, startx - 2},
+        {"SHIFT+BACKSPACE", 6, 3, startx - 1}, {"SHIFT+BACKSPACE", 6, 3, startx - 1},
+        {"BACKSPACE", 3, 2, startx - 2},       {"E", 4, 2, startx - 2},
+        {"SHIFT+BACKSPACE", 4, 2, startx - 2},
     };
     for (const auto& m : moves) {
         SCOPED_TRACE(m.key);
         tap(m.key);
         pass();
-        EXPECT_EQ(int(screen->game().position()), m.steps);
+        EXPECT_EQ(int(screen->game().position()), m.passes);
         EXPECT_EQ(screen->game().state().px, m.x);
         EXPECT_EQ(status(), "Level 0: " + std::string(leveltitle[0]) + "   steps " + std::to_string(m.steps) + "   " +
                                 parof(0));
@@ -503,7 +517,7 @@ TEST_F(PlayOnCanvas, TheHintLooksShowsAndPlaysTheWay)
     // The way's moves are the solver's to choose among the shortest: every
     // one walks right.
     const std::string way = cue();
-    EXPECT_EQ(way.rfind("Way on in 3 steps: RIGHT", 0), 0u) << way;
+    EXPECT_EQ(way.rfind("Way on in 3 steps: Right", 0), 0u) << way;
     EXPECT_EQ(way.substr(way.size() - 20), " (H again: watch it)") << way;
     EXPECT_EQ(cuecolour(), ink().dim);
     const std::vector<std::pair<int, int>> trail{{4, 7}, {5, 7}, {6, 7}};
@@ -536,8 +550,9 @@ TEST_F(PlayOnCanvas, TheHintLooksShowsAndPlaysTheWay)
     passes(3);
     release("RIGHT");
     pass();
-    // Standing still counts too: the steps before the hint was asked.
-    const int steps = int(asked) + 3;
+    // Standing still counts no steps, but for the first pass, which frees the
+    // beam to be fired: one step before the hint was asked, three after.
+    const int steps = 1 + 3;
     EXPECT_EQ(cue(), "Level complete in " + std::to_string(steps) +
                          " steps with a hint: your first record of it with a hint.");
     EXPECT_EQ(store.kept.hinted[levelhash(0)], steps);
@@ -575,7 +590,7 @@ TEST_F(PlayOnCanvas, WithNoWayOnTheHintSaysHowFarBack)
     ASSERT_EQ(screen->game().state().py, 9);
     tap("H");
     pass();
-    EXPECT_EQ(cue(), "No way on from here: step back 4 steps (BACKSPACE) to where there is one");
+    EXPECT_EQ(cue(), "No way on from here: step back 4 steps (Backspace) to where there is one");
     EXPECT_TRUE(washed().empty());
     EXPECT_TRUE(screen->game().playedwithhint()) << "how far back a way is tells of the way";
     tap("BACKSPACE");
@@ -583,5 +598,5 @@ TEST_F(PlayOnCanvas, WithNoWayOnTheHintSaysHowFarBack)
     EXPECT_EQ(screen->game().position(), 0u);
     tap("H");
     pass();
-    EXPECT_EQ(cue().rfind("Way on in 5 steps: LEFT", 0), 0u) << cue();
+    EXPECT_EQ(cue().rfind("Way on in 5 steps: Left", 0), 0u) << cue();
 }

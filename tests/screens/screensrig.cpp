@@ -357,9 +357,9 @@ bool MemoryStore::keeprecord(const RecordRun& run, std::string& error)
     }
     std::map<unsigned long long, int>& against = run.hinted ? kept.hinted : kept.best;
     const auto record = against.find(run.level);
-    if (record != against.end() && record->second <= run.passes)
+    if (record != against.end() && record->second <= run.steps)
         return false;
-    against[run.level] = run.passes;
+    against[run.level] = run.steps;
     if (!run.hinted)
         runs[run.level] = run.run;
     return true;
@@ -374,14 +374,21 @@ BestRun MemoryStore::bestrun(int n, Demo& run, std::string& name)
     if (record == now.best.end())
         return BestRun::None;
     const auto found = runs.find(hash);
-    if (found == runs.end() || found->second.level != n || int(found->second.passes.size()) < record->second ||
-        !reachesexit(found->second)) {
+    if (found == runs.end() || found->second.level != n || !reachesexit(found->second) ||
+        runsteps(found->second) < record->second) {
         host().complain(name + ": no run that completes the level in its record's steps; the best run of level " +
                         std::to_string(n) + " is not played");
         return BestRun::Bad;
     }
     run = found->second;
     return BestRun::Found;
+}
+
+bool TestHost::copytext(const std::string& text, std::string& where)
+{
+    copied.push_back(text);
+    where = "copied";
+    return true;
 }
 
 bool MemoryStore::walkthrough(int n, Demo& demo, std::string& name)

@@ -162,6 +162,7 @@ public:
     void playsounds(const PassEvents& events, bool muted) override;
     bool setpicture(PictureSize size, std::string& error) override;
     std::unique_ptr<Searcher> searcher() override { return std::make_unique<SyncSearcher>(*this); }
+    bool copytext(const std::string& text, std::string& where) override;
     void say(const std::string& line) override { said.push_back(line); }
     void complain(const std::string& line) override { complained.push_back(line); }
 
@@ -182,8 +183,8 @@ public:
     bool answeratpoll = true;
     // The questions every searcher of this host was asked, in order.
     std::vector<SearchQuestion> questions;
-    // The lines for whoever runs the game.
-    std::vector<std::string> said, complained;
+    // The lines for whoever runs the game, and the text copied.
+    std::vector<std::string> said, complained, copied;
 };
 
 // ---------------------------------------------------------------------------
@@ -202,6 +203,7 @@ public:
     bool keeprecord(const RecordRun& run, std::string& error) override;
     BestRun bestrun(int n, Demo& run, std::string& name) override;
     bool walkthrough(int n, Demo& demo, std::string& name) override;
+    std::string ownlevels() override { return "my levels"; }
     bool keepsettings(const GameSettings& settings, std::string& error) override;
     bool keepkeys(const Bindings& bindings, std::string& error) override;
 

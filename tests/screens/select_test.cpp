@@ -43,7 +43,7 @@ protected:
         const int tile = p[1].x - p[0].x, middle = picture.x + picture.w / 2;
         std::vector<Text> found;
         for (const Text& t : canvas.texts())
-            if (t.y > picture.y + picture.h && t.y < picture.y + picture.h + 4 * t.style.size &&
+            if (t.y > picture.y + picture.h && t.y < picture.y + picture.h + 5 * t.style.size &&
                 t.x >= middle - tile / 2 && t.x < middle)
                 found.push_back(t);
         return found;
@@ -197,8 +197,9 @@ TEST_F(SelectOnCanvas, LockedLevelsAreDimAndSayWhy)
 }
 
 // Under each picture: the level's number and title in bold, then what the
-// player has done there (solved, the best, the par), whole, in the colour
-// of solved levels or dim; "locked" alone above the highest reached.
+// player has done there (the best, or that it was solved when no record was
+// kept, and the par), whole, in the colour of solved levels or dim; "locked"
+// alone above the highest reached.
 TEST_F(SelectOnCanvas, TheFactsUnderEachPicture)
 {
     store.reached = 5;
@@ -211,7 +212,7 @@ TEST_F(SelectOnCanvas, TheFactsUnderEachPicture)
         Rgb colour;
     } cases[] = {
         {0, "solved  " + par(0), ink().good},
-        {1, "solved  best 30  " + par(1), ink().good},
+        {1, "best 30  " + par(1), ink().good},
         {5, par(5), ink().dim},
         {6, "locked", Rgb{128, 128, 128}},
     };
@@ -227,13 +228,9 @@ TEST_F(SelectOnCanvas, TheFactsUnderEachPicture)
 }
 
 // A level completed with a hint shows that record beside the best, and the
-// par, whole, under its picture as on the status line. The facts of such a
-// level take three lines of their own at every size of the screen (the
-// record with a hint needs a line to itself), and with the title a fourth,
-// while the lines under a picture are three at most: the par is not drawn.
-// Disabled until the lines under the pictures make room for them; run it
-// with --gtest_also_run_disabled_tests.
-TEST_F(SelectOnCanvas, DISABLED_ARecordWithAHintIsShownWithThePar)
+// par, whole, under its picture as on the status line: its facts may take
+// three lines, and the title the fourth.
+TEST_F(SelectOnCanvas, ARecordWithAHintIsShownWithThePar)
 {
     store.reached = 5;
     store.kept.hinted[levelhash(2)] = 12;
@@ -243,8 +240,8 @@ TEST_F(SelectOnCanvas, DISABLED_ARecordWithAHintIsShownWithThePar)
         SCOPED_TRACE(testing::Message() << width << " x " << height);
         canvas.resize(width, height);
         open(0);
-        EXPECT_EQ(facts(2), "solved  with a hint 12  " + par(2));
-        EXPECT_EQ(facts(3), "solved  best 40  with a hint 25  " + par(3));
+        EXPECT_EQ(facts(2), "with a hint 12  " + par(2));
+        EXPECT_EQ(facts(3), "best 40  with a hint 25  " + par(3));
         EXPECT_EQ(title(2).rfind("2 ", 0), 0u);
     }
 }
@@ -265,8 +262,8 @@ TEST_F(SelectOnCanvas, ALongTitleIsBrokenAndShortened)
         EXPECT_LE(canvas.textwidth(t.style, t.words), select->labelwidth()) << t.words;
         lines.push_back(t.words);
     }
-    ASSERT_EQ(lines.size(), 3u);
-    std::string title = lines[0] + " " + lines[1] + " " + lines[2];
+    ASSERT_EQ(lines.size(), 4u);
+    std::string title = lines[0] + " " + lines[1] + " " + lines[2] + " " + lines[3];
     const std::string dots = "\xe2\x80\xa6";
     ASSERT_GT(title.size(), dots.size());
     ASSERT_EQ(title.substr(title.size() - dots.size()), dots);
@@ -285,10 +282,10 @@ TEST_F(SelectOnCanvas, TheChosenLevelsLineAndTheKeys)
     store.kept.best[levelhash(1)] = 30;
     canvas.resize(1920, 1080);
     open(1);
-    EXPECT_TRUE(canvas.says("Level 1: " + std::string(leveltitle[1]) + "   solved   best 30   " + par(1)))
+    EXPECT_TRUE(canvas.says("Level 1: " + std::string(leveltitle[1]) + "   best 30   " + par(1)))
         << canvas.alltext();
-    const std::string keys =
-        "Left Right Up Down choose   Enter play   W walkthrough   B your best run   O settings   F1 help   Esc quit";
+    const std::string keys = "Left Right Up Down choose   Enter play   W walkthrough   B your best run   E edit   "
+                             "O settings   F1 help   Esc quit";
     const Text* line = canvas.textwith("choose   ");
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->words, keys);
@@ -301,7 +298,7 @@ TEST_F(SelectOnCanvas, TheChosenLevelsLineAndTheKeys)
     bindings().bind(Watch, {Binding{inputof("V")}});
     bindings().bind(Back, {Binding{inputof("PAD-BACK")}, Binding{inputof("Q")}});
     open(1);
-    EXPECT_TRUE(canvas.says("Enter play   V walkthrough   B your best run   O settings   F1 help   Q quit"))
+    EXPECT_TRUE(canvas.says("Enter play   V walkthrough   B your best run   E edit   O settings   F1 help   Q quit"))
         << canvas.alltext();
 }
 
@@ -441,7 +438,7 @@ TEST_F(SelectOnCanvas, BackFromALevelItIsChosen)
     tap("ESC");
     pass();
     EXPECT_EQ(select->choice(), 1);
-    EXPECT_EQ(facts(0), "solved  best 3");
+    EXPECT_EQ(facts(0), "best 3");
     EXPECT_TRUE(select->completed(0));
 }
 

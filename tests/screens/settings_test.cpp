@@ -30,8 +30,8 @@ const std::vector<std::string> firstlines = {
     "restart the level: R, pad RSTICK",
     "back to before your last move (held: keep going back, step by step): Backspace, pad LSTICK",
     "pause, and go on: P, pad START",
-    "sound off or on: M",
-    "show the keys and what the colours are: F1, ?",
+    "sound off or on: M, pad LB+START",
+    "show the keys and what the colours are: F1, ?, pad LB+BACK",
     "The game's own keys, as they were at first",
 };
 constexpr int fireupline = 5, firedownline = 6, lastline = 16;

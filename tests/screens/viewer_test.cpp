@@ -205,7 +205,8 @@ TEST_F(ViewerOnCanvas, ChecksTheClosingLineAndTheGameLeftAsItWas)
         int status;
     } cases[] = {
         {&checked, false, 9, {}, "", 0},
-        {&checked, true, 9, {}, "demo: 8 passes, level 0, player 3 11, ", 0},
+        // Two steps walking left; the six passes after them change nothing.
+        {&checked, true, 9, {}, "demo: 8 passes, 2 steps, level 0, player 3 11, ", 0},
         {&differs, false, 3, {"walk.demo:9: the game differs from the recording after pass 3"}, "", 0},
         {&differs, true, 3, {"walk.demo:9: the game differs from the recording after pass 3"}, "", 1},
     };

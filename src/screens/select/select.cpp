@@ -19,8 +19,10 @@
 
 namespace {
 
-// The lines under a picture: the title, and the facts on at most two.
-constexpr int labellines = 3;
+// The lines under a picture: the title, and the facts on at most three
+// (solved, the best, the best with a hint and the par take three on a small
+// screen).
+constexpr int labellines = 4;
 
 TextStyle labelstyle(int size, Rgb colour = black, bool bold = false) { return TextStyle{size, colour, bold}; }
 
@@ -298,19 +300,21 @@ void SelectScreen::picture(int n, int& x, int& y, int& cell) const
 
 int SelectScreen::labelwidth() const { return std::max(1, grid.tilewidth - std::max(6, grid.labelsize / 2)); }
 
+// What the player has done on level n: its best and its best with a hint
+// (or that it was solved, when neither was kept), and its par.
 std::vector<std::string> SelectScreen::facts(int n) const
 {
     std::vector<std::string> f;
     if (locked(n))
         return {"locked"};
-    if (completed(n))
-        f.push_back("solved");
     const auto best = records.best.find(levelhash(n));
     if (best != records.best.end())
         f.push_back("best " + std::to_string(best->second));
     const auto hinted = records.hinted.find(levelhash(n));
     if (hinted != records.hinted.end())
         f.push_back("with a hint " + std::to_string(hinted->second));
+    if (f.empty() && completed(n))
+        f.push_back("solved");
     if (const int par = levelpar(n))
         f.push_back("par " + std::to_string(par));
     return f;

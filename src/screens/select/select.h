@@ -36,8 +36,8 @@ public:
     // The lines under level n's picture on the screen last drawn: its number
     // and title (on two lines when it needs them, shortened at a word with
     // "..." when still too long), then what the player has done there
-    // (solved, the best, the par, or locked), each as wide as the tile
-    // allows; three lines at most.
+    // (solved, the best, the best with a hint, the par, or locked), each as
+    // wide as the tile allows; four lines at most.
     std::vector<std::string> labels(const Canvas& canvas, int n) const;
     int labelwidth() const;             // the width they fit in, in pixels
     int labelsize() const { return grid.labelsize; }
