@@ -367,8 +367,9 @@ PORTS_API const char* ports_symbols()
 
 // What the tests ask of the page: the screen on top and what it shows (the
 // level, its hash, the session's position and state, the status and cue
-// lines or the settings' lines and message, whether the card shows, the
-// camera's cell and the pixel of level cell (0, 0), the hint), as JSON.
+// lines or the settings' lines and message, whether the card shows and
+// whether the screen stands still, the camera's cell and the pixel of level
+// cell (0, 0), the hint), as JSON.
 PORTS_API const char* ports_info()
 {
     const Screen* top = topscreen();
@@ -429,7 +430,8 @@ PORTS_API const char* ports_info()
                 ",\"levelhash\":" + jsonstring(hex16(levelhash(curlevel))) + ",\"chosen\":" + std::to_string(chosen) +
                 ",\"position\":" + std::to_string(position) + ",\"length\":" + std::to_string(length) +
                 ",\"statehash\":" + jsonstring(hash) + ",\"status\":" + jsonstring(status) + ",\"cue\":" +
-                jsonstring(cue) + ",\"lines\":" + lines + ",\"card\":" + yes(card) + ",\"symbols\":" +
+                jsonstring(cue) + ",\"lines\":" + lines + ",\"card\":" + yes(card) + ",\"still\":" +
+                yes(top && top->still()) + ",\"symbols\":" +
                 yes(gamesettings().symbols) + ",\"cell\":" + std::to_string(cell) + ",\"levelcount\":" +
                 std::to_string(levelcount) + ",\"builtin\":" + yes(builtinlevelsinplay()) + ",\"levelend\":" +
                 std::to_string(levelendtimer) + ",\"player\":[" + std::to_string(px) + "," + std::to_string(py) + "]" +

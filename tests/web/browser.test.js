@@ -833,6 +833,28 @@ test('the card of keys and colours shows at the first start of level 0 and with 
     await close(page);
 });
 
+// Both of the play screen, shared with the desktop, and left to it: the
+// press that puts the card away is latched as a move of the pass that
+// follows, and the screen never says it stands still.
+test('a key that puts the card away does nothing else, and a level paused or under the card stands still', {
+    todo: 'the play screen walks with the key that put the card away, and never stands still',
+}, async () => {
+    const page = await open('?clock=manual'), wrong = [];
+    let now = await playlevel(page, 0);
+    assert.strictEqual(now.card, true);
+    if (!now.still)
+        wrong.push('the level under the card does not stand still');
+    await press(page, 'ArrowRight');
+    now = await info(page);
+    assert.strictEqual(now.card, false);
+    if (now.player.join() !== nativeplayer(0, ['-'])[0].join())
+        wrong.push('Right put the card away, and walked too');
+    await press(page, 'KeyP');
+    if (!(await info(page)).still)
+        wrong.push('the level paused does not stand still');
+    assert.deepStrictEqual(wrong, []);
+});
+
 test('symbols turned on in the settings change the level\'s pixels and are kept over a reload; the settings have no picture size here', async () => {
     const page = await open('?clock=manual', { storage: cardseen });
     await playlevel(page, 0);
