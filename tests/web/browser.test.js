@@ -7,11 +7,12 @@
 // installed and played offline, a clock that stops when nothing moves, and
 // a page that trusts nothing it stores or is given.
 //
-// The page runs on a clock the test drives (?clock=manual), never on the
-// real 100 ms timer, so that a busy machine changes nothing; waits are for
-// what is checked, with a generous deadline. Each test has a browser
-// profile of its own (an incognito context): its storage and its service
-// worker start empty.
+// The page runs on a clock the test drives (?clock=manual), not on the
+// real 100 ms timer, so that a busy machine changes nothing, except where
+// the page's own clock is what is tested; waits are for what is checked,
+// with a generous deadline, never for a time. Each test has a browser
+// profile of its own (an incognito context), or a site on an address of
+// its own: its storage and its service worker start empty.
 //
 //   PORTS_SITE=build/web/site PORTS_FRAMEDUMP=build/tests/onscreen/framedump \
 //   PORTS_GAME=build/game PORTS_DEMOS=demos node --test tests/web/browser.test.js
