@@ -220,7 +220,7 @@ async function samecells(page, n, what, tokens) {
         for (let x = 0; x < 20; ++x) {
             if (rows[y][x] === ' ')
                 continue;
-            const cx = now.levelleft + x * now.cell + (now.cell >> 1), cy = now.leveltop + y * now.cell + (now.cell >> 1);
+            const half = now.cell >> 1, cx = now.levelleft + x * now.cell + half, cy = now.leveltop + y * now.cell + half;
             assert.deepStrictEqual(pixel(image, cx, cy), colour(x, y), `${what}: level cell (${x}, ${y})`);
             ++cells;
         }
@@ -730,8 +730,10 @@ test('the level\'s cells measured on a screenshot: 40 pixels or more at 1366 x 7
         let left = shot.width, top = shot.height, right = -1, bottom = -1;
         for (let y = 0; y < shot.height; ++y)
             for (let x = 0; x < shot.width; ++x)
-                if (pixel(shot, x, y).every((v, i) => v === green[i]))
-                    left = Math.min(left, x), right = Math.max(right, x), top = Math.min(top, y), bottom = Math.max(bottom, y);
+                if (pixel(shot, x, y).every((v, i) => v === green[i])) {
+                    left = Math.min(left, x), right = Math.max(right, x);
+                    top = Math.min(top, y), bottom = Math.max(bottom, y);
+                }
         const cell = right - left + 1;
         assert.strictEqual(bottom - top + 1, cell, `${what}: the player's cell is square`);
         assert.ok(cell >= c.least, `${what}: cells of ${cell} pixels, where ${c.least} or more are wanted`);
@@ -751,7 +753,8 @@ test('the level\'s cells measured on a screenshot: 40 pixels or more at 1366 x 7
                           `${what}: level cell (${x}, ${y}) at (${l}, ${t}) is on the screen`);
                 for (const [dx, dy] of [[edge, edge], [cell - 1 - edge, edge], [cell >> 1, cell >> 1],
                                         [edge, cell - 1 - edge], [cell - 1 - edge, cell - 1 - edge]])
-                    assert.deepStrictEqual(pixel(shot, l + dx, t + dy), colour(x, y), `${what}: level cell (${x}, ${y})`);
+                    assert.deepStrictEqual(pixel(shot, l + dx, t + dy), colour(x, y),
+                                           `${what}: level cell (${x}, ${y})`);
                 lowest = Math.max(lowest, t + cell);
             }
         const bar = await page.$eval('#touch', (e) => (e.hidden ? null : e.getBoundingClientRect().top));
@@ -987,9 +990,11 @@ async function siteof(folder) {
     return served;
 }
 
-const workerready = (page) => page.waitForFunction(
-    async () => (await navigator.serviceWorker.ready).active.state === 'activated' && navigator.serviceWorker.controller !== null,
-    { timeout: deadline });
+// Waits for the site's service worker to be active and in charge of the page.
+const workerready = (page) => page.waitForFunction(async () => {
+    const active = (await navigator.serviceWorker.ready).active;
+    return active.state === 'activated' && navigator.serviceWorker.controller !== null;
+}, { timeout: deadline });
 
 test('the site is installable, and once its service worker is active a reload plays with no network', async () => {
     const own = await siteof(site);
@@ -1156,6 +1161,12 @@ test('the page trusts no value it stores: each bad one is set aside with a line 
               await press(p, 'Escape');
               assert.doesNotMatch((await playlevel(p, 0)).status, /best/);
           } },
+        // Lines each right, of levels that are no level here.
+        { what: 'records of more than a megabyte',
+          storage: { 'ports.records': Array.from({ length: 60000 },
+                                                 (_, i) => `${(i + 1).toString(16).padStart(16, '0')} 19\n`).join('') },
+          aside: 'records',
+          check: async (p) => assert.strictEqual((await watch(p)).cue, 'No best run of level 0 yet') },
         // And the same kept right is played.
         { what: 'level 0\'s walkthrough kept as its best run',
           storage: { 'ports.records': `${hash} 19\n`, [`ports.run.${hash}`]: walkthrough(0) }, aside: null,
