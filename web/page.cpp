@@ -193,11 +193,16 @@ PORTS_API int ports_pass()
     return (done.drew ? 1 : 0) | (done.over ? 2 : 0) | (top && top->still() ? 4 : 0);
 }
 
-// The canvas's new size: the screen on top draws all of it again.
+// The canvas's new size, which the browser clears: the screen on top draws
+// all of it again at once (a screen that stands still runs no pass that
+// would).
 PORTS_API void ports_resize(int width, int height)
 {
     browsercanvas().resize(width, height);
-    redrawscreens();
+    if (Screen* top = topscreen())
+        top->draw(browsercanvas(), true);
+    else
+        redrawscreens();
 }
 
 // ---- Input
@@ -363,12 +368,17 @@ PORTS_API const char* ports_symbols()
     return give(json + "]");
 }
 
-// What the tests ask of the page: the screen on top and what it shows.
+// What the tests ask of the page: the screen on top and what it shows (the
+// level, its hash, the session's position and state, the status and cue
+// lines or the settings' lines and message, whether the card shows and
+// whether the screen stands still, the camera's cell and the pixel of level
+// cell (0, 0), the hint), as JSON.
 PORTS_API const char* ports_info()
 {
     const Screen* top = topscreen();
-    std::string screen = "none", status, cue, hintstate = "none", way = "[]", trail = "[]";
+    std::string screen = "none", status, cue, hintstate = "none", way = "[]", trail = "[]", lines = "[]";
     int position = 0, length = 0, cell = frontoptions().framecell, hintfrom = 0, hintback = -1, chosen = -1;
+    bool card = false;
     Camera camera{};
     const std::string hash = hex16(statehash());
     if (const auto* play = dynamic_cast<const PlayScreen*>(top)) {
@@ -393,6 +403,7 @@ PORTS_API const char* ports_info()
         trail += "]";
         cell = play->cellsize();
         camera = play->camera();
+        card = play->cardshown();
     } else if (const auto* viewer = dynamic_cast<const ViewerScreen*>(top)) {
         screen = "viewer";
         position = int(viewer->position());
@@ -405,20 +416,30 @@ PORTS_API const char* ports_info()
         screen = "select";
         chosen = select->choice();
         cue = select->message();
-    } else if (dynamic_cast<const SettingsScreen*>(top)) {
+        card = select->cardshown();
+    } else if (const auto* settings = dynamic_cast<const SettingsScreen*>(top)) {
         screen = "settings";
+        chosen = settings->choice();
+        cue = settings->message();
+        lines = "[";
+        for (const std::string& line : settings->shownlines())
+            lines += (lines.size() > 1 ? "," : "") + jsonstring(line);
+        lines += "]";
     } else if (dynamic_cast<const EditorScreen*>(top)) {
         screen = "editor";
     }
+    const auto yes = [](bool b) { return std::string(b ? "true" : "false"); };
     return give("{\"screen\":" + jsonstring(screen) + ",\"level\":" + std::to_string(curlevel) +
-                ",\"chosen\":" + std::to_string(chosen) + ",\"position\":" + std::to_string(position) +
-                ",\"length\":" + std::to_string(length) + ",\"statehash\":" + jsonstring(hash) +
-                ",\"status\":" + jsonstring(status) + ",\"cue\":" + jsonstring(cue) + ",\"cell\":" +
-                std::to_string(cell) + ",\"levelcount\":" + std::to_string(levelcount) + ",\"builtin\":" +
-                (builtinlevelsinplay() ? "true" : "false") + ",\"levelend\":" + std::to_string(levelendtimer) +
-                ",\"player\":[" + std::to_string(px) + "," + std::to_string(py) + "]" + ",\"levelleft\":" +
-                std::to_string(camera.levelleft) + ",\"leveltop\":" + std::to_string(camera.leveltop) + ",\"muted\":" +
-                (muted ? "true" : "false") + ",\"hint\":{\"state\":" + jsonstring(hintstate) +
-                ",\"from\":" + std::to_string(hintfrom) + ",\"back\":" + std::to_string(hintback) +
-                ",\"way\":" + way + ",\"trail\":" + trail + "}}");
+                ",\"levelhash\":" + jsonstring(hex16(levelhash(curlevel))) + ",\"chosen\":" + std::to_string(chosen) +
+                ",\"position\":" + std::to_string(position) + ",\"length\":" + std::to_string(length) +
+                ",\"statehash\":" + jsonstring(hash) + ",\"status\":" + jsonstring(status) + ",\"cue\":" +
+                jsonstring(cue) + ",\"lines\":" + lines + ",\"card\":" + yes(card) + ",\"still\":" +
+                yes(top && top->still()) + ",\"symbols\":" +
+                yes(gamesettings().symbols) + ",\"cell\":" + std::to_string(cell) + ",\"levelcount\":" +
+                std::to_string(levelcount) + ",\"builtin\":" + yes(builtinlevelsinplay()) + ",\"levelend\":" +
+                std::to_string(levelendtimer) + ",\"player\":[" + std::to_string(px) + "," + std::to_string(py) + "]" +
+                ",\"levelleft\":" + std::to_string(camera.levelleft) + ",\"leveltop\":" +
+                std::to_string(camera.leveltop) + ",\"muted\":" + yes(muted) + ",\"hint\":{\"state\":" +
+                jsonstring(hintstate) + ",\"from\":" + std::to_string(hintfrom) + ",\"back\":" +
+                std::to_string(hintback) + ",\"way\":" + way + ",\"trail\":" + trail + "}}");
 }

@@ -12,8 +12,10 @@
     let m = null;                        // the module
     const canvas = $('frame'), context = canvas.getContext('2d', { alpha: false });
     // ?cell=N: the game's own frame, 80 x 60 cells of N pixels, as the
-    // desktop game draws it (for the tests that hold the two side by side).
-    const forcedcell = Math.min(Math.max(parseInt(params.get('cell'), 10) || 0, 0), 8);
+    // desktop game draws it (for the tests that hold the two side by side),
+    // its cells no larger than the screen holds, or the game's own 10.
+    const fittingcell = Math.max(10, Math.floor(Math.min(screen.width / 80, screen.height / 60)));
+    const forcedcell = Math.min(Math.max(parseInt(params.get('cell'), 10) || 0, 0), fittingcell);
 
     // ---- Strings in and out of the module
 
@@ -634,16 +636,19 @@
         if (document.hidden)
             return;                      // until the page is seen again
         const now = performance.now();
-        for (let n = 0; now >= clock.next && n < 5; ++n) {
+        let passes = 0;
+        for (; now >= clock.next && passes < 5; ++passes) {
             pass();
             clock.next += passms;
         }
         if (now - clock.next > 1000)
             clock.next = now + passms;   // after the tab slept: no rush to catch up
         // A screen that stands still waits for the next input (a gamepad
-        // keeps the clock going: it is polled, not heard).
+        // keeps the clock going: it is polled, not heard), once a pass has
+        // taken the input that woke it: one that came before the next pass
+        // was due waits for that pass.
         const pads = navigator.getGamepads && Array.from(navigator.getGamepads()).some((p) => p);
-        if (clock.still && workers.size === 0 && !pads)
+        if (passes > 0 && clock.still && workers.size === 0 && !pads)
             return;
         clock.timer = setTimeout(run, Math.max(0, clock.next - performance.now()));
     }
@@ -676,6 +681,8 @@
                 pass();
         },
         info() { return JSON.parse(text(m._ports_info())); },
+        // The searches whose workers have not answered yet.
+        searches() { return workers.size; },
     };
 
     // ---- Installing: the site plays with no network once opened.
