@@ -64,14 +64,14 @@ TEST_F(FrontEnd, ArrowsMoveTheChoice)
 {
     reached(24);
     SelectScreen select(0);
-    select.draw(rig::canvas(), true);          // lays out the grid: 7 columns on 800 x 600
+    select.draw(rig::canvas(), true);          // lays out the grid: 9 columns on 800 x 600
     struct Step {
         int key;
         int expected;
     };
     const Step steps[] = {
-        {KEY_LEFT, 0}, {KEY_RIGHT, 1}, {KEY_RIGHT, 2}, {KEY_DOWN, 9}, {KEY_DOWN, 16}, {KEY_DOWN, 23},
-        {KEY_DOWN, 24}, {KEY_RIGHT, 24}, {KEY_UP, 17}, {KEY_HOME, 0}, {KEY_UP, 0}, {KEY_END, 24},
+        {KEY_LEFT, 0}, {KEY_RIGHT, 1}, {KEY_RIGHT, 2}, {KEY_DOWN, 11}, {KEY_DOWN, 20}, {KEY_DOWN, 24},
+        {KEY_RIGHT, 24}, {KEY_UP, 15}, {KEY_HOME, 0}, {KEY_UP, 0}, {KEY_END, 24},
     };
     for (const Step& s : steps) {
         rig::presskey(select, s.key);
@@ -752,7 +752,8 @@ bool wholewords(const std::string& line, const std::string& text)
 
 // Under every picture, on every screen: the title in whole words (cut only
 // with an ellipsis), and what matters of a level with a record all there,
-// solved, the best and the par, each line as wide as its tile allows.
+// the best (or solved, with no record kept) and the par, each line as wide as
+// its tile allows.
 TEST_F(FrontEnd, TheLinesUnderEachPictureKeepSolvedBestAndPar)
 {
     reached(5);
@@ -773,11 +774,13 @@ TEST_F(FrontEnd, TheLinesUnderEachPictureKeepSolvedBestAndPar)
         select.draw(canvas, true);
         const TextStyle style{select.labelsize(), black};
         for (int n = 0; n < levelcount; ++n) {
-            const std::vector<std::string> lines = select.labels(canvas, n);
+            int titlelines = 0;
+            const std::vector<std::string> lines = select.labels(canvas, n, titlelines);
             std::string all;
-            for (const std::string& l : lines) {
-                EXPECT_LE(canvas.textwidth(TextStyle{style.size, black, true}, l), select.labelwidth()) << l;
-                all += " " + l + " ";
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const TextStyle drawn{style.size, black, int(i) < titlelines};
+                EXPECT_LE(canvas.textwidth(drawn, lines[i]), select.labelwidth()) << lines[i];
+                all += " " + lines[i] + " ";
             }
             const std::string title = std::to_string(n) + " " + leveltitle[n];
             EXPECT_TRUE(wholewords(lines.front(), title)) << lines.front();
@@ -785,8 +788,8 @@ TEST_F(FrontEnd, TheLinesUnderEachPictureKeepSolvedBestAndPar)
                 int level;
                 std::vector<std::string> facts;
             } expected[] = {
-                {0, {"solved", "best 140", "par " + std::to_string(levelpar(0))}},
-                {3, {"solved", "best 77", "par " + std::to_string(levelpar(3))}},
+                {0, {"best 140", "par " + std::to_string(levelpar(0))}},
+                {3, {"best 77", "par " + std::to_string(levelpar(3))}},
                 {4, {"solved", "par " + std::to_string(levelpar(4))}},
                 {6, {"locked"}},
             };

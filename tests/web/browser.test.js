@@ -841,26 +841,21 @@ test('the card of keys and colours shows at the first start of level 0 and with 
     await close(page);
 });
 
-// Both of the play screen, shared with the desktop, and left to it: the
-// press that puts the card away is latched as a move of the pass that
-// follows, and the screen never says it stands still.
-test('a key that puts the card away does nothing else, and a level paused or under the card stands still', {
-    todo: 'the play screen walks with the key that put the card away, and never stands still',
-}, async () => {
-    const page = await open('?clock=manual'), wrong = [];
+// A key that puts the card of keys and colours away does nothing else; a
+// level paused stands still (the page's clock stops), one under the card
+// does not, for the card's flight moves.
+test('a key that puts the card away does nothing else; a level paused stands still, one under the card does not', async () => {
+    const page = await open('?clock=manual');
     let now = await playlevel(page, 0);
     assert.strictEqual(now.card, true);
-    if (!now.still)
-        wrong.push('the level under the card does not stand still');
+    assert.strictEqual(now.still, false, 'the card\'s flight moves');
     await press(page, 'ArrowRight');
     now = await info(page);
     assert.strictEqual(now.card, false);
-    if (now.player.join() !== nativeplayer(0, ['-'])[0].join())
-        wrong.push('Right put the card away, and walked too');
+    assert.deepStrictEqual(now.player, nativeplayer(0, ['-'])[0], 'Right put the card away, and did not walk');
     await press(page, 'KeyP');
-    if (!(await info(page)).still)
-        wrong.push('the level paused does not stand still');
-    assert.deepStrictEqual(wrong, []);
+    assert.strictEqual((await info(page)).still, true, 'paused');
+    await close(page);
 });
 
 test('symbols turned on in the settings change the level\'s pixels and are kept over a reload; the settings have no picture size here', async () => {

@@ -59,9 +59,12 @@ PlayScreen::PlayScreen(const PlaySettings& s, Session game)
 void PlayScreen::press(const Press& press)
 {
     if (card) {
-        // Any key puts the card away, and does nothing else.
-        if (!press.repeat)
+        // Any key puts the card away, and does nothing else: not even a
+        // move in the pass that follows.
+        if (!press.repeat) {
             card = false;
+            readgameinput();
+        }
         return;
     }
     if (settings.frontend && press.is(Help) && !press.repeat) {

@@ -39,6 +39,8 @@ public:
     // (solved, the best, the best with a hint, the par, or locked), each as
     // wide as the tile allows; four lines at most.
     std::vector<std::string> labels(const Canvas& canvas, int n) const;
+    // The same, and how many of the lines are the title's (bold).
+    std::vector<std::string> labels(const Canvas& canvas, int n, int& titlelines) const;
     int labelwidth() const;             // the width they fit in, in pixels
     int labelsize() const { return grid.labelsize; }
     bool cardshown() const { return card; }
@@ -63,7 +65,6 @@ private:
     void edit(bool fresh);
     void reload(bool quiet);            // the progress and the records, read again
     std::vector<std::string> facts(int n) const;
-    std::vector<std::string> labels(const Canvas& canvas, int n, int& titlelines) const;
     std::string keysline() const;       // the line of keys at the bottom
 
     int chosen;
