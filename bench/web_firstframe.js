@@ -26,13 +26,15 @@ const { servesite, launchchromium } = require(path.resolve(__dirname, '../tests/
         }
         return times.sort((a, b) => a - b)[2];
     };
+    // Level 0's link, from the page's own share box.
     const first = await browser.newPage();
     await first.goto(base);
     await first.waitForFunction(() => document.body.dataset.ready === 'yes');
-    const code = await first.evaluate(() => window.portsPage.sharecode(0, 1));
+    await first.click('#share');
+    const link = await first.$eval('#sharelink', (e) => e.value);
     await first.close();
     console.log(`first frame: level select ${(await measure(base)).toFixed(0)} ms, ` +
-                `shared level ${(await measure(`${base}#level=${code}`)).toFixed(0)} ms (median of 5)`);
+                `shared level ${(await measure(link)).toFixed(0)} ms (median of 5)`);
     await browser.close();
     server.close();
     fs.rmSync(profile, { recursive: true, force: true });

@@ -1,8 +1,8 @@
 // The time a hint takes in the browser: the page in headless Chromium from
-// a local server, a level played along its walkthrough to a given pass, H,
-// and the milliseconds from the press to the answer on the page (the
-// worker's own search seconds beside them). The first hint also starts the
-// page's worker, and is left out of the summary.
+// a local server, a level played along its walkthrough to a given pass (its
+// keys held on the keyboard, a pass of the page's clock each), H, and the
+// milliseconds from the press to the answer on the page, its worker started
+// for the question and ended after it.
 //
 //   node bench/web_hints.js SITE [LEVEL:PASS...]
 // (by default every 10th pass of every built-in level's walkthrough, 0 to
@@ -13,10 +13,29 @@ const os = require('os');
 const path = require('path');
 const { servesite, launchchromium, demopasses } = require(path.resolve(__dirname, '../tests/web/localsite'));
 
-const bits = { LEFT: 1, RIGHT: 2, W: 4, S: 8, A: 16, D: 32, LSHIFT: 64, E: 128, R: 256 };
+const keyof = { LEFT: 'ArrowLeft', RIGHT: 'ArrowRight', W: 'KeyW', S: 'KeyS', A: 'KeyA', D: 'KeyD',
+                LSHIFT: 'ShiftLeft', E: 'KeyE', R: 'KeyR' };
 function walkthrough(n) {
     const text = fs.readFileSync(path.join(__dirname, '..', 'demos', `level${String(n).padStart(2, '0')}.demo`), 'utf8');
-    return demopasses(text).map((keys) => keys.reduce((a, name) => a | bits[name], 0));
+    return demopasses(text);
+}
+
+// The passes' keys held on the keyboard, a pass of the clock each.
+async function typepasses(page, passes) {
+    let down = new Set();
+    for (const keys of passes) {
+        const now = new Set(keys.map((k) => keyof[k]));
+        for (const key of down)
+            if (!now.has(key))
+                await page.keyboard.up(key);
+        for (const key of [...now].sort((a, b) => (b === 'ShiftLeft') - (a === 'ShiftLeft')))
+            if (!down.has(key))
+                await page.keyboard.down(key);
+        down = now;
+        await page.evaluate(() => window.portsPage.tick(1));
+    }
+    for (const key of down)
+        await page.keyboard.up(key);
 }
 
 (async () => {
@@ -32,26 +51,34 @@ function walkthrough(n) {
     const page = await browser.newPage();
     await page.goto(`${base}?clock=manual`);
     await page.waitForFunction(() => document.body.dataset.ready === 'yes');
-    await page.evaluate(() => localStorage.setItem('ports.progress', '23'));
+    await page.evaluate(() => {
+        localStorage.setItem('ports.progress', '23');
+        localStorage.setItem('ports.settings', 'card seen\n');
+    });
     await page.reload();
     await page.waitForFunction(() => document.body.dataset.ready === 'yes');
     const times = [];
-    let first = true;
     for (const [n, at] of states) {
-        // From the level select, the level played to the pass, and H.
-        const item = `#levels li[data-level="${n}"]`;
-        await page.$eval(item, (e) => { e.click(); e.click(); });
-        await page.evaluate((keys) => keys.forEach((k) => window.portsPage.game.play(k)), walkthrough(n).slice(0, at));
+        // From the level select: the level chosen and played to the pass.
+        await page.keyboard.press('Home');
+        for (let i = 0; i < n; ++i)
+            await page.keyboard.press('ArrowRight');
+        await page.keyboard.press('Enter');
+        await page.evaluate(() => window.portsPage.tick(1));
+        await typepasses(page, walkthrough(n).slice(0, at));
+        const began = await page.evaluate(() => performance.now());
         await page.keyboard.press('KeyH');
-        await page.waitForFunction(() => window.portsPage.info().hint.state === 'found', { timeout: 600000 });
+        await page.evaluate(() => window.portsPage.tick(1));
+        await page.waitForFunction(() => window.portsPage.searches() === 0, { timeout: 600000, polling: 5 });
+        const ended = await page.evaluate(() => performance.now());
+        await page.evaluate(() => window.portsPage.tick(1));
         const hint = (await page.evaluate(() => window.portsPage.info())).hint;
-        const what = hint.kind === 1 ? `a way of ${hint.way.length} passes` : `kind ${hint.kind}`;
-        console.log(`level ${n} pass ${at}: ${hint.took.toFixed(0)} ms (search ${(hint.seconds * 1000).toFixed(0)} ms), ` +
-                    `${what}${first ? ', the worker started with it' : ''}`);
-        if (!first)
-            times.push(hint.took);
-        first = false;
+        const what = hint.state === 'found' && hint.way.length ? `a way of ${hint.way.length} passes`
+            : hint.back >= 0 ? `no way on, ${hint.back} back` : hint.state;
+        console.log(`level ${n} pass ${at}: ${(ended - began).toFixed(0)} ms, ${what}`);
+        times.push(ended - began);
         await page.keyboard.press('Escape');
+        await page.evaluate(() => window.portsPage.tick(1));
     }
     times.sort((a, b) => a - b);
     if (times.length)
