@@ -9,9 +9,10 @@
 // wall-clock seconds from the load to the verdict, and the processor seconds
 // of the search's child process (on a busy machine the wall clock runs
 // ahead: the child is niced).
-#include "screens/editor/editor.h"
 #include "files/files.h"
 #include "platform/platform.h"
+#include "screens/editor/editor.h"
+#include "session/levelset.h"
 
 #include <sys/resource.h>
 
@@ -28,9 +29,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s SETFILE [LEVEL...]\n", argv[0]);
         return 2;
     }
-    std::string errors;
+    std::string text, errors;
     std::vector<DrawnLevel> levels;
-    if (!loaddrawnset(argv[1], levels, errors)) {
+    if (!readtext(argv[1], maxlevelsetbytes, text, errors)) {
+        std::fprintf(stderr, "%s\n", errors.c_str());
+        return 2;
+    }
+    if (!readdrawnset(text, argv[1], levels, errors)) {
         std::fputs(errors.c_str(), stderr);
         return 2;
     }
