@@ -92,11 +92,28 @@ void press(Screen& s, int scancode, int character = 0, bool control = false)
 
 void ctrl(Screen& s, int scancode) { press(s, scancode, 0, true); }
 
+// The characters of UTF-8 text, as the keyboard driver gives what a key
+// types: a letter that is not ASCII (in a path, say) is one character.
+std::vector<int> characters(const std::string& text)
+{
+    std::vector<int> found;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        const int more = b >= 0xf0 ? 3 : b >= 0xe0 ? 2 : b >= 0xc0 ? 1 : 0;
+        int c = more ? b & (0x3f >> more) : b;
+        for (int k = 1; k <= more && i + std::size_t(k) < text.size(); ++k)
+            c = c << 6 | (static_cast<unsigned char>(text[i + std::size_t(k)]) & 0x3f);
+        found.push_back(c);
+        i += std::size_t(more) + 1;
+    }
+    return found;
+}
+
 // Types the text (a line end is Enter).
 void type(Screen& s, const std::string& text)
 {
-    for (char c : text)
-        press(s, scancodeof(c), c == '\n' ? '\r' : c);
+    for (int c : characters(text))
+        press(s, scancodeof(c < 0x80 ? char(c) : '?'), c == '\n' ? '\r' : c);
 }
 
 // The pixel at the middle of grid cell (x, y).
@@ -542,7 +559,7 @@ void saveas(Screen& s)
 void saveas(EditorScreen& e, const std::string& name)
 {
     saveas(e);
-    for (std::size_t i = e.file().size(); i > 0; --i)
+    for (std::size_t i = characters(e.file()).size(); i > 0; --i)
         press(e, KEY_BACKSPACE);
     type(e, name);
     press(e, KEY_ENTER);
@@ -719,7 +736,7 @@ TEST_F(EditorTest, ASetInAReadOnlyDirectoryIsSavedElsewhere)
     if (!why.empty())
         GTEST_SKIP() << why;
     const passwd* nobody = getpwnam("nobody");
-    ASSERT_EQ(chmod(root.c_str(), 0755), 0);
+    ASSERT_NO_FATAL_FAILURE(openroot());
     const std::string locked = root + "/locked", free = root + "/free";
     ASSERT_EQ(mkdir(locked.c_str(), 0755), 0);
     ASSERT_EQ(mkdir(free.c_str(), 0755), 0);

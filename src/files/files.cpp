@@ -176,7 +176,9 @@ mode_t newfilemode()
 bool findtarget(const std::string& path, Target& target, std::string& error)
 {
     if (path.empty() || path.back() == '/') {
-        error = "'" + escaped(path) + "': not a file name";
+        // Named whole, as every message names a file: a folder of the
+        // player's may have any letters in its name, and any length.
+        error = (path.empty() ? std::string("''") : path) + ": not a file name";
         return false;
     }
     target = Target{};

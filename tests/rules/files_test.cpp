@@ -76,7 +76,7 @@ TEST_F(Files, StickyDirectoryProtectsAnotherUsersFile)
     const passwd* nobody = getpwnam("nobody");
     const uid_t uid = nobody ? nobody->pw_uid : 65534;
     const gid_t gid = nobody ? nobody->pw_gid : 65534;
-    ASSERT_EQ(chmod(root.c_str(), 0755), 0);
+    ASSERT_NO_FATAL_FAILURE(openroot());
     const std::string dir = root + "/shared";
     ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
     ASSERT_EQ(chmod(dir.c_str(), 01777), 0);
@@ -395,7 +395,7 @@ TEST_F(Replace, FilesAreReplacedByTheSameRulesForAnOrdinaryUser)
     if (!why.empty())
         GTEST_SKIP() << why;
     const passwd* nobody = getpwnam("nobody");
-    ASSERT_EQ(chmod(root.c_str(), 0755), 0);
+    ASSERT_NO_FATAL_FAILURE(openroot());
     int n = 0;
     for (const ReplaceCase& c : replacecases()) {
         SCOPED_TRACE(c.what);

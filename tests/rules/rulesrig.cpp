@@ -274,24 +274,45 @@ void TempDirectory::SetUp()
     root = pattern;
 }
 
-void TempDirectory::TearDown()
+namespace {
+
+// Removes dir with all it holds, whatever permissions a test left on what it
+// made; the test fails if anything is left.
+void removetree(const std::string& dir)
 {
     namespace fs = std::filesystem;
-    if (root.empty())
-        return;
     // The owner's rights back on everything first, from the top down, so
     // that every directory can be walked into and emptied. Links are not
     // followed out of the tree.
     std::error_code walk, ignored;
-    fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::recursive_directory_iterator it(root, walk), end;
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::recursive_directory_iterator it(dir, walk), end;
     while (!walk && it != end) {
         if (!it->is_symlink(ignored))
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
         it.increment(walk);
     }
     std::error_code removed;
-    fs::remove_all(root, removed);
-    EXPECT_FALSE(removed) << root << ": " << removed.message();
-    EXPECT_FALSE(fs::exists(root, ignored)) << root;
+    fs::remove_all(dir, removed);
+    EXPECT_FALSE(removed) << dir << ": " << removed.message();
+    EXPECT_FALSE(fs::exists(dir, ignored)) << dir;
+}
+
+} // namespace
+
+void TempDirectory::openroot()
+{
+    removetree(root);
+    const std::string suite = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+    std::string pattern = "/tmp/ports-" + suite + ".XXXXXX";
+    root.clear();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern << ": " << std::strerror(errno);
+    root = pattern;
+    ASSERT_EQ(chmod(root.c_str(), 0755), 0) << root << ": " << std::strerror(errno);
+}
+
+void TempDirectory::TearDown()
+{
+    if (!root.empty())
+        removetree(root);
 }

@@ -141,6 +141,14 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // For a test that acts as another user: root becomes a directory of its
+    // own under the system's temporary directory (/tmp), which every user
+    // may enter (mode 0755), instead of one under the test temporary
+    // directory, which lies in the build tree: the folders above a source
+    // tree may be closed to other users (a clone in a private folder, as
+    // root's home is). Removed afterwards all the same.
+    void openroot();
+
     std::string root;
 };
 
