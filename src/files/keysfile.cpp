@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -29,8 +30,7 @@ std::string keyspath()
 
 void loadkeys(const std::string& path, Bindings& bindings, std::FILE* err)
 {
-    struct stat info;
-    if (path.empty() || (stat(path.c_str(), &info) != 0 && errno == ENOENT))
+    if (path.empty() || !present(path))
         return;
     std::string text, error;
     if (!readtext(path, maxkeysbytes, text, error)) {
@@ -41,4 +41,21 @@ void loadkeys(const std::string& path, Bindings& bindings, std::FILE* err)
     bindings.read(text, path, errors);
     for (const std::string& e : errors)
         std::fprintf(err, "%s\n", e.c_str());
+}
+
+bool rebindkeys(const std::string& path, const Bindings& bindings, Actions changed, std::string& error)
+{
+    if (path.empty()) {
+        error = "no place for the keys file: neither XDG_CONFIG_HOME nor HOME is set";
+        return false;
+    }
+    if (!makedirs(directoryof(path))) {
+        error = directoryof(path) + ": cannot make the directory: " + std::strerror(errno);
+        return false;
+    }
+    const Update update = [&](const std::string* old, std::string& text, std::string&) {
+        text = rebound(old ? *old : "", bindings, changed);
+        return !old || text != *old;
+    };
+    return updatefile(path, path + ".lock", maxkeysbytes, update, error);
 }

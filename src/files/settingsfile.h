@@ -41,10 +41,9 @@ struct GameSettings {
 // The settings file; empty if neither XDG_CONFIG_HOME nor HOME gives a place.
 std::string settingspath();
 
-// The text of a settings file, and back: each line "NAME VALUE"; '#' starts
-// a comment. A bad line is one "NAME:LINE: what is wrong" in errors and
-// changes nothing.
-std::string settingstext(const GameSettings& settings);
+// Reads the text of a settings file: each line "NAME VALUE"; '#' starts a
+// comment; the last good line of a setting is the one that counts. A bad
+// line is one "NAME:LINE: what is wrong" in errors and changes nothing.
 void readsettings(const std::string& text, const std::string& name, GameSettings& settings,
                   std::vector<std::string>& errors);
 
@@ -52,11 +51,20 @@ void readsettings(const std::string& text, const std::string& name, GameSettings
 // read is named in one line on err; each bad line too, and ignored.
 GameSettings loadsettings(const std::string& path, std::FILE* err);
 
-// Writes the settings as a complete new file (its directory made if need
-// be); false with why in error.
-bool savesettings(const std::string& path, const GameSettings& settings, std::string& error);
+// The first line of a settings file the game makes.
+constexpr const char* settingsheading = "# The game's settings, as the settings screen keeps them\n";
 
-// Writes the bindings as the player's whole keys file (keyspath()), a
-// complete new file (its directory made if need be); false with why in
-// error.
-bool savekeysfile(const std::string& path, const Bindings& bindings, std::string& error);
+// The text of a settings file with the settings that differ between before
+// and after made after's, and nothing else changed: the line that sets each
+// is written again in place, with its comment; a setting that has none gets
+// a line at the end. Every other line stays as it was.
+std::string changedsettings(const std::string& text, const GameSettings& before, const GameSettings& after);
+
+// Keeps a change of the settings: those that differ between before and
+// after are written into the file as it is on disk now (changedsettings()),
+// read, changed and replaced as one step (updatefile(), under PATH.lock),
+// so that what another game changed there meanwhile stays; the directory is
+// made when there is none. A file that cannot be read is not written over.
+// False, with why in error, when the file is not changed.
+bool changesettings(const std::string& path, const GameSettings& before, const GameSettings& after,
+                    std::string& error);

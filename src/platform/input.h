@@ -57,3 +57,10 @@ bool actionheld(Action a);
 // Forgets every key and button reported down, the latched presses and the
 // queued ones.
 void forgetinputs();
+
+// The way out that no keys file can take away: Esc held for leavepasses
+// passes in a row (three seconds) asks the game to end, as the window's
+// close button does. The loop asks once a pass; true once for each time it
+// is held that long.
+constexpr int leavepasses = 30;
+bool leaveheld();

@@ -74,7 +74,7 @@ int runscreens(std::unique_ptr<Screen> first)
         Screen* top = screens.back().get();
         const std::size_t below = screens.size();
         deliverpresses(*top);
-        if (closerequested())
+        if (closerequested() || leaveheld())
             askclose();
         if (!ending && screens.size() == below)
             top->pass();

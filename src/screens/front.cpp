@@ -20,7 +20,10 @@ GameSettings& gamesettings()
     return settings;
 }
 
-bool keepsettings(std::string& error) { return savesettings(settingspath(), gamesettings(), error); }
+bool keepsettings(const GameSettings& before, std::string& error)
+{
+    return changesettings(settingspath(), before, gamesettings(), error);
+}
 
 bool frontend() { return options.menu; }
 

@@ -20,8 +20,10 @@
 // The player's settings in force: read at the start, changed by the
 // settings screen.
 GameSettings& gamesettings();
-// Writes them to the player's settings file; false with why in error.
-bool keepsettings(std::string& error);
+// Writes what changed in them since they were before into the player's
+// settings file, merged with what is there (changesettings()); false with
+// why in error.
+bool keepsettings(const GameSettings& before, std::string& error);
 
 // Whether the front end runs (the game started on the level select): the
 // player's settings apply there.

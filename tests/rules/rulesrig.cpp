@@ -211,6 +211,46 @@ int asnobody(const std::function<int()>& body)
     return WEXITSTATUS(status);
 }
 
+std::string asnobodysays(const std::function<std::string()>& body)
+{
+    int words[2];
+    if (pipe(words) != 0)
+        return std::string("no pipe: ") + std::strerror(errno);
+    const int result = asnobody([&] {
+        const std::string said = body();
+        return write(words[1], said.data(), said.size()) == ssize_t(said.size()) ? 0 : 125;
+    });
+    close(words[1]);
+    std::string said;
+    char chunk[4096];
+    for (ssize_t got; (got = read(words[0], chunk, sizeof chunk)) > 0;)
+        said.append(chunk, size_t(got));
+    close(words[0]);
+    return result == 0 ? said : "the child acting as nobody ended with " + std::to_string(result) + ": " + said;
+}
+
+Stderr::Stderr() : kept(std::tmpfile()), saved(dup(2))
+{
+    std::fflush(stderr);
+    if (kept)
+        dup2(fileno(kept), 2);
+}
+
+Stderr::~Stderr()
+{
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    if (kept)
+        std::fclose(kept);
+}
+
+std::string Stderr::said()
+{
+    std::fflush(stderr);
+    return kept ? contents(kept) : "";
+}
+
 SmallDisk::SmallDisk(const std::string& where, std::size_t bytes) : dir(where)
 {
     if (geteuid() != 0) {

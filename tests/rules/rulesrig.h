@@ -109,6 +109,25 @@ private:
 int asnobody(const std::function<int()>& body);
 // Why a test cannot act as another user here; empty when it can.
 std::string cannotactasnobody();
+// The same for a body that tells how it went: what it returned ("" for all
+// well, else the first thing that was wrong), or why the child said nothing.
+std::string asnobodysays(const std::function<std::string()>& body);
+
+// What the program writes on its standard error (file descriptor 2) while
+// the object lives, kept in a file of its own instead.
+class Stderr {
+public:
+    Stderr();
+    ~Stderr();
+    Stderr(const Stderr&) = delete;
+    Stderr& operator=(const Stderr&) = delete;
+
+    std::string said();                 // everything written so far
+
+private:
+    std::FILE* kept;
+    int saved;
+};
 
 // A small file system of its own (tmpfs) of the given size, mounted on dir
 // for the life of the object; mounting needs root. why says why it is not

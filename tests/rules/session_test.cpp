@@ -282,7 +282,7 @@ TEST_F(SessionTest, WhatIsPlayedOnTheSideLeavesTheGameAsItWas)
 // The steps of the attempt stop at the exit's step and stay there through
 // the pause after it; the cue says how the run went, as a sentence, against
 // the par and the best kept before it: the best without a hint, or, for a
-// run played with a hint, the best with one. A run played with a hint is a
+// run played with a hint, the best with one; a record, once it is kept. A run played with a hint is a
 // record with a hint, never the best; the status line shows both.
 TEST(Session, TheStepsStopAtTheExitAndTheCueSaysHowItWent)
 {
@@ -338,6 +338,9 @@ TEST(Session, TheStepsStopAtTheExitAndTheCueSaysHowItWent)
         if (record) {
             EXPECT_EQ(record->hinted, c.hint);
             EXPECT_EQ(record->passes, steps);
+            // A record only once it is kept: until then the cue claims none.
+            EXPECT_EQ(s.cueline(false, false), done + (c.hint ? " with a hint" : "") + par + ".");
+            s.recordkept(*record);
         }
         for (int pause = 0; pause < levelendpause - 1; ++pause) {
             EXPECT_EQ(s.stepsshown(), std::size_t(steps)) << "pause pass " << pause;

@@ -21,14 +21,44 @@ int levelleft = -1;                     // the level a front end's play screen e
 
 } // namespace
 
+Keeper gamekeeper()
+{
+    const auto aside = [](const std::string& line) {
+        if (!line.empty())
+            std::fprintf(stderr, "%s\n", line.c_str());
+    };
+    return Keeper(
+        [aside](int reached, bool patient, std::string& why) {
+            std::string kept;
+            const Saved saved = keepprogress(progresspath(), reached, patient, why, kept);
+            aside(kept);
+            return saved;
+        },
+        [aside](const RecordRun& run, bool patient, std::string& why) {
+            std::string kept;
+            const Saved saved = run.hinted ? keephintedrecord(recordspath(), run.level, run.passes, patient, why, kept)
+                                           : keeprecord(recordspath(), run.level, run.passes, run.run, patient, why, kept);
+            aside(kept);
+            return saved;
+        },
+        [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); });
+}
+
+Keeper& keeper()
+{
+    static Keeper kept = gamekeeper();
+    return kept;
+}
+
 bool cardbefore(int n)
 {
     GameSettings& kept = gamesettings();
     if (!frontend() || n != 0 || !builtinlevelsinplay() || kept.cardseen)
         return false;
+    const GameSettings before = kept;
     kept.cardseen = true;
     std::string error;
-    if (!keepsettings(error))
+    if (!keepsettings(before, error))
         std::fprintf(stderr, "%s\n", error.c_str());
     return true;
 }
@@ -129,6 +159,8 @@ void PlayScreen::rewind(int passes)
 
 void PlayScreen::pass()
 {
+    keeper().pass();
+    takesaved();
     if (card) {
         readgameinput();                 // the game stands still under the card
         return;
@@ -190,13 +222,19 @@ void PlayScreen::replaynext()
 void PlayScreen::played()
 {
     playsounds(session.events());
+    if (session.events().completed && settings.saveprogress)
+        keeper().reached(curlevel + 1);
     if (const auto run = session.takerecord())
-        if (run->hinted ? savehintedrecord(recordspath(), run->level, run->passes, stderr)
-                        : saverecord(recordspath(), run->level, run->passes, run->run, stderr))
-            session.recordkept(*run);
-    if (!session.events().completed || !settings.saveprogress || cannotsave)
-        return;
-    cannotsave = !saveprogress(progresspath(), curlevel + 1, stderr);
+        keeper().record(*run);
+    takesaved();
+}
+
+// The records saved, now or late: the session holds its next runs against
+// them, and calls a run just played a new best once it is kept.
+void PlayScreen::takesaved()
+{
+    for (const RecordRun& run : keeper().takekept())
+        session.recordkept(run);
 }
 
 // A timedemo draws and copies every pass, to time all the work of a pass.
@@ -240,11 +278,19 @@ bool PlayScreen::drawfront(BITMAP* target, bool redraw)
 std::string PlayScreen::cueline() const
 {
     const std::string hinted = hinter.cue(bindings());
-    return hinted.empty() ? session.cueline(pausedon, muted) : hinted;
+    if (!hinted.empty())
+        return hinted;
+    const std::string cue = session.cueline(pausedon, muted), saved = keeper().cue();
+    if (saved.empty())
+        return cue;
+    // What waits to be saved, or was saved late, is said after what
+    // happened, in the place of the keys.
+    return cue == keyline(bindings(), settings.back) ? saved : cue + "   " + saved;
 }
 
 void PlayScreen::leave()
 {
+    keeper().flush();
     if (settings.frontend)
         levelleft = session.state().curlevel;
     if (session.isreplay() && !settings.frontend && session.mismatch().empty()) {

@@ -100,6 +100,13 @@ void SelectScreen::press(const Press& press)
 
 void SelectScreen::pass()
 {
+    // What waits to be saved is tried again here too, and said on the
+    // line for the player.
+    keeper().pass();
+    if (keeper().cue() != savescue) {
+        savescue = keeper().cue();
+        changed = true;
+    }
     MouseClick click;
     while (nextclick(click)) {
         const int n = click.button == 1 ? tileat(click.x, click.y) : -1;
@@ -346,8 +353,9 @@ bool SelectScreen::draw(BITMAP* target, bool redraw)
         chosenline += "   " + fact;
     drawstring(target, margin, y, plain, fittext(plain, chosenline, width));
     y += line;
-    if (!said.empty())
-        drawstring(target, margin, y, TextStyle{grid.textsize, colours.cue}, fittext(plain, said, width));
+    const std::string told = said.empty() ? keeper().cue() : said;
+    if (!told.empty())
+        drawstring(target, margin, y, TextStyle{grid.textsize, colours.cue}, fittext(plain, told, width));
     y += line;
     const TextStyle keystyle{grid.textsize * 4 / 5, colours.dim};
     drawstring(target, margin, y, keystyle, fittext(keystyle, keysline(), width));
