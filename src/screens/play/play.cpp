@@ -301,7 +301,15 @@ void PlayScreen::leave()
     if (settings.record) {
         std::string message;
         Demo checked = session.recording();
-        addchecks(checked);
+        const std::size_t played = checked.passes.size();
+        if (addchecksfitting(checked) < played) {
+            // More than a demo holds: what fits is kept, as the demo a
+            // replay can read.
+            std::fprintf(stderr, "%s: the recording is cut after pass %zu of %zu: a demo holds at most %ld passes "
+                                 "in %zu bytes\n",
+                         settings.record, checked.passes.size(), played, maxdemopasses, maxdemobytes);
+            setexitstatus(1);
+        }
         if (!saverecording(settings.record, checked, settings.reads, message)) {
             std::fprintf(stderr, "%s\n", message.c_str());
             setexitstatus(1);
