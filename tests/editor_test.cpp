@@ -7,12 +7,14 @@
 #include "rig.h"
 
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 
 #include <cerrno>
 #include <csignal>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
@@ -1230,4 +1232,61 @@ TEST_F(EditorLoop, TheCloseButtonAsksFirstWhenSomethingIsUnsaved)
     };
     EXPECT_EQ(runscreens(std::move(owned)), 0);
     EXPECT_EQ(lastwait, 4);
+}
+
+// A search that ran out of memory says which limit stopped it: its own cap,
+// or a limit the system set on the game from outside (ulimit -d here),
+// which it met first.
+TEST(EditorVerdict, OutOfMemoryNamesTheLimitInForce)
+{
+    SearchVerdict v;
+    v.kind = SearchVerdict::Unknown;
+    v.states = 1234567;
+    v.depth = 40;
+    const std::string after = " after 1,234,567 states; no walkthrough is shorter than 40 steps.";
+    EXPECT_EQ(verdicttext(v, false), "Unknown: the search spent its time" + after);
+    v.outofmemory = true;
+    v.memorylimit = std::size_t(512) << 20;
+    EXPECT_EQ(verdicttext(v, false), "Unknown: the search spent its memory (512 MB)" + after);
+    v.systemlimit = true;
+    v.memorylimit = std::size_t(40) << 20;
+    EXPECT_EQ(verdicttext(v, false), "Unknown: the search ran out of memory (the system's limit on the game, 40 MB)" +
+                                         after);
+    v.memorylimit = 0;
+    EXPECT_EQ(verdicttext(v, false), "Unknown: the search ran out of memory (the system had no more)" + after);
+
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' allocator ends a process out of memory rather than fail the allocation";
+#else
+    // Level 15's search under a limit of a few megabytes more than the game
+    // has: the child reports that limit.
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        long kb = 0;
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.compare(0, 7, "VmData:") == 0)
+                kb = std::stol(line.substr(7));
+        const rlim_t limit = rlim_t(kb + 8 * 1024) * 1024;
+        const rlimit data{limit, limit};
+        if (kb == 0 || setrlimit(RLIMIT_DATA, &data) != 0)
+            _exit(10);
+        BackgroundSearch search(editorsearchlimits());
+        search.start([](const ProgressCallback& progress) {
+            return verdictof(breadthfirst(15, editorsearchlimits(), progress));
+        });
+        search.wait();
+        const SearchVerdict& got = search.verdict();
+        if (got.kind != SearchVerdict::Unknown)
+            _exit(11);
+        if (!got.outofmemory || !got.systemlimit)
+            _exit(12);
+        _exit(got.memorylimit == std::size_t(limit) ? 0 : 13);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no limit set, 11: not unknown, 12: not the system's, 13: not its limit";
+#endif
 }

@@ -31,6 +31,7 @@ SearchVerdict verdictof(const SearchResult& r)
     case Verdict::Unknown:
         v.kind = SearchVerdict::Unknown;
         v.outofmemory = r.outofmemory;
+        v.systemlimit = r.systemlimit;
         break;
     }
     return v;
@@ -63,9 +64,23 @@ long long monotonicms()
     return t.tv_sec * 1000LL + t.tv_nsec / 1'000'000;
 }
 
+// The smallest limit on the memory of this process that was set from
+// outside (ulimit -v, ulimit -d), in bytes; 0 for none.
+std::size_t outsidelimit()
+{
+    std::size_t least = 0;
+    for (int which : {RLIMIT_AS, RLIMIT_DATA}) {
+        rlimit now{};
+        if (getrlimit(which, &now) == 0 && now.rlim_cur != RLIM_INFINITY && (least == 0 || now.rlim_cur < least))
+            least = std::size_t(now.rlim_cur);
+    }
+    return least;
+}
+
 // The address space the child may take: what it has from the parent, the
-// search's own cap and room for the rest. The search stops by itself at its
-// cap; this only stops a search that would not.
+// search's own cap and room for the rest, never more than a limit set from
+// outside. The search stops by itself at its cap; this only stops a search
+// that would not.
 void capaddressspace(std::size_t bytes)
 {
     if (bytes == 0)
@@ -78,7 +93,10 @@ void capaddressspace(std::size_t bytes)
     }
     if (pages == 0)
         return;
-    const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + bytes + (rlim_t(256) << 20);
+    rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + bytes + (rlim_t(256) << 20);
+    rlimit now{};
+    if (getrlimit(RLIMIT_AS, &now) == 0 && now.rlim_cur != RLIM_INFINITY && now.rlim_cur < limit)
+        limit = now.rlim_cur;
     const rlimit cap{limit, limit};
     setrlimit(RLIMIT_AS, &cap);
 }
@@ -94,6 +112,7 @@ void capaddressspace(std::size_t bytes)
         signal(s, SIG_DFL);
     // The game comes first on a busy machine.
     setpriority(PRIO_PROCESS, 0, 10);
+    const std::size_t outside = outsidelimit();
     capaddressspace(limits.bytes);
 
     int status = 1;
@@ -118,8 +137,12 @@ void capaddressspace(std::size_t bytes)
             break;
         case SearchVerdict::NoExit: line = "noexit"; break;
         case SearchVerdict::Unknown:
+            // Out of memory: the limit that was in force, the search's own
+            // or one set from outside, which it met first.
             line = "unknown " + std::to_string(v.states) + " " + std::to_string(v.depth) +
-                   (v.outofmemory ? " memory" : " time");
+                   (!v.outofmemory      ? " time"
+                    : !v.systemlimit    ? " memory " + std::to_string(limits.bytes) + " cap"
+                                        : " memory " + std::to_string(outside) + " system");
             break;
         default: line = "failed " + v.failure; break;
         }
@@ -209,9 +232,10 @@ void BackgroundSearch::take(const std::string& line)
         found.kind = SearchVerdict::NoExit;
     } else if (word == "unknown") {
         found.kind = SearchVerdict::Unknown;
-        std::string why;
-        in >> found.states >> found.depth >> why;
+        std::string why, whose;
+        in >> found.states >> found.depth >> why >> found.memorylimit >> whose;
         found.outofmemory = why == "memory";
+        found.systemlimit = whose == "system";
     } else {
         found.kind = SearchVerdict::Failed;
         std::getline(in >> std::ws, found.failure);
