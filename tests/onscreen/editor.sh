@@ -49,8 +49,9 @@ nodisplay --edit "$WORK/adir"
 [ "$(cat "$GAMELOG")" = "$WORK/adir: not a regular file, so not a level set" ] ||
     fail "a directory is refused with: $(cat "$GAMELOG")"
 nodisplay --edit "$WORK/bad.txt"
-[ "$(head -n1 "$GAMELOG")" = "$WORK/bad.txt:3:2: unknown cell character 'o'" ] ||
-    fail "a set that cannot be read is refused with: $(cat "$GAMELOG")"
+[ "$(cat "$GAMELOG")" = "$WORK/bad.txt:2:1: this level has fewer than 20 rows
+$WORK/bad.txt:3:2: unknown cell character 'o'" ] ||
+    fail "a set that cannot be read is refused, in the order of its lines, with: $(cat "$GAMELOG")"
 pass "the editor refuses a directory and a set it cannot read, with status 2, before the window opens"
 
 use_testclock
