@@ -358,4 +358,7 @@ TEST_F(Start, AFileWinsOverAShareCodeOfTheSameName)
     EXPECT_EQ(said, "share code: character 8 is '.', which no code holds (only A-Z, a-z, 0-9, '-' and '_')\n"
                     "ports: --levels 'level=nothere.txt' names no file, so it was read as a share code (a link or "
                     "code with '#level=', or one that starts with 'level=')\n");
+    // A link or its fragment is a code, and is said to be no more than that.
+    EXPECT_EQ(start({"--levels", "#level=AAAA"}, said), 2);
+    EXPECT_EQ(said, "share code: cut short: copy the whole link\n");
 }

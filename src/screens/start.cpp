@@ -60,10 +60,14 @@ int prepare(int argc, char** argv)
         for (const std::string& line : errors)
             std::fprintf(stderr, "%s\n", line.c_str());
         if (!good) {
-            std::fprintf(stderr,
-                         "%s: --levels '%s' names no file, so it was read as a share code (a link or code with "
-                         "'#level=', or one that starts with 'level=')\n",
-                         gamename, options.levels);
+            // A word that could have been meant as a file, not a link or
+            // its "#level=" fragment: how it was told a code.
+            const std::string given = options.levels;
+            if (given[0] != '#' && given.find("://") == std::string::npos)
+                std::fprintf(stderr,
+                             "%s: --levels '%s' names no file, so it was read as a share code (a link or code with "
+                             "'#level=', or one that starts with 'level=')\n",
+                             gamename, options.levels);
             return 2;
         }
     } else if (options.levels && !loadlevelset(options.levels, stderr)) {
