@@ -1,6 +1,8 @@
 // The settings screen: each line changes what it names and keeps it at
-// once, the settings in the player's settings file, the keys as the whole
-// keys file; a key bound to an action leaves every other action of play.
+// once, the settings merged into the player's settings file, the keys in
+// the lines of the keys file they change; a key bound to an action leaves
+// every other action of play; a file the game could not read is never
+// written over.
 #include "rig.h"
 #include "files/keysfile.h"
 #include "files/settingsfile.h"
@@ -89,7 +91,7 @@ TEST_F(SettingsScreenTest, SymbolsAndSoundAreKeptAtOnce)
 
 // A key bound to an action of play: it is the action's only key (its
 // gamepad buttons stay), no other action of play keeps it, the keys file
-// holds the bindings whole, and Esc while waiting leaves it as it was.
+// gives them, and Esc while waiting leaves it as it was.
 TEST_F(SettingsScreenTest, AKeyBoundIsKeptInTheKeysFile)
 {
     SettingsScreen s;

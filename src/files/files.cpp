@@ -518,3 +518,21 @@ bool updatefile(const std::string& path, const std::string& lockpath, size_t lim
     close(lock);                         // and with it the lock
     return done;
 }
+
+bool changeconfig(const std::string& path, const std::string& what, size_t limit, const Change& change,
+                  std::string& error)
+{
+    if (path.empty()) {
+        error = "no place for " + what + ": neither XDG_CONFIG_HOME nor HOME is set";
+        return false;
+    }
+    if (!makedirs(directoryof(path))) {
+        error = directoryof(path) + ": cannot make the directory: " + std::strerror(errno);
+        return false;
+    }
+    const Update update = [&](const std::string* old, std::string& text, std::string&) {
+        text = change(old ? *old : "");
+        return !old || text != *old;
+    };
+    return updatefile(path, path + ".lock", limit, update, error);
+}

@@ -105,3 +105,14 @@ using Update = std::function<bool(const std::string* old, std::string& text, std
 // does. False, with why in error, if the update failed or could not be made.
 bool updatefile(const std::string& path, const std::string& lockpath, std::size_t limit, const Update& update,
                 std::string& error, bool patient = true);
+
+// Changes a file of the player's that the game changes a line at a time
+// (the keys, the settings): its directory is made when missing, and the
+// file is read, changed and replaced as one step (updatefile(), under the
+// lock PATH.lock); change gives the new text from the old one ("" when
+// there is none), and a text that stays the same is not written. what names
+// the file when there is no place for it. False, with why in error, when the
+// file is not changed.
+using Change = std::function<std::string(const std::string& old)>;
+bool changeconfig(const std::string& path, const std::string& what, std::size_t limit, const Change& change,
+                  std::string& error);

@@ -3,11 +3,7 @@
 
 #include "files/files.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -45,17 +41,6 @@ void loadkeys(const std::string& path, Bindings& bindings, std::FILE* err)
 
 bool rebindkeys(const std::string& path, const Bindings& bindings, Actions changed, std::string& error)
 {
-    if (path.empty()) {
-        error = "no place for the keys file: neither XDG_CONFIG_HOME nor HOME is set";
-        return false;
-    }
-    if (!makedirs(directoryof(path))) {
-        error = directoryof(path) + ": cannot make the directory: " + std::strerror(errno);
-        return false;
-    }
-    const Update update = [&](const std::string* old, std::string& text, std::string&) {
-        text = rebound(old ? *old : "", bindings, changed);
-        return !old || text != *old;
-    };
-    return updatefile(path, path + ".lock", maxkeysbytes, update, error);
+    return changeconfig(path, "the keys file", maxkeysbytes,
+                        [&](const std::string& old) { return rebound(old, bindings, changed); }, error);
 }

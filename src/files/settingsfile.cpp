@@ -5,11 +5,7 @@
 #include "files/keysfile.h"
 #include "session/text.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <sstream>
 
 namespace {
@@ -194,17 +190,6 @@ std::string changedsettings(const std::string& text, const GameSettings& before,
 bool changesettings(const std::string& path, const GameSettings& before, const GameSettings& after,
                     std::string& error)
 {
-    if (path.empty()) {
-        error = "no place for the settings: neither XDG_CONFIG_HOME nor HOME is set";
-        return false;
-    }
-    if (!makedirs(directoryof(path))) {
-        error = directoryof(path) + ": cannot make the directory: " + std::strerror(errno);
-        return false;
-    }
-    const Update update = [&](const std::string* old, std::string& text, std::string&) {
-        text = changedsettings(old ? *old : "", before, after);
-        return !old || text != *old;
-    };
-    return updatefile(path, path + ".lock", maxsettingsbytes, update, error);
+    return changeconfig(path, "the settings", maxsettingsbytes,
+                        [&](const std::string& old) { return changedsettings(old, before, after); }, error);
 }

@@ -75,8 +75,8 @@ void endgame();
 void setexitstatus(int status);
 
 // Runs the screens from first until none is left (or the window's close
-// button is clicked and every screen lets it close the game), and returns
-// the exit status.
+// button is clicked, or Esc held three seconds (leaveheld()), and every
+// screen lets it close the game), and returns the exit status.
 int runscreens(std::unique_ptr<Screen> first);
 
 // Hands every press queued to the screen, as the loop does at the top of a
