@@ -34,16 +34,8 @@ done
 TREE="$TREE/ports tree"
 mkdir -p "$TREE" || fail "cannot make $TREE"
 
-# The sources: the files git tracks as they are in the work tree, or,
-# outside a git checkout, the whole tree but its build directories.
-if git -C "$SOURCE" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    (cd "$SOURCE" && git ls-files -z | while IFS= read -r -d '' f; do
-        if [ -e "$f" ] || [ -L "$f" ]; then printf '%s\0' "$f"; fi
-    done | tar --null -T - -cf -) | tar -xf - -C "$TREE" || fail "cannot copy the tracked files of $SOURCE"
-else
-    (cd "$SOURCE" && tar --exclude='./build*' --exclude=./Testing -cf - .) | tar -xf - -C "$TREE" \
-        || fail "cannot copy $SOURCE"
-fi
+. "$(dirname "$0")/copytree.sh"
+copysources "$SOURCE" "$TREE" || fail "cannot copy the sources of $SOURCE"
 pass "the sources copied to a private folder, $(printf %s "$TREE" | wc -c) bytes deep: $TREE"
 
 start=$SECONDS

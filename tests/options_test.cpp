@@ -19,19 +19,26 @@ struct Parsed {
     std::vector<std::vector<char>> args;  // the options point into these
 };
 
-// Parses "game ARGS..." with fresh, writable copies of the arguments (getopt
-// reorders them) and the two streams caught in temporary files.
-Parsed parse(const std::vector<std::string>& args)
+// "PROGRAM ARGS..." as fresh, writable copies in storage (getopt reorders
+// them), and the argv that points into them.
+std::vector<char*> argvof(const std::string& program, const std::vector<std::string>& args,
+                          std::vector<std::vector<char>>& storage)
 {
-    Parsed p;
-    auto& storage = p.args;
-    storage.push_back({'g', 'a', 'm', 'e', '\0'});
+    storage.emplace_back(program.c_str(), program.c_str() + program.size() + 1);
     for (const auto& a : args)
         storage.emplace_back(a.c_str(), a.c_str() + a.size() + 1);
     std::vector<char*> argv;
     for (auto& s : storage)
         argv.push_back(s.data());
     argv.push_back(nullptr);
+    return argv;
+}
+
+// Parses "game ARGS..." with the two streams caught in temporary files.
+Parsed parse(const std::vector<std::string>& args)
+{
+    Parsed p;
+    std::vector<char*> argv = argvof("game", args, p.args);
 
     FILE* out = std::tmpfile();
     FILE* err = std::tmpfile();
@@ -300,8 +307,8 @@ TEST(Options, EachParseStartsAfresh)
 // --levels takes a file, or a share link or its code. An existing file wins
 // over a share code read from the same word ("level=mine.txt" in the folder
 // the game starts in); a word that names no file and is no good code is
-// refused with the code's problem and a line that says how a share code is
-// told apart from a file.
+// refused with the code's problem and, unless it is plainly a link or its
+// fragment, a line that says how a share code is told apart from a file.
 class Start : public TempDirectory {
 protected:
     void SetUp() override
@@ -321,19 +328,13 @@ protected:
     }
 
     // prepare() on "ports ARGS...": its status and what it said.
-    int start(std::vector<std::string> args, std::string& said)
+    int start(const std::vector<std::string>& args, std::string& said)
     {
-        args.insert(args.begin(), "ports");
         std::vector<std::vector<char>> storage;
-        for (const auto& a : args)
-            storage.emplace_back(a.c_str(), a.c_str() + a.size() + 1);
-        std::vector<char*> argv;
-        for (auto& s : storage)
-            argv.push_back(s.data());
-        argv.push_back(nullptr);
+        std::vector<char*> argv = argvof("ports", args, storage);
         const rig::Env config("XDG_CONFIG_HOME", root.c_str()), data("XDG_DATA_HOME", root.c_str());
         rig::Stderr err;
-        const int status = prepare(int(args.size()), argv.data());
+        const int status = prepare(int(argv.size() - 1), argv.data());
         said = err.said();
         return status;
     }

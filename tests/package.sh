@@ -8,22 +8,14 @@
 #
 #   package.sh GAMEDIR FRAMEDUMP WORKDIR SOURCEDIR
 . "$(dirname "$0")/onscreen/rig.sh"
+. "$(dirname "$0")/copytree.sh"
 SOURCE=$4
 
-# The copy: the tracked files as they are in the work tree (a tracked file
-# deleted there is left out), or, outside a git checkout, the whole tree but
-# its build directories.
+# The copy, as a fresh clone has the sources.
 DEB=$WORK/deb
 COPY=$DEB/ports
 mkdir -p "$COPY"
-if git -C "$SOURCE" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    (cd "$SOURCE" && git ls-files -z | while IFS= read -r -d '' f; do
-        if [ -e "$f" ] || [ -L "$f" ]; then printf '%s\0' "$f"; fi
-    done | tar --null -T - -cf -) | tar -xf - -C "$COPY" || fail "cannot copy the tracked files of $SOURCE"
-else
-    (cd "$SOURCE" && tar --exclude='./build*' --exclude=./Testing -cf - .) | tar -xf - -C "$COPY" \
-        || fail "cannot copy $SOURCE"
-fi
+copysources "$SOURCE" "$COPY" || fail "cannot copy the sources of $SOURCE"
 [ ! -e "$COPY/build" ] || fail "the copy has a build directory"
 
 start=$SECONDS
