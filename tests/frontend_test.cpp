@@ -907,10 +907,10 @@ std::unique_ptr<PlayScreen> frontplay(int n)
     return std::make_unique<PlayScreen>(settings, Session(n));
 }
 
-// Plays level n's walkthrough to its exit.
-void walkthrough(PlayScreen& play, int n)
+// Plays a level's walkthrough to its exit.
+void walkthrough(PlayScreen& play, const Demo& run)
 {
-    for (unsigned keys : rig::walkthrough(n).passes)
+    for (unsigned keys : run.passes)
         play.step(keys);
 }
 
@@ -944,12 +944,15 @@ std::string holds(const std::string& text, const std::string& part)
 // user, whose rights the system checks: the progress file is read-only.
 TEST_F(FrontEnd, AProgressSaveThatFailsIsSaidTriedAgainAndTold)
 {
-    const auto body = [](const std::string& progress) -> std::string {
+    // Read now: nobody may not reach the source tree's demos.
+    const Demo runs[] = {rig::walkthrough(0), rig::walkthrough(1), rig::walkthrough(2)};
+    const auto body = [&runs](const std::string& progress) -> std::string {
+        keeper() = gamekeeper();
         rig::writefile(progress, progressfile(0));
         if (chmod(progress.c_str(), 0444) != 0)
             return "chmod";
         const auto play = frontplay(0);
-        walkthrough(*play, 0);
+        walkthrough(*play, runs[0]);
         const std::string failed = "Not saved yet: your progress to level 1 (" + progress + ": read-only; not replaced)";
         if (const std::string wrong = holds(play->cueline(), failed); !wrong.empty())
             return "after level 0: " + wrong;
@@ -963,12 +966,12 @@ TEST_F(FrontEnd, AProgressSaveThatFailsIsSaidTriedAgainAndTold)
         // Failing again at level 1, then fine at level 2: saved at once.
         chmod(progress.c_str(), 0444);
         pastthepause(*play);
-        walkthrough(*play, 1);
+        walkthrough(*play, runs[1]);
         if (const std::string wrong = holds(play->cueline(), "Not saved yet: your progress to level 2"); !wrong.empty())
             return "after level 1: " + wrong;
         chmod(progress.c_str(), 0644);
         pastthepause(*play);
-        walkthrough(*play, 2);
+        walkthrough(*play, runs[2]);
         if (rig::readfile(progress) != progressfile(3))
             return "after level 2: " + rig::readfile(progress);
         return holds(play->cueline(), "Saved now: your progress to level 3");
@@ -997,7 +1000,7 @@ TEST_F(FrontEnd, ARecordIsANewBestOnlyOnceItIsKept)
     ASSERT_GE(held, 0);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
     const auto play = frontplay(0);
-    walkthrough(*play, 0);
+    walkthrough(*play, rig::walkthrough(0));
     const int steps = levelpar(0);
     EXPECT_EQ(play->cueline(), "Level complete in " + std::to_string(steps) + " steps (par " + std::to_string(steps) +
                                    ").   Not saved yet: your record of level 0 (" + std::to_string(steps) +

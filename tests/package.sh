@@ -56,10 +56,10 @@ dpkg-deb -x "$PACKAGE" "$ROOT" || fail "dpkg-deb -x failed"
 # the check that the screenshots and the home page can be fetched.
 METAINFO=$ROOT/usr/share/metainfo/io.github.ports.Ports.metainfo.xml
 [ -f "$METAINFO" ] || fail "no metadata $METAINFO; there is: $(ls "$ROOT/usr/share/metainfo" 2>&1)"
-for check in "validate --no-net $METAINFO" "validate-tree --no-net $ROOT"; do
+for check in validate validate-tree; do
     status=0
-    # shellcheck disable=SC2086
-    out=$(appstreamcli $check 2>&1) || status=$?
+    if [ "$check" = validate ]; then what=$METAINFO; else what=$ROOT; fi
+    out=$(appstreamcli "$check" --no-net "$what" 2>&1) || status=$?
     echo "appstreamcli $check:"
     echo "$out"
     [ "$status" = 0 ] || fail "appstreamcli $check ended with status $status"

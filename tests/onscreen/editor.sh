@@ -40,11 +40,14 @@ row_saved() { [ "$(sed -n "$1p" "$WORK/typed.txt" 2>/dev/null)" = "$2" ]; }
 # and --edit with --levels.
 mkdir "$WORK/adir"
 printf 'ports-levels 1\nlevel\n|o                   |\n' >"$WORK/bad.txt"
-for args in "--edit $WORK/adir" "--edit $WORK/bad.txt" "--edit $WORK/x.txt --levels $WORK/bad.txt"; do
-    # shellcheck disable=SC2086
-    nodisplay $args
-    [ "$status" = 2 ] || fail "game $args: status $status, not 2 ($(cat "$GAMELOG"))"
-done
+refused()
+{
+    nodisplay "$@"
+    [ "$status" = 2 ] || fail "game $*: status $status, not 2 ($(cat "$GAMELOG"))"
+}
+refused --edit "$WORK/adir"
+refused --edit "$WORK/bad.txt"
+refused --edit "$WORK/x.txt" --levels "$WORK/bad.txt"
 nodisplay --edit "$WORK/adir"
 [ "$(cat "$GAMELOG")" = "$WORK/adir: not a regular file, so not a level set" ] ||
     fail "a directory is refused with: $(cat "$GAMELOG")"

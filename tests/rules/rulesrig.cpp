@@ -340,6 +340,36 @@ void removetree(const std::string& dir)
 
 } // namespace
 
+namespace {
+
+// No test reads or writes the files of the player who runs the tests (the
+// progress, the records, the keys, the settings): the whole run has a data
+// and a config directory of its own, removed at its end. A test that wants
+// others sets XDG_DATA_HOME or XDG_CONFIG_HOME itself.
+class OwnHome : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        std::string pattern = ::testing::TempDir() + "home.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern << ": " << std::strerror(errno);
+        dir = pattern;
+        setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (!dir.empty())
+            removetree(dir);
+    }
+
+private:
+    std::string dir;
+};
+
+[[maybe_unused]] ::testing::Environment* const ownhome = ::testing::AddGlobalTestEnvironment(new OwnHome);
+
+} // namespace
+
 void TempDirectory::openroot()
 {
     removetree(root);

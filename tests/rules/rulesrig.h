@@ -152,6 +152,11 @@ private:
 
 } // namespace rig
 
+// The whole run of a test program has a data and a config directory of its
+// own (XDG_DATA_HOME, XDG_CONFIG_HOME under the test temporary directory):
+// no test touches the progress, records, keys or settings of the player who
+// runs the tests.
+
 // Fixture that gives each test a fresh directory, root, under the test
 // temporary directory, and removes it afterwards with all it holds, whatever
 // permissions the test left on what it made.
