@@ -3,7 +3,11 @@
 # demo's mode is kept, a symbolic link is written through to the demo it
 # names, nothing is left beside the demo, and a demo written back twice is
 # the same file. Run as the user nobody when the test runs as root, so that
-# the system checks the rights of an ordinary user.
+# the system checks the rights of an ordinary user: the demos and the
+# program it runs are then in a folder of their own under /tmp, which
+# nobody can reach wherever the build tree lies (a tree in a private
+# folder, as root's home is, is closed to nobody), and which goes at the
+# end.
 #
 #   checkdemo.sh CHECKDEMO WORKDIR DEMO
 set -u
@@ -23,13 +27,17 @@ pass()
 
 rm -rf "$WORK"
 mkdir -p "$WORK"
-chmod 0755 "$WORK"
-D=$WORK/demos
+OPEN=$(mktemp -d /tmp/ports-checkdemo.XXXXXX) || fail "cannot make a folder under /tmp"
+trap 'rm -rf "$OPEN"' EXIT
+chmod 0755 "$OPEN"
+D=$OPEN/demos
 mkdir "$D"
+cp "$CHECKDEMO" "$OPEN/checkdemo" || fail "cannot copy $CHECKDEMO"
+CHECKDEMO=$OPEN/checkdemo
 if [ "$(id -u)" = 0 ]; then
     AS="setpriv --reuid=nobody --regid=nogroup --clear-groups"
     chown nobody:nogroup "$D"
-    echo "as the user nobody"
+    echo "as the user nobody, in $OPEN"
 else
     AS=
     echo "as $(id -un), not root: the demos are this user's own"

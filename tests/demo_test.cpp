@@ -833,3 +833,64 @@ TEST(Demo, ARecordingNamesItsLevelSet)
     ASSERT_TRUE(useset(roomset()));
     EXPECT_TRUE(parsedemo(builtin, "builtin.demo", back, error)) << error;
 }
+
+// Nothing the game writes is a demo it would refuse: a demo of comment
+// lines within the limits, whose lines grow when written back ("#x" is
+// written "# x"), is not written over its file, which stays as it was; and
+// its comment lines take no more notes than it has passes.
+TEST(Demo, NoDemoIsWrittenLargerThanADemoMayBe)
+{
+    const std::string path = testing::TempDir() + "comments.demo";
+    std::string text = "ports-demo 1\nlevel 0\n- S\n";
+    while (text.size() + 3 <= maxdemobytes)
+        text += "#x\n";
+    rig::writefile(path, text);
+    Demo demo;
+    std::string error;
+    ASSERT_TRUE(readdemo(path.c_str(), demo, error)) << error;
+    EXPECT_LE(demo.notes.size(), demo.passes.size() + 1);
+    EXPECT_FALSE(writedemo(path.c_str(), demo, error));
+    EXPECT_EQ(error, path + ": not written: it would be " + std::to_string(formatdemo(demo).size()) +
+                         " bytes and 2 passes, and a demo may be at most 16777216 bytes and 1000000 passes");
+    EXPECT_TRUE(rig::readfile(path) == text) << "the demo was written over";
+    std::remove(path.c_str());
+}
+
+// A recording that a demo could not hold whole is cut to the most passes
+// from its start that fit, check lines and all, and what is kept replays to
+// its last check line.
+TEST(Demo, ARecordingTooLongForADemoIsCutToWhatFits)
+{
+    Demo demo;
+    demo.level = 0;
+    for (int i = 0; i < 250; ++i)
+        demo.passes.push_back(i % 2 ? unsigned(InLeft | InW) : unsigned(InRight));
+    Demo bypasses = demo;
+    EXPECT_EQ(addchecksfitting(bypasses, 120, maxdemobytes), 120u);
+    EXPECT_EQ(bypasses.passes.size(), 120u);
+    ASSERT_FALSE(bypasses.checks.empty());
+    EXPECT_EQ(bypasses.checks.back().pass, 120u);
+
+    Demo bybytes = demo;
+    const std::size_t kept = addchecksfitting(bybytes, 1000, 600);
+    EXPECT_LT(kept, 250u);
+    EXPECT_GT(kept, 0u);
+    const std::string text = formatdemo(bybytes);
+    EXPECT_LE(text.size(), 600u);
+    Demo one;
+    one.passes.assign(demo.passes.begin(), demo.passes.begin() + long(kept) + 1);
+    addchecks(one);
+    EXPECT_GT(formatdemo(one).size(), 600u) << "one pass more would still fit";
+    Demo back;
+    std::string error;
+    ASSERT_TRUE(parsedemo(text, "cut", back, error)) << error;
+    Session replay(back, "cut");
+    while (replay.forward()) {
+    }
+    EXPECT_EQ(replay.mismatch(), "");
+    EXPECT_EQ(replay.checksmatched(), back.checks.size());
+    EXPECT_EQ(back.checks.back().pass, kept);
+
+    Demo whole = demo;
+    EXPECT_EQ(addchecksfitting(whole), 250u);
+}

@@ -9,12 +9,14 @@
 #include "screens/editor/editor.h"
 
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 
 #include <cerrno>
 #include <csignal>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <set>
@@ -97,11 +99,28 @@ void press(Screen& s, int scancode, int character = 0, bool control = false)
 
 void ctrl(Screen& s, int scancode) { press(s, scancode, 0, true); }
 
+// The characters of UTF-8 text, as the keyboard driver gives what a key
+// types: a letter that is not ASCII (in a path, say) is one character.
+std::vector<int> characters(const std::string& text)
+{
+    std::vector<int> found;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char b = static_cast<unsigned char>(text[i]);
+        const int more = b >= 0xf0 ? 3 : b >= 0xe0 ? 2 : b >= 0xc0 ? 1 : 0;
+        int c = more ? b & (0x3f >> more) : b;
+        for (int k = 1; k <= more && i + std::size_t(k) < text.size(); ++k)
+            c = c << 6 | (static_cast<unsigned char>(text[i + std::size_t(k)]) & 0x3f);
+        found.push_back(c);
+        i += std::size_t(more) + 1;
+    }
+    return found;
+}
+
 // Types the text (a line end is Enter).
 void type(Screen& s, const std::string& text)
 {
-    for (char c : text)
-        press(s, scancodeof(c), c == '\n' ? '\r' : c);
+    for (int c : characters(text))
+        press(s, scancodeof(c < 0x80 ? char(c) : '?'), c == '\n' ? '\r' : c);
 }
 
 // The pixel at the middle of grid cell (x, y).
@@ -547,7 +566,7 @@ void saveas(Screen& s)
 void saveas(EditorScreen& e, const std::string& name)
 {
     saveas(e);
-    for (std::size_t i = e.file().size(); i > 0; --i)
+    for (std::size_t i = characters(e.file()).size(); i > 0; --i)
         press(e, KEY_BACKSPACE);
     type(e, name);
     press(e, KEY_ENTER);
@@ -724,7 +743,7 @@ TEST_F(EditorTest, ASetInAReadOnlyDirectoryIsSavedElsewhere)
     if (!why.empty())
         GTEST_SKIP() << why;
     const passwd* nobody = getpwnam("nobody");
-    ASSERT_EQ(chmod(root.c_str(), 0755), 0);
+    ASSERT_NO_FATAL_FAILURE(openroot());
     const std::string locked = root + "/locked", free = root + "/free";
     ASSERT_EQ(mkdir(locked.c_str(), 0755), 0);
     ASSERT_EQ(mkdir(free.c_str(), 0755), 0);
@@ -1259,4 +1278,62 @@ TEST_F(EditorLoop, TheCloseButtonAsksFirstWhenSomethingIsUnsaved)
     };
     EXPECT_EQ(runscreens(std::move(owned)), 0);
     EXPECT_EQ(lastwait, 4);
+}
+
+// A search that ran out of memory says which limit stopped it: its own cap,
+// or a limit the system set on the game from outside (ulimit -d here),
+// which it met first.
+TEST(EditorVerdict, OutOfMemoryNamesTheLimitInForce)
+{
+    SearchVerdict v;
+    v.kind = SearchVerdict::Unknown;
+    v.states = 1234567;
+    v.depth = 40;
+    const std::string after = " after 1,234,567 states; no walkthrough is shorter than 40 steps.";
+    EXPECT_EQ(verdicttext(v, false), "Unknown: the search spent its time" + after);
+    v.outofmemory = true;
+    v.memorylimit = std::size_t(512) << 20;
+    EXPECT_EQ(verdicttext(v, false), "Unknown: the search spent its memory (512 MB)" + after);
+    v.systemlimit = true;
+    v.memorylimit = std::size_t(40) << 20;
+    EXPECT_EQ(verdicttext(v, false), "Unknown: the search ran out of memory (the system's limit on the game, 40 MB)" +
+                                         after);
+    v.memorylimit = 0;
+    EXPECT_EQ(verdicttext(v, false), "Unknown: the search ran out of memory (the system had no more)" + after);
+
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' allocator ends a process out of memory rather than fail the allocation";
+#else
+    // Level 15's search under a limit of a few megabytes more than the game
+    // has: the child reports that limit.
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        long kb = 0;
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.compare(0, 7, "VmData:") == 0)
+                kb = std::stol(line.substr(7));
+        const rlim_t limit = rlim_t(kb + 8 * 1024) * 1024;
+        const rlimit data{limit, limit};
+        if (kb == 0 || setrlimit(RLIMIT_DATA, &data) != 0)
+            _exit(10);
+        SearchQuestion question;
+        question.kind = SearchQuestion::Hint;
+        question.history.push_back(Session(15).state());
+        BackgroundSearch search;
+        search.start(question);
+        search.wait();
+        const SearchVerdict& got = search.verdict();
+        if (got.kind != SearchVerdict::Unknown)
+            _exit(11);
+        if (!got.outofmemory || !got.systemlimit)
+            _exit(12);
+        _exit(got.memorylimit == std::size_t(limit) ? 0 : 13);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no limit set, 11: not unknown, 12: not the system's, 13: not its limit";
+#endif
 }

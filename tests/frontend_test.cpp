@@ -6,11 +6,16 @@
 #include "files/demofile.h"
 #include "files/settingsfile.h"
 #include "screens/front.h"
+#include "platform/start.h"
 #include "session/seenports.h"
 #include "session/sharecode.h"
 #include "session/text.h"
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -19,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -38,9 +44,11 @@ protected:
         rig::startlevel(0);
         rig::forgetkeys();
         forgetclicks();
+        keeper() = gamekeeper();
     }
     void TearDown() override
     {
+        keeper() = gamekeeper();
         data.reset();
         rig::forgetkeys();
         rig::releaseall();
@@ -951,4 +959,150 @@ TEST_F(FrontEnd, TheCameraFillsTheScreenWithTheLevel)
         destroy_bitmap(target);
     }
     frontoptions().symbols = false;
+}
+
+// ---------------------------------------------------------------------------
+// Saves that fail
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// A play screen of the front end on built-in level n, the progress kept.
+std::unique_ptr<PlayScreen> frontplay(int n)
+{
+    PlaySettings settings;
+    settings.frontend = true;
+    settings.saveprogress = true;
+    return std::make_unique<PlayScreen>(settings, Session(n));
+}
+
+// Plays a level's walkthrough to its exit.
+void walkthrough(PlayScreen& play, const Demo& run)
+{
+    for (unsigned keys : run.passes)
+        play.step(keys);
+}
+
+// On through the pause after an exit, to the next level's first pass.
+void pastthepause(PlayScreen& play)
+{
+    while (play.game().state().levelendtimer > 0)
+        play.step(0);
+}
+
+// Passes of play with no key held.
+void idle(PlayScreen& play, int passes)
+{
+    for (int i = 0; i < passes; ++i)
+        play.pass();
+}
+
+std::string progressfile(int n) { return "ports-progress 1\nlevel " + std::to_string(n) + "\n"; }
+
+// "" when the text holds the part, else what it is instead.
+std::string holds(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos ? "" : "'" + part + "' not in '" + text + "'";
+}
+
+} // namespace
+
+// A progress save that fails is said on the cue line, is tried again every
+// few seconds of play and at the next level, and the player is told when it
+// succeeds; one failure stops no later save. As root, and as an ordinary
+// user, whose rights the system checks: the progress file is read-only.
+TEST_F(FrontEnd, AProgressSaveThatFailsIsSaidTriedAgainAndTold)
+{
+    // Read now: nobody may not reach the source tree's demos.
+    const Demo runs[] = {rig::walkthrough(0), rig::walkthrough(1), rig::walkthrough(2)};
+    const auto body = [&runs](const std::string& progress) -> std::string {
+        keeper() = gamekeeper();
+        rig::writefile(progress, progressfile(0));
+        if (chmod(progress.c_str(), 0444) != 0)
+            return "chmod";
+        const auto play = frontplay(0);
+        walkthrough(*play, runs[0]);
+        const std::string failed = "Not saved yet: your progress to level 1 (" + progress + ": read-only; not replaced)";
+        if (const std::string wrong = holds(play->cueline(), failed); !wrong.empty())
+            return "after level 0: " + wrong;
+        // The file writable again: saved within five seconds of play, and said.
+        chmod(progress.c_str(), 0644);
+        idle(*play, 50);
+        if (rig::readfile(progress) != progressfile(1))
+            return "after five seconds: " + rig::readfile(progress);
+        if (const std::string wrong = holds(play->cueline(), "Saved now: your progress to level 1"); !wrong.empty())
+            return "told: " + wrong;
+        // Failing again at level 1, then fine at level 2: saved at once.
+        chmod(progress.c_str(), 0444);
+        pastthepause(*play);
+        walkthrough(*play, runs[1]);
+        if (const std::string wrong = holds(play->cueline(), "Not saved yet: your progress to level 2"); !wrong.empty())
+            return "after level 1: " + wrong;
+        chmod(progress.c_str(), 0644);
+        pastthepause(*play);
+        walkthrough(*play, runs[2]);
+        if (rig::readfile(progress) != progressfile(3))
+            return "after level 2: " + rig::readfile(progress);
+        return holds(play->cueline(), "Saved now: your progress to level 3");
+    };
+    EXPECT_EQ(body(root + "/ports/progress"), "");
+
+    const std::string why = rig::cannotactasnobody();
+    if (!why.empty())
+        GTEST_SKIP() << why;
+    ASSERT_NO_FATAL_FAILURE(openroot());
+    const passwd* nobody = getpwnam("nobody");
+    const std::string dir = root + "/ports";
+    ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+    ASSERT_EQ(chown(dir.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    const rig::Env data("XDG_DATA_HOME", root.c_str());
+    EXPECT_EQ(rig::asnobodysays([&] { return body(dir + "/progress"); }), "");
+}
+
+// A record is called a new best only once it is kept. While another game
+// holds the records' lock, the run waits, the cue line says so, and it is
+// kept once the lock is free: not lost.
+TEST_F(FrontEnd, ARecordIsANewBestOnlyOnceItIsKept)
+{
+    const std::string records = recordspath(), lock = records + ".lock";
+    const int held = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    const auto play = frontplay(0);
+    walkthrough(*play, rig::walkthrough(0));
+    const int steps = levelpar(0);
+    EXPECT_EQ(play->cueline(), "Level complete in " + std::to_string(steps) + " steps (par " + std::to_string(steps) +
+                                   ").   Not saved yet: your record of level 0 (" + std::to_string(steps) +
+                                   " steps) (" + lock + ": cannot be locked: another program holds it); tried again "
+                                   "in a moment");
+    EXPECT_EQ(rig::readfile(records), "");
+    close(held);
+    idle(*play, 50);
+    EXPECT_EQ(recordlines(rig::readfile(records)),
+              "level " + hex16(levelhash(0)) + " " + std::to_string(steps) + " " + hex16(levelhash(0)) + "-XXXXXX.demo\n");
+    EXPECT_NE(play->cueline().find("Saved now: your record of level 0 (" + std::to_string(steps) + " steps)"),
+              std::string::npos)
+        << play->cueline();
+    EXPECT_EQ(play->game().records().best, (std::map<unsigned long long, int>{{levelhash(0), steps}}));
+}
+
+// An unreadable progress file is named once, though --continue reads it and
+// the level select reads it again.
+TEST_F(FrontEnd, AnUnreadableProgressFileIsNamedOnce)
+{
+    rig::writefile(root + "/ports/progress", "ports-progress 1\nlevel x\n");
+    const rig::Env config("XDG_CONFIG_HOME", root.c_str());
+    std::string said;
+    {
+        rig::Stderr err;
+        char program[] = "ports", menu[] = "--menu", resume[] = "--continue";
+        char* argv[] = {program, menu, resume, nullptr};
+        EXPECT_EQ(prepare(3, argv), -1);
+        SelectScreen select(startinglevel());
+        said = err.said();
+    }
+    options = Options{};
+    gamesettings() = GameSettings{};
+    muted = false;
+    EXPECT_EQ(said, root + "/ports/progress:2: 'x' is not a level from 0 to 24; starting at level 0\n");
 }

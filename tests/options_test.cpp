@@ -1,6 +1,9 @@
 // The command line: what each option sets, and the refusals, each one line
 // naming what is wrong and a hint to ask for --help, with status 2.
 #include "rig.h"
+#include "platform/start.h"
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -16,19 +19,26 @@ struct Parsed {
     std::vector<std::vector<char>> args;  // the options point into these
 };
 
-// Parses "game ARGS..." with fresh, writable copies of the arguments (getopt
-// reorders them) and the two streams caught in temporary files.
-Parsed parse(const std::vector<std::string>& args)
+// "PROGRAM ARGS..." as fresh, writable copies in storage (getopt reorders
+// them), and the argv that points into them.
+std::vector<char*> argvof(const std::string& program, const std::vector<std::string>& args,
+                          std::vector<std::vector<char>>& storage)
 {
-    Parsed p;
-    auto& storage = p.args;
-    storage.push_back({'g', 'a', 'm', 'e', '\0'});
+    storage.emplace_back(program.c_str(), program.c_str() + program.size() + 1);
     for (const auto& a : args)
         storage.emplace_back(a.c_str(), a.c_str() + a.size() + 1);
     std::vector<char*> argv;
     for (auto& s : storage)
         argv.push_back(s.data());
     argv.push_back(nullptr);
+    return argv;
+}
+
+// Parses "game ARGS..." with the two streams caught in temporary files.
+Parsed parse(const std::vector<std::string>& args)
+{
+    Parsed p;
+    std::vector<char*> argv = argvof("game", args, p.args);
 
     FILE* out = std::tmpfile();
     FILE* err = std::tmpfile();
@@ -292,4 +302,64 @@ TEST(Options, EachParseStartsAfresh)
     EXPECT_FALSE(p.options.windowed);
     EXPECT_EQ(parse({"-xy"}).status, 2);
     EXPECT_EQ(parse({"--level", "4"}).options.level, 4);
+}
+
+// --levels takes a file, or a share link or its code. An existing file wins
+// over a share code read from the same word ("level=mine.txt" in the folder
+// the game starts in); a word that names no file and is no good code is
+// refused with the code's problem and, unless it is plainly a link or its
+// fragment, a line that says how a share code is told apart from a file.
+class Start : public TempDirectory {
+protected:
+    void SetUp() override
+    {
+        TempDirectory::SetUp();
+        char here[4096];
+        ASSERT_NE(getcwd(here, sizeof here), nullptr);
+        before = here;
+        ASSERT_EQ(chdir(root.c_str()), 0);
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(chdir(before.c_str()), 0);
+        options = Options{};
+        usebuiltinlevels();
+        TempDirectory::TearDown();
+    }
+
+    // prepare() on "ports ARGS...": its status and what it said.
+    int start(const std::vector<std::string>& args, std::string& said)
+    {
+        std::vector<std::vector<char>> storage;
+        std::vector<char*> argv = argvof("ports", args, storage);
+        const rig::Env config("XDG_CONFIG_HOME", root.c_str()), data("XDG_DATA_HOME", root.c_str());
+        rig::Stderr err;
+        const int status = prepare(int(argv.size() - 1), argv.data());
+        said = err.said();
+        return status;
+    }
+
+    std::string before;
+};
+
+TEST_F(Start, AFileWinsOverAShareCodeOfTheSameName)
+{
+    std::string room = "|                    |\n| ####               |\n| #SE#               |\n| ####               |\n";
+    for (int i = 0; i < 16; ++i)
+        room += "|                    |\n";
+    rig::writefile(root + "/level=mine.txt", "ports-levels 1\nlevel Mine\n" + room + "level The end\n" + room);
+    std::string said;
+    EXPECT_EQ(start({"--levels", "level=mine.txt"}, said), -1);
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(levelcount, 2);
+    EXPECT_STREQ(leveltitle[0], "Mine");
+
+    usebuiltinlevels();
+    EXPECT_EQ(start({"--levels", "level=nothere.txt"}, said), 2);
+    EXPECT_EQ(said, "share code: character 8 is '.', which no code holds (only A-Z, a-z, 0-9, '-' and '_')\n"
+                    "ports: --levels 'level=nothere.txt' names no file, so it was read as a share code (a link or "
+                    "code with '#level=', or one that starts with 'level=')\n");
+    // A link or its fragment is a code, and is said to be no more than that.
+    EXPECT_EQ(start({"--levels", "#level=AAAA"}, said), 2);
+    EXPECT_EQ(said, "share code: cut short: copy the whole link\n");
 }

@@ -8,22 +8,14 @@
 #
 #   package.sh GAMEDIR FRAMEDUMP WORKDIR SOURCEDIR
 . "$(dirname "$0")/onscreen/rig.sh"
+. "$(dirname "$0")/copytree.sh"
 SOURCE=$4
 
-# The copy: the tracked files as they are in the work tree (a tracked file
-# deleted there is left out), or, outside a git checkout, the whole tree but
-# its build directories.
+# The copy, as a fresh clone has the sources.
 DEB=$WORK/deb
 COPY=$DEB/ports
 mkdir -p "$COPY"
-if git -C "$SOURCE" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    (cd "$SOURCE" && git ls-files -z | while IFS= read -r -d '' f; do
-        if [ -e "$f" ] || [ -L "$f" ]; then printf '%s\0' "$f"; fi
-    done | tar --null -T - -cf -) | tar -xf - -C "$COPY" || fail "cannot copy the tracked files of $SOURCE"
-else
-    (cd "$SOURCE" && tar --exclude='./build*' --exclude=./Testing -cf - .) | tar -xf - -C "$COPY" \
-        || fail "cannot copy $SOURCE"
-fi
+copysources "$SOURCE" "$COPY" || fail "cannot copy the sources of $SOURCE"
 [ ! -e "$COPY/build" ] || fail "the copy has a build directory"
 
 start=$SECONDS
@@ -64,10 +56,10 @@ dpkg-deb -x "$PACKAGE" "$ROOT" || fail "dpkg-deb -x failed"
 # the check that the screenshots and the home page can be fetched.
 METAINFO=$ROOT/usr/share/metainfo/io.github.ports.Ports.metainfo.xml
 [ -f "$METAINFO" ] || fail "no metadata $METAINFO; there is: $(ls "$ROOT/usr/share/metainfo" 2>&1)"
-for check in "validate --no-net $METAINFO" "validate-tree --no-net $ROOT"; do
+for check in validate validate-tree; do
     status=0
-    # shellcheck disable=SC2086
-    out=$(appstreamcli $check 2>&1) || status=$?
+    if [ "$check" = validate ]; then what=$METAINFO; else what=$ROOT; fi
+    out=$(appstreamcli "$check" --no-net "$what" 2>&1) || status=$?
     echo "appstreamcli $check:"
     echo "$out"
     [ "$status" = 0 ] || fail "appstreamcli $check ended with status $status"

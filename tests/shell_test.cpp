@@ -163,6 +163,30 @@ TEST_F(MainLoop, EscTappedBetweenPassesEndsTheGame)
     EXPECT_EQ(passesrun(), 3);
 }
 
+// The way out that no keys file takes away: with back bound to Q, Esc held
+// for three seconds (30 passes) ends the game as the window's close button
+// does, and not before.
+TEST_F(MainLoop, EscHeldThreeSecondsLeavesWhateverTheKeys)
+{
+    const Bindings saved = bindings();
+    std::vector<std::string> errors;
+    bindings().read("back Q\n", "keys", errors);
+    ASSERT_TRUE(errors.empty());
+    onwait = [](int wait) {
+        if (wait == 2)
+            key[KEY_ESC] = -1;
+        if (wait == 60)
+            rig::tap(KEY_Q);             // a way out all the same, should Esc not end it
+    };
+    const int status = mainloop();
+    bindings() = saved;
+    EXPECT_EQ(status, 0);
+    // Held from the top of the third pass: the thirtieth pass it is held
+    // ends the game before it runs.
+    EXPECT_EQ(waits.size(), 31u);
+    EXPECT_EQ(passesrun(), 31);
+}
+
 // Level 0 at rest: the first frame is copied, the same frame is not copied
 // again (the screen is scribbled on after the first wait to see it), and
 // the first frame that differs is.

@@ -376,15 +376,17 @@ int BrowserStore::progress(bool)
     return int(reached);
 }
 
-bool BrowserStore::keepprogress(int reached, std::string& error)
+// A page keeps what it keeps at once, or not at all (its storage is full):
+// there is no lock to wait for.
+Saved BrowserStore::keepprogress(int reached, bool, std::string& why)
 {
     if (reached <= progress(true))
-        return true;
+        return Saved::NoBetter;
     if (!store("progress", std::to_string(std::min(reached, builtinlastlevel)))) {
-        error = full;
-        return false;
+        why = full;
+        return Saved::Failed;
     }
-    return true;
+    return Saved::Kept;
 }
 
 // A record a page kept in passes is counted again in steps, from its run,
@@ -415,23 +417,19 @@ Records BrowserStore::records(bool)
     return r;
 }
 
-bool BrowserStore::keeprecord(const RecordRun& run, std::string& error)
+Saved BrowserStore::keeprecord(const RecordRun& run, bool, std::string& why)
 {
     const char* name = run.hinted ? "hinted" : "records";
     Book kept = loadrecordlines(name);
     const auto old = kept.find(run.level);
     if (old != kept.end() && old->second.count <= run.steps)
-        return false;
+        return Saved::NoBetter;
     kept[run.level] = Kept{run.steps};
-    if (!run.hinted && !store("run." + hex16(run.level), formatdemo(run.run))) {
-        error = full;
-        return false;
+    if ((!run.hinted && !store("run." + hex16(run.level), formatdemo(run.run))) || !store(name, recordlines(kept))) {
+        why = full;
+        return Saved::Failed;
     }
-    if (!store(name, recordlines(kept))) {
-        error = full;
-        return false;
-    }
-    return true;
+    return Saved::Kept;
 }
 
 // A best run must replay its level from its start to its exit, in no fewer
@@ -482,17 +480,23 @@ bool BrowserStore::walkthrough(int n, Demo& demo, std::string& name)
     return true;
 }
 
-bool BrowserStore::keepsettings(const GameSettings& settings, std::string& error)
+// The settings and the keys are changed where they changed, as another tab
+// of the page may have kept others meanwhile.
+bool BrowserStore::keepsettings(const GameSettings& before, const GameSettings& after, std::string& error)
 {
-    if (store("settings", settingstext(settings)))
+    std::string text;
+    storedtext("settings", text);
+    if (store("settings", changedsettings(text, before, after)))
         return true;
     error = full;
     return false;
 }
 
-bool BrowserStore::keepkeys(const Bindings& bindings, std::string& error)
+bool BrowserStore::keepkeys(const Bindings& bindings, Actions changed, std::string& error)
 {
-    if (store("keys", bindings.text()))
+    std::string text;
+    storedtext("keys", text);
+    if (store("keys", rebound(text, bindings, changed)))
         return true;
     error = full;
     return false;

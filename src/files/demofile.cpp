@@ -19,7 +19,15 @@ bool readdemo(const char* path, Demo& demo, std::string& error)
 
 bool writedemo(const char* path, const Demo& demo, std::string& error)
 {
-    return replacefile(path, formatdemo(demo), error);
+    // Never a demo that the game itself would refuse to read.
+    const std::string text = formatdemo(demo);
+    if (text.size() > maxdemobytes || demo.passes.size() > std::size_t(maxdemopasses)) {
+        error = std::string(path) + ": not written: it would be " + std::to_string(text.size()) + " bytes and " +
+                std::to_string(demo.passes.size()) + " passes, and a demo may be at most " +
+                std::to_string(maxdemobytes) + " bytes and " + std::to_string(maxdemopasses) + " passes";
+        return false;
+    }
+    return replacefile(path, text, error);
 }
 
 bool recordable(const std::string& path, const std::vector<std::string>& reads, std::string& error)

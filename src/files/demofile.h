@@ -11,8 +11,9 @@
 // "PATH:LINE: what is wrong", or why the file could not be read.
 bool readdemo(const char* path, Demo& demo, std::string& error);
 
-// Writes the whole demo over path, as replacefile() replaces a file. On
-// failure error says why.
+// Writes the whole demo over path, as replacefile() replaces a file; a
+// demo larger than a demo may be (maxdemobytes, maxdemopasses) is not
+// written. On failure error says why.
 bool writedemo(const char* path, const Demo& demo, std::string& error);
 
 // Whether --record may write path when the game ends: a new file, or over

@@ -37,6 +37,12 @@ bool makedirs(const std::string& path)
     }
 }
 
+bool present(const std::string& path)
+{
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 || errno != ENOENT;
+}
+
 int openregular(const std::string& path, int flags, std::string& error)
 {
     // A look first, so that a device is not even opened (opening some has
@@ -50,7 +56,10 @@ int openregular(const std::string& path, int flags, std::string& error)
     }
     const int fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
     if (fd < 0) {
-        error = path + ": cannot be read: " + std::strerror(errno);
+        const int why = errno;
+        error = path + (why == ENOENT && lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)
+                            ? std::string(": a symbolic link that leads to no file")
+                            : ": cannot be read: " + std::string(std::strerror(why)));
         return -1;
     }
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -176,7 +185,9 @@ mode_t newfilemode()
 bool findtarget(const std::string& path, Target& target, std::string& error)
 {
     if (path.empty() || path.back() == '/') {
-        error = "'" + escaped(path) + "': not a file name";
+        // Named whole, as every message names a file: a folder of the
+        // player's may have any letters in its name, and any length.
+        error = (path.empty() ? std::string("''") : path) + ": not a file name";
         return false;
     }
     target = Target{};
@@ -454,7 +465,7 @@ std::string setaside(const std::string& path, const std::string& text, std::stri
 }
 
 bool updatefile(const std::string& path, const std::string& lockpath, size_t limit, const Update& update,
-                std::string& error)
+                std::string& error, bool patient)
 {
     // The lock file is never renamed or removed, so every process locks the
     // same file, whatever became of the one it guards.
@@ -475,10 +486,11 @@ bool updatefile(const std::string& path, const std::string& lockpath, size_t lim
     }
     // Another game holds the lock only while it reads and replaces a small
     // file; one that holds it much longer has stopped, and is not waited on
-    // for ever: after a second the update is given up.
+    // for ever: after a second the update is given up (after 50 ms while a
+    // game is being played, which tries again later).
     int tries = 0;
     while (flock(lock, LOCK_EX | LOCK_NB) != 0) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) || ++tries == 100) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || ++tries == (patient ? 100 : 5)) {
             error = lockpath + ": cannot be locked: " +
                     (errno == EWOULDBLOCK ? std::string("another program holds it") : std::strerror(errno));
             close(lock);
@@ -505,4 +517,22 @@ bool updatefile(const std::string& path, const std::string& lockpath, size_t lim
     }
     close(lock);                         // and with it the lock
     return done;
+}
+
+bool changeconfig(const std::string& path, const std::string& what, size_t limit, const Change& change,
+                  std::string& error)
+{
+    if (path.empty()) {
+        error = "no place for " + what + ": neither XDG_CONFIG_HOME nor HOME is set";
+        return false;
+    }
+    if (!makedirs(directoryof(path))) {
+        error = directoryof(path) + ": cannot make the directory: " + std::strerror(errno);
+        return false;
+    }
+    const Update update = [&](const std::string* old, std::string& text, std::string&) {
+        text = change(old ? *old : "");
+        return !old || text != *old;
+    };
+    return updatefile(path, path + ".lock", limit, update, error);
 }

@@ -16,10 +16,15 @@ std::string directoryof(const std::string& path);
 // Creates every missing directory of path (a directory itself), as mkdir -p.
 bool makedirs(const std::string& path);
 
+// Whether there is anything by the name path: a name that is not there at
+// all is no file, and reading none is no fault; a symbolic link that leads
+// to no file is there (and a reader says what is wrong with it).
+bool present(const std::string& path);
+
 // Opens path (open flags, e.g. O_RDONLY) without blocking and makes sure it
 // is a regular file: a FIFO or a device is refused ("PATH: not a regular
-// file") without waiting for anything. The descriptor, or -1 with why in
-// error.
+// file") without waiting for anything; a symbolic link that leads to no
+// file is named as one. The descriptor, or -1 with why in error.
 int openregular(const std::string& path, int flags, std::string& error);
 
 // The whole file into text; refused (with why in error) if it is no regular
@@ -94,9 +99,20 @@ using Update = std::function<bool(const std::string* old, std::string& text, std
 // Runs update under an exclusive lock (flock) of lockpath, a file beside
 // path that is made when missing and never renamed, then replaces path with
 // the new text as replacefile() does. Another process that updates the same
-// file waits for the lock (at most a second). A path that cannot be read
-// (not a regular file, larger than limit) is not replaced; a symbolic link
-// is read and replaced through, as replacefile() does.
-// False, with why in error, if the update failed or could not be made.
+// file waits for the lock (at most a second; 50 ms unless patient). A
+// path that cannot be read (not a regular file, larger than limit) is not
+// replaced; a symbolic link is read and replaced through, as replacefile()
+// does. False, with why in error, if the update failed or could not be made.
 bool updatefile(const std::string& path, const std::string& lockpath, std::size_t limit, const Update& update,
-                std::string& error);
+                std::string& error, bool patient = true);
+
+// Changes a file of the player's that the game changes a line at a time
+// (the keys, the settings): its directory is made when missing, and the
+// file is read, changed and replaced as one step (updatefile(), under the
+// lock PATH.lock); change gives the new text from the old one ("" when
+// there is none), and a text that stays the same is not written. what names
+// the file when there is no place for it. False, with why in error, when the
+// file is not changed.
+using Change = std::function<std::string(const std::string& old)>;
+bool changeconfig(const std::string& path, const std::string& what, std::size_t limit, const Change& change,
+                  std::string& error);

@@ -3,9 +3,6 @@
 
 #include "files/files.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <vector>
 
@@ -29,8 +26,7 @@ std::string keyspath()
 
 void loadkeys(const std::string& path, Bindings& bindings, std::FILE* err)
 {
-    struct stat info;
-    if (path.empty() || (stat(path.c_str(), &info) != 0 && errno == ENOENT))
+    if (path.empty() || !present(path))
         return;
     std::string text, error;
     if (!readtext(path, maxkeysbytes, text, error)) {
@@ -41,4 +37,10 @@ void loadkeys(const std::string& path, Bindings& bindings, std::FILE* err)
     bindings.read(text, path, errors);
     for (const std::string& e : errors)
         std::fprintf(err, "%s\n", e.c_str());
+}
+
+bool rebindkeys(const std::string& path, const Bindings& bindings, Actions changed, std::string& error)
+{
+    return changeconfig(path, "the keys file", maxkeysbytes,
+                        [&](const std::string& old) { return rebound(old, bindings, changed); }, error);
 }

@@ -17,7 +17,17 @@
 std::string keyspath();
 
 // Reads the keys file into bindings. Without a file the defaults hold. A
-// file that cannot be read is named in one line on err and changes nothing;
-// each bad line is named on err, "FILE:LINE: what is wrong", and ignored:
-// the actions it names keep their defaults.
+// file that cannot be read (a symbolic link that leads to no file among
+// them) is named in one line on err and changes nothing; each bad line is
+// named on err, "FILE:LINE: what is wrong", and ignored: the actions it
+// names keep their defaults.
 void loadkeys(const std::string& path, Bindings& bindings, std::FILE* err);
+
+// Changes the keys file as a rebind asks, and nothing else of it: the lines
+// of the changed actions are made to give what bindings gives them (see
+// rebound()), every other line is kept. The file is read, changed and
+// replaced as one step (updatefile(), under the lock PATH.lock), and made
+// with its directory when there is none. A file that cannot be read is
+// never written over. False, with the one line that says why in error,
+// when the file is not changed.
+bool rebindkeys(const std::string& path, const Bindings& bindings, Actions changed, std::string& error);

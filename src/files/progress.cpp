@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -26,11 +27,19 @@ int parselevel(const std::string& path, const std::string& text, std::string& er
 {
     std::istringstream lines(text);
     std::string line;
-    if (!std::getline(lines, line) || line != header) {
+    // A line may end in CR LF, as one saved on another system does.
+    const auto next = [&]() {
+        if (!std::getline(lines, line))
+            return false;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        return true;
+    };
+    if (!next() || line != header) {
         error = path + ":1: the first line must be exactly '" + header + "'";
         return -1;
     }
-    if (!std::getline(lines, line) || line.compare(0, 6, "level ") != 0) {
+    if (!next() || line.compare(0, 6, "level ") != 0) {
         error = path + ":2: the second line must be 'level N'";
         return -1;
     }
@@ -41,17 +50,6 @@ int parselevel(const std::string& path, const std::string& text, std::string& er
         return -1;
     }
     return int(n);
-}
-
-// The level in the file, or -1 with why in error.
-int readlevel(const std::string& path, std::string& error)
-{
-    // The whole file first, so that a file that cannot be read (a directory,
-    // a failing disk) is told apart from one that reads but makes no sense.
-    std::string text;
-    if (!readtext(path, maxbytes, text, error))
-        return -1;
-    return parselevel(path, text, error);
 }
 
 } // namespace
@@ -82,48 +80,63 @@ int loadprogress(const std::string& path, FILE* err)
     struct stat info;
     if (lstat(path.c_str(), &info) != 0 && errno == ENOENT)
         return 0;
-    std::string error;
-    const int n = readlevel(path, error);
+    std::string text, error;
+    const int n = readtext(path, maxbytes, text, error) ? parselevel(path, text, error) : -1;
     if (n < 0) {
-        std::fprintf(err, "%s; starting at level 0\n", error.c_str());
+        // Read by --continue and again by the level select, and after every
+        // level played: named once, until it changes.
+        static std::set<std::string> named;
+        if (named.insert(error + '\n' + text).second)
+            std::fprintf(err, "%s; starting at level 0\n", error.c_str());
         return 0;
     }
     return n;
 }
 
-bool saveprogress(const std::string& path, int reached, FILE* err)
+Saved keepprogress(const std::string& path, int reached, bool patient, std::string& why, std::string& aside)
 {
+    aside.clear();
     if (path.empty()) {
-        std::fprintf(err, "%s: neither XDG_DATA_HOME nor HOME is set; progress is not saved\n", gamename);
-        return false;
+        why = std::string(gamename) + ": neither XDG_DATA_HOME nor HOME is set";
+        return Saved::Failed;
     }
-    std::string error;
     if (!makedirs(directoryof(path))) {
-        std::fprintf(err, "%s: cannot be written: %s; progress is not saved\n", path.c_str(), std::strerror(errno));
-        return false;
+        why = path + ": cannot be written: " + std::strerror(errno);
+        return Saved::Failed;
     }
     // Read, compare and replace under the lock: a game that saves meanwhile
     // waits, and its level is compared with this one's.
     std::string keptas, bad;
-    const Update update = [&](const std::string* old, std::string& text, std::string& why) {
+    bool changed = false;
+    const Update update = [&](const std::string* old, std::string& text, std::string& error) {
         if (old) {
             const int n = parselevel(path, *old, bad);
             if (n >= reached)
                 return false;
             if (n < 0) {
                 // Not ours to lose: kept aside, whole, before the new file.
-                keptas = setaside(path, *old, why);
+                keptas = setaside(path, *old, error);
                 if (keptas.empty())
                     return false;
             }
         }
         text = std::string(header) + "\nlevel " + std::to_string(reached) + "\n";
+        changed = true;
         return true;
     };
-    const bool saved = updatefile(path, path + ".lock", maxbytes, update, error);
+    const bool saved = updatefile(path, path + ".lock", maxbytes, update, why, patient);
     if (!keptas.empty())
-        std::fprintf(err, "%s; the file is kept as %s\n", bad.c_str(), keptas.c_str());
-    if (!saved)
-        std::fprintf(err, "%s; progress is not saved\n", error.c_str());
-    return saved;
+        aside = bad + "; the file is kept as " + keptas;
+    return !saved ? Saved::Failed : changed ? Saved::Kept : Saved::NoBetter;
+}
+
+bool saveprogress(const std::string& path, int reached, FILE* err)
+{
+    std::string why, aside;
+    const Saved saved = keepprogress(path, reached, true, why, aside);
+    if (!aside.empty())
+        std::fprintf(err, "%s\n", aside.c_str());
+    if (saved == Saved::Failed)
+        std::fprintf(err, "%s; progress is not saved\n", why.c_str());
+    return saved != Saved::Failed;
 }

@@ -1,6 +1,8 @@
 // Progress: the highest built-in level reached, kept between runs.
 #pragma once
 
+#include "session/keeper.h"
+
 #include <cstdio>
 #include <string>
 
@@ -24,3 +26,9 @@ int loadprogress(const std::string& path, std::FILE* err);
 // first (PATH.bad, or PATH.bad-N), and named in one line on err. Returns
 // false (after one line on err) if it could not be written.
 bool saveprogress(const std::string& path, int reached, std::FILE* err);
+
+// The same without a word: Kept, NoBetter when the file holds as high a
+// level, or Failed with the one line that says why in why; a file kept
+// aside is said in aside. patient: whether to wait for another game that
+// holds the lock (see updatefile()).
+Saved keepprogress(const std::string& path, int reached, bool patient, std::string& why, std::string& aside);

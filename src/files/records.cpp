@@ -187,17 +187,17 @@ namespace {
 
 // Reads the records file, lets alter() change them, and replaces it, as one
 // step for every process (updatefile()); a file that makes no sense is kept
-// aside first, never written over, and said on err. alter() returns false
-// to leave the file as it is. Whether the file was changed; false after one
-// line on err if it could not be saved.
-bool changerecords(const std::string& path, const std::function<bool(RecordBook&)>& alter, std::FILE* err)
+// aside first, never written over, and said in aside. alter() returns false
+// to leave the file as it is (NoBetter).
+Saved changerecords(const std::string& path, const std::function<bool(RecordBook&)>& alter, bool patient,
+                    std::string& why, std::string& aside)
 {
     bool changed = false;
-    std::string keptas, bad, error;
-    const Update update = [&](const std::string* old, std::string& text, std::string& why) {
+    std::string keptas, bad;
+    const Update update = [&](const std::string* old, std::string& text, std::string& error) {
         RecordBook book;
         if (old && !parserecords(*old, path, book, bad)) {
-            keptas = setaside(path, *old, why);
+            keptas = setaside(path, *old, error);
             if (keptas.empty())
                 return false;
             book.clear();
@@ -208,43 +208,52 @@ bool changerecords(const std::string& path, const std::function<bool(RecordBook&
         changed = true;
         return true;
     };
-    const bool saved = updatefile(path, path + ".lock", maxrecordsbytes, update, error);
+    const bool saved = updatefile(path, path + ".lock", maxrecordsbytes, update, why, patient);
     if (!keptas.empty())
-        std::fprintf(err, "%s; kept as %s\n", bad.c_str(), keptas.c_str());
-    if (!saved)
-        std::fprintf(err, "%s; the record is not saved\n", error.c_str());
-    return saved && changed;
+        aside = bad + "; kept as " + keptas;
+    return !saved ? Saved::Failed : changed ? Saved::Kept : Saved::NoBetter;
 }
 
-bool nodatahome(const std::string& path, std::FILE* err)
+std::string nodatahome() { return std::string(gamename) + ": neither XDG_DATA_HOME nor HOME is set"; }
+
+// The old way of telling: the lines on err, and whether the record is kept.
+bool told(Saved saved, const std::string& why, const std::string& aside, std::FILE* err)
 {
-    if (path.empty())
-        std::fprintf(err, "%s: neither XDG_DATA_HOME nor HOME is set; records are not saved\n", gamename);
-    return path.empty();
+    if (!aside.empty())
+        std::fprintf(err, "%s\n", aside.c_str());
+    if (saved == Saved::Failed)
+        std::fprintf(err, "%s; the record is not saved\n", why.c_str());
+    return saved == Saved::Kept;
 }
 
 } // namespace
 
-bool saverecord(const std::string& path, unsigned long long level, int steps, const Demo& run, std::FILE* err)
+Saved keeprecord(const std::string& path, unsigned long long level, int steps, const Demo& run, bool patient,
+                 std::string& why, std::string& aside)
 {
-    if (nodatahome(path, err))
-        return false;
-    std::string error;
+    aside.clear();
+    if (path.empty()) {
+        why = nodatahome();
+        return Saved::Failed;
+    }
+    const std::string text = formatdemo(run);
+    if (run.passes.size() > std::size_t(maxdemopasses) || text.size() > maxdemobytes) {
+        why = "the run is longer than a demo may be (" + std::to_string(maxdemopasses) + " passes, " +
+              std::to_string(maxdemobytes) + " bytes)";
+        return Saved::Failed;
+    }
     const std::string runs = runsdirectory(path);
     if (!makedirs(runs)) {
-        std::fprintf(err, "%s: cannot be written: %s; the record is not saved\n", runs.c_str(),
-                     std::strerror(errno));
-        return false;
+        why = runs + ": cannot be written: " + std::strerror(errno);
+        return Saved::Failed;
     }
     // The run first, under a name no record holds yet.
-    const std::string made = keepnew(runs, hex16(level) + "-", ".demo", formatdemo(run), error);
-    if (made.empty()) {
-        std::fprintf(err, "%s; the record is not saved\n", error.c_str());
-        return false;
-    }
+    const std::string made = keepnew(runs, hex16(level) + "-", ".demo", text, why);
+    if (made.empty())
+        return Saved::Failed;
     const std::string name = made.substr(runs.size() + 1);
     std::string beaten;
-    const bool best = changerecords(path, [&](RecordBook& book) {
+    const Saved saved = changerecords(path, [&](RecordBook& book) {
         KeptRecord& kept = book[level];
         if (kept.steps > 0 && kept.steps <= steps)
             return false;
@@ -253,28 +262,46 @@ bool saverecord(const std::string& path, unsigned long long level, int steps, co
         kept.run = name;
         kept.inpasses = false;
         return true;
-    }, err);
-    if (!best) {
+    }, patient, why, aside);
+    if (saved != Saved::Kept) {
         unlink(made.c_str());
-        return false;
+        return saved;
     }
     // The record names the new run now: the one it beat goes.
     if (!beaten.empty() && beaten != name)
         unlink((runs + "/" + beaten).c_str());
-    return true;
+    return Saved::Kept;
 }
 
-bool savehintedrecord(const std::string& path, unsigned long long level, int steps, std::FILE* err)
+Saved keephintedrecord(const std::string& path, unsigned long long level, int steps, bool patient,
+                       std::string& why, std::string& aside)
 {
-    if (nodatahome(path, err))
-        return false;
+    aside.clear();
+    if (path.empty()) {
+        why = nodatahome();
+        return Saved::Failed;
+    }
     return changerecords(path, [&](RecordBook& book) {
         KeptRecord& kept = book[level];
         if (kept.hinted > 0 && kept.hinted <= steps)
             return false;
         kept.hinted = steps;
         return true;
-    }, err);
+    }, patient, why, aside);
+}
+
+bool saverecord(const std::string& path, unsigned long long level, int steps, const Demo& run, std::FILE* err)
+{
+    std::string why, aside;
+    const Saved saved = keeprecord(path, level, steps, run, true, why, aside);
+    return told(saved, why, aside, err);
+}
+
+bool savehintedrecord(const std::string& path, unsigned long long level, int steps, std::FILE* err)
+{
+    std::string why, aside;
+    const Saved saved = keephintedrecord(path, level, steps, true, why, aside);
+    return told(saved, why, aside, err);
 }
 
 BestRun loadbestrun(const std::string& path, int n, Demo& run, std::string& file, std::FILE* err)

@@ -26,6 +26,7 @@
 #pragma once
 
 #include "session/demo.h"
+#include "session/keeper.h"
 #include "session/session.h"
 
 #include <cstdio>
@@ -77,6 +78,16 @@ bool savehintedrecord(const std::string& path, unsigned long long level, int ste
 // whether the run is the record now; false after one line on err if it
 // could not be saved.
 bool saverecord(const std::string& path, unsigned long long level, int steps, const Demo& run, std::FILE* err);
+
+// The same without a word: Kept when the run is the record now; NoBetter
+// when the record kept is as good; Failed, with the one line that says why
+// in why, when it could not be saved (a run too long for a demo among
+// them). A records file kept aside is said in aside. patient: whether to
+// wait for another game that holds the lock (see updatefile()).
+Saved keeprecord(const std::string& path, unsigned long long level, int steps, const Demo& run, bool patient,
+                 std::string& why, std::string& aside);
+Saved keephintedrecord(const std::string& path, unsigned long long level, int steps, bool patient,
+                       std::string& why, std::string& aside);
 
 // Level n's best run (of the set in play), as the records in path name it,
 // read and checked: it must replay from the level's start to its exit in no

@@ -4,9 +4,7 @@
 #include "files/files.h"
 #include "files/keysfile.h"
 
-#include <sys/stat.h>
 
-#include <cerrno>
 
 namespace {
 
@@ -23,8 +21,7 @@ std::string settingspath()
 GameSettings loadsettings(const std::string& path, std::FILE* err)
 {
     GameSettings settings;
-    struct stat info;
-    if (path.empty() || (stat(path.c_str(), &info) != 0 && errno == ENOENT))
+    if (path.empty() || !present(path))
         return settings;
     std::string text, error;
     if (!readtext(path, maxsettingsbytes, text, error)) {
@@ -38,28 +35,9 @@ GameSettings loadsettings(const std::string& path, std::FILE* err)
     return settings;
 }
 
-bool savesettings(const std::string& path, const GameSettings& settings, std::string& error)
+bool changesettings(const std::string& path, const GameSettings& before, const GameSettings& after,
+                    std::string& error)
 {
-    if (path.empty()) {
-        error = "no place for the settings: neither XDG_CONFIG_HOME nor HOME is set";
-        return false;
-    }
-    if (!makedirs(directoryof(path))) {
-        error = directoryof(path) + ": cannot make the directory";
-        return false;
-    }
-    return replacefile(path, settingstext(settings), error);
-}
-
-bool savekeysfile(const std::string& path, const Bindings& bindings, std::string& error)
-{
-    if (path.empty()) {
-        error = "no place for the keys file: neither XDG_CONFIG_HOME nor HOME is set";
-        return false;
-    }
-    if (!makedirs(directoryof(path))) {
-        error = directoryof(path) + ": cannot make the directory";
-        return false;
-    }
-    return replacefile(path, bindings.text(), error);
+    return changeconfig(path, "the settings", maxsettingsbytes,
+                        [&](const std::string& old) { return changedsettings(old, before, after); }, error);
 }

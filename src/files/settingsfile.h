@@ -24,11 +24,11 @@ std::string settingspath();
 // read is named in one line on err; each bad line too, and ignored.
 GameSettings loadsettings(const std::string& path, std::FILE* err);
 
-// Writes the settings as a complete new file (its directory made if need
-// be); false with why in error.
-bool savesettings(const std::string& path, const GameSettings& settings, std::string& error);
-
-// Writes the bindings as the player's whole keys file (keyspath()), a
-// complete new file (its directory made if need be); false with why in
-// error.
-bool savekeysfile(const std::string& path, const Bindings& bindings, std::string& error);
+// Keeps a change of the settings: those that differ between before and
+// after are written into the file as it is on disk now (changedsettings()),
+// read, changed and replaced as one step (updatefile(), under PATH.lock),
+// so that what another game changed there meanwhile stays; the directory is
+// made when there is none. A file that cannot be read is not written over.
+// False, with why in error, when the file is not changed.
+bool changesettings(const std::string& path, const GameSettings& before, const GameSettings& after,
+                    std::string& error);

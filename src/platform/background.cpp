@@ -42,9 +42,23 @@ long long monotonicms()
     return t.tv_sec * 1000LL + t.tv_nsec / 1'000'000;
 }
 
+// The smallest limit on the memory of this process that was set from
+// outside (ulimit -v, ulimit -d), in bytes; 0 for none.
+std::size_t outsidelimit()
+{
+    std::size_t least = 0;
+    for (int which : {RLIMIT_AS, RLIMIT_DATA}) {
+        rlimit now{};
+        if (getrlimit(which, &now) == 0 && now.rlim_cur != RLIM_INFINITY && (least == 0 || now.rlim_cur < least))
+            least = std::size_t(now.rlim_cur);
+    }
+    return least;
+}
+
 // The address space the child may take: what it has from the parent, the
-// search's own cap and room for the rest. The search stops by itself at its
-// cap; this only stops a search that would not.
+// search's own cap and room for the rest, never more than a limit set from
+// outside. The search stops by itself at its cap; this only stops a search
+// that would not.
 void capaddressspace(std::size_t bytes)
 {
     if (bytes == 0)
@@ -57,7 +71,10 @@ void capaddressspace(std::size_t bytes)
     }
     if (pages == 0)
         return;
-    const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + bytes + (rlim_t(256) << 20);
+    rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + bytes + (rlim_t(256) << 20);
+    rlimit now{};
+    if (getrlimit(RLIMIT_AS, &now) == 0 && now.rlim_cur != RLIM_INFINITY && now.rlim_cur < limit)
+        limit = now.rlim_cur;
     const rlimit cap{limit, limit};
     setrlimit(RLIMIT_AS, &cap);
 }
@@ -73,7 +90,9 @@ void capaddressspace(std::size_t bytes)
         signal(s, SIG_DFL);
     // The game comes first on a busy machine.
     setpriority(PRIO_PROCESS, 0, 10);
-    capaddressspace(limitsof(question).bytes);
+    const std::size_t cap = limitsof(question).bytes;
+    const std::size_t outside = outsidelimit();
+    capaddressspace(cap);
 
     int status = 1;
     try {
@@ -85,7 +104,10 @@ void capaddressspace(std::size_t bytes)
                 say(to, "progress " + std::to_string(p.states) + " " + std::to_string(p.depth) + "\n");
             }
         });
-        const std::string line = verdictline(v);
+        SearchVerdict told = v;
+        if (told.kind == SearchVerdict::Unknown && told.outofmemory)
+            told.memorylimit = told.systemlimit ? outside : cap;
+        const std::string line = verdictline(told);
         say(to, line + "\n");
         status = 0;
     } catch (const std::exception& e) {

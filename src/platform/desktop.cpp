@@ -80,42 +80,30 @@ std::FILE* nowhere()
     return null ? null : stderr;
 }
 
-// Runs a save that says its failure in a line on the stream it is given,
-// and takes that line as the error.
-template <class Save>
-bool saying(std::string& error, Save save)
-{
-    char* text = nullptr;
-    std::size_t size = 0;
-    std::FILE* said = open_memstream(&text, &size);
-    if (!said)
-        return save(stderr);
-    const bool done = save(said);
-    std::fclose(said);
-    error.assign(text, size);
-    std::free(text);
-    while (!error.empty() && error.back() == '\n')
-        error.pop_back();
-    return done;
-}
-
 } // namespace
 
 int FileStore::progress(bool quiet) { return loadprogress(progresspath(), quiet ? nowhere() : stderr); }
 
-bool FileStore::keepprogress(int reached, std::string& error)
+// A file set aside on the way is said at once.
+Saved FileStore::keepprogress(int reached, bool patient, std::string& why)
 {
-    return saying(error, [&](std::FILE* said) { return saveprogress(progresspath(), reached, said); });
+    std::string aside;
+    const Saved saved = ::keepprogress(progresspath(), reached, patient, why, aside);
+    if (!aside.empty())
+        desktophost().complain(aside);
+    return saved;
 }
 
 Records FileStore::records(bool quiet) { return loadrecords(recordspath(), quiet ? nowhere() : stderr); }
 
-bool FileStore::keeprecord(const RecordRun& run, std::string& error)
+Saved FileStore::keeprecord(const RecordRun& run, bool patient, std::string& why)
 {
-    return saying(error, [&](std::FILE* said) {
-        return run.hinted ? savehintedrecord(recordspath(), run.level, run.steps, said)
-                          : saverecord(recordspath(), run.level, run.steps, run.run, said);
-    });
+    std::string aside;
+    const Saved saved = run.hinted ? keephintedrecord(recordspath(), run.level, run.steps, patient, why, aside)
+                                   : ::keeprecord(recordspath(), run.level, run.steps, run.run, patient, why, aside);
+    if (!aside.empty())
+        desktophost().complain(aside);
+    return saved;
 }
 
 BestRun FileStore::bestrun(int n, Demo& run, std::string& name)
@@ -146,14 +134,14 @@ std::string FileStore::ownlevels()
     return data + "/levels.txt";
 }
 
-bool FileStore::keepsettings(const GameSettings& settings, std::string& error)
+bool FileStore::keepsettings(const GameSettings& before, const GameSettings& after, std::string& error)
 {
-    return savesettings(settingspath(), settings, error);
+    return changesettings(settingspath(), before, after, error);
 }
 
-bool FileStore::keepkeys(const Bindings& bindings, std::string& error)
+bool FileStore::keepkeys(const Bindings& bindings, Actions changed, std::string& error)
 {
-    return savekeysfile(keyspath(), bindings, error);
+    return rebindkeys(keyspath(), bindings, changed, error);
 }
 
 // ---------------------------------------------------------------------------
@@ -216,7 +204,15 @@ std::function<void(const Session&)> recorder(std::string path, std::vector<std::
     return [path, reads](const Session& session) {
         std::string message;
         Demo checked = session.recording();
-        addchecks(checked);
+        const std::size_t played = checked.passes.size();
+        if (addchecksfitting(checked) < played) {
+            // More than a demo holds: what fits is kept, as the demo a
+            // replay can read.
+            host().complain(path + ": the recording is cut after pass " + std::to_string(checked.passes.size()) +
+                            " of " + std::to_string(played) + ": a demo holds at most " +
+                            std::to_string(maxdemopasses) + " passes in " + std::to_string(maxdemobytes) + " bytes");
+            setexitstatus(1);
+        }
         if (!saverecording(path.c_str(), checked, reads, message)) {
             host().complain(message);
             setexitstatus(1);

@@ -35,14 +35,14 @@ public:
 class FileStore : public Store {
 public:
     int progress(bool quiet) override;
-    bool keepprogress(int reached, std::string& error) override;
+    Saved keepprogress(int reached, bool patient, std::string& why) override;
     Records records(bool quiet) override;
-    bool keeprecord(const RecordRun& run, std::string& error) override;
+    Saved keeprecord(const RecordRun& run, bool patient, std::string& why) override;
     BestRun bestrun(int n, Demo& run, std::string& name) override;
     bool walkthrough(int n, Demo& demo, std::string& name) override;
     std::string ownlevels() override;
-    bool keepsettings(const GameSettings& settings, std::string& error) override;
-    bool keepkeys(const Bindings& bindings, std::string& error) override;
+    bool keepsettings(const GameSettings& before, const GameSettings& after, std::string& error) override;
+    bool keepkeys(const Bindings& bindings, Actions changed, std::string& error) override;
 };
 
 class FileDocuments : public Documents {

@@ -80,6 +80,7 @@ constexpr int padbuttons = sizeof buttonnames / sizeof buttonnames[0];
 const char* const directionnames[] = {"PAD-LEFT", "PAD-RIGHT", "PAD-UP", "PAD-DOWN"};
 int heldfor[4];
 constexpr int repeatafter = 4;          // passes before a held direction repeats, once a pass
+int escheld;                            // passes Esc has been held, for leaveheld()
 
 bool padholds(int input)
 {
@@ -189,4 +190,11 @@ void forgetheld()
         p = false;
     for (int& h : heldfor)
         h = 0;
+    escheld = 0;
+}
+
+bool leaveheld()
+{
+    escheld = key[KEY_ESC] ? escheld + 1 : 0;
+    return escheld == leavepasses;
 }

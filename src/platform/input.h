@@ -41,3 +41,10 @@ bool controlheld();
 
 // Forgets every key and button reported down.
 void forgetheld();
+
+// The way out that no keys file can take away: Esc held for leavepasses
+// passes in a row (three seconds) asks the game to end, as the window's
+// close button does. The loop asks once a pass; true once for each time it
+// is held that long.
+constexpr int leavepasses = 30;
+bool leaveheld();

@@ -19,7 +19,7 @@ int runscreens(std::unique_ptr<Screen> first)
     for (;;) {
         pollinput();
         pollpads();
-        const PassDone done = runpass(framecanvas(), closerequested());
+        const PassDone done = runpass(framecanvas(), closerequested() || leaveheld());
         if (done.over)
             break;
         if (done.drew || screenreturned())

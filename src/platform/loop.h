@@ -13,8 +13,8 @@
 BitmapCanvas& framecanvas();
 
 // Runs the screens from first until none is left (or the window's close
-// button is clicked and every screen lets it close the game), and returns
-// the exit status.
+// button is clicked, or Esc held three seconds (leaveheld()), and every
+// screen lets it close the game), and returns the exit status.
 int runscreens(std::unique_ptr<Screen> first);
 
 // Pacing: a pass every passperiod ns on the monotonic clock, through a clock

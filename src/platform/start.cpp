@@ -62,15 +62,25 @@ int prepare(int argc, char** argv)
     muted = options.mute || (options.menu && !gamesettings().sound);
     if (options.edit)
         return -1;                       // the editor opens its file itself
-    // --levels takes a file, or a share link or its code ("#level=CODE").
+    // --levels takes a file, or a share link or its code ("#level=CODE"):
+    // a file that is there is read as a file, whatever its name holds.
     std::string code;
-    if (options.levels && sharecodein(options.levels, code)) {
+    if (options.levels && !present(options.levels) && sharecodein(options.levels, code)) {
         std::vector<std::string> errors;
         const bool good = takesharecode(code, errors);
         for (const std::string& line : errors)
             std::fprintf(stderr, "%s\n", line.c_str());
-        if (!good)
+        if (!good) {
+            // A word that could have been meant as a file, not a link or
+            // its "#level=" fragment: how it was told a code.
+            const std::string given = options.levels;
+            if (given[0] != '#' && given.find("://") == std::string::npos)
+                std::fprintf(stderr,
+                             "%s: --levels '%s' names no file, so it was read as a share code (a link or code with "
+                             "'#level=', or one that starts with 'level=')\n",
+                             gamename, options.levels);
             return 2;
+        }
     } else if (options.levels) {
         if (!loadlevelset(options.levels, stderr))
             return 2;

@@ -203,7 +203,30 @@ constexpr bool readrow(const char* s, int length, int line, int (&row)[levelsize
     return good;
 }
 
-// The title after "level": leading and trailing blanks dropped.
+// The length of the UTF-8 character that starts at s (n bytes left), or 0
+// when the bytes there are no UTF-8: a byte that starts nothing, a
+// character cut short, one written longer than it needs, a surrogate, or
+// one past U+10FFFF.
+constexpr int utf8length(const char* s, int n)
+{
+    const auto byte = [s](int i) { return static_cast<unsigned char>(s[i]); };
+    const int b = byte(0);
+    const int more = b < 0x80 ? 0 : b >= 0xc2 && b < 0xe0 ? 1 : b >= 0xe0 && b < 0xf0 ? 2 : b >= 0xf0 && b < 0xf5 ? 3 : -1;
+    if (more < 0 || more >= n)
+        return 0;
+    long c = more == 0 ? b : b & (0x3f >> more);
+    for (int i = 1; i <= more; ++i) {
+        if ((byte(i) & 0xc0) != 0x80)
+            return 0;
+        c = c << 6 | (byte(i) & 0x3f);
+    }
+    if ((more == 2 && (c < 0x800 || (c >= 0xd800 && c < 0xe000))) || (more == 3 && (c < 0x10000 || c > 0x10ffff)))
+        return 0;
+    return more + 1;
+}
+
+// The title after "level": leading and trailing blanks dropped; UTF-8 text
+// without control characters, as every word of the game is drawn.
 constexpr void readtitle(const char* s, int length, int line, char (&title)[leveltitlesize], Output& out)
 {
     for (char& c : title)
@@ -223,7 +246,39 @@ constexpr void readtitle(const char* s, int length, int line, char (&title)[leve
             report(out, line, i + 1, "a title is at most 60 bytes");
             return;
         }
+        if (c >= 0x80) {
+            const int n = utf8length(s + i, end - i);
+            if (n == 0) {
+                report(out, line, i + 1, "a title is UTF-8 text, and this byte is none of it", c);
+                return;
+            }
+            for (int k = 1; k < n; ++k)
+                if (i + k - begin >= maxtitle) {
+                    report(out, line, i + 1, "a title is at most 60 bytes");
+                    return;
+                }
+            for (int k = 0; k < n; ++k)
+                title[i + k - begin] = s[i + k];
+            i += n - 1;
+            continue;
+        }
         title[i - begin] = s[i];
+    }
+}
+
+// Problems in the order of their lines and columns, as a reader goes
+// through a file: a level is checked when it ends, and one cut short is
+// found out only at the end, after the lines below its "level" line.
+constexpr void inlineorder(LevelProblem* problems, int count)
+{
+    for (int i = 1; i < count; ++i) {
+        const LevelProblem p = problems[i];
+        int j = i;
+        for (; j > 0 && (problems[j - 1].line > p.line ||
+                         (problems[j - 1].line == p.line && problems[j - 1].column > p.column));
+             --j)
+            problems[j] = problems[j - 1];
+        problems[j] = p;
     }
 }
 
@@ -321,8 +376,8 @@ constexpr void parselevels(const char* text, std::size_t length, Output& out)
         return;
     if (line == 0)
         report(out, 1, 1, "the first line must be \"ports-levels 1\"");
-    else if (out.levels == 0)
-        report(out, 1, 1, "the set holds no level");
+    else if (out.levels == 0 && out.problems == 0)
+        report(out, 1, 1, "the set holds no level");     // else the lines that are no level say it
     else
         finishlevel();
 }
@@ -420,6 +475,7 @@ int readlevelset(const char* text, std::size_t length, LevelProblem problems[max
     usebuiltinlevels();  // the storage of a loaded set is about to be overwritten
     Output out{loadedcell, loadedtitle, maxlevelcount, 0, problems, 0};
     parselevels(text, length, out);
+    inlineorder(problems, out.problems);
     if (out.problems > 0)
         return out.problems;
     level = loadedcell;
@@ -435,6 +491,7 @@ int readleveldrawings(const char* text, std::size_t length, int (*cells)[levelsi
     Output out{cells, titles, maxlevelcount, 0, problems, 0};
     out.drawings = true;
     parselevels(text, length, out);
+    inlineorder(problems, out.problems);
     problemcount = out.problems;
     return out.problems > 0 ? 0 : out.levels;
 }

@@ -27,7 +27,10 @@ FrontOptions& frontoptions()
     return options;
 }
 
-bool keepsettings(std::string& error) { return store().keepsettings(gamesettings(), error); }
+bool keepsettings(const GameSettings& before, std::string& error)
+{
+    return store().keepsettings(before, gamesettings(), error);
+}
 
 bool frontend() { return frontoptions().menu; }
 

@@ -30,8 +30,9 @@ FrontOptions& frontoptions();
 // The player's settings in force: read at the start, changed by the
 // settings screen.
 GameSettings& gamesettings();
-// Keeps them (screens/store.h); false with why in error.
-bool keepsettings(std::string& error);
+// Keeps what changed in them since they were before, merged with what is
+// kept now (screens/store.h); false with why in error.
+bool keepsettings(const GameSettings& before, std::string& error);
 
 // Whether the front end runs (the game started on the level select): the
 // player's settings apply there.

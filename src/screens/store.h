@@ -7,6 +7,7 @@
 
 #include "session/bindings.h"
 #include "session/demo.h"
+#include "session/keeper.h"
 #include "session/session.h"
 #include "session/settings.h"
 
@@ -20,18 +21,21 @@ public:
     // is kept cannot be read or makes no sense, which is said (unless
     // quiet).
     virtual int progress(bool quiet = false) = 0;
-    // Keeps that level `reached` was reached, if it is higher than what is
-    // kept. False, with why in error, when it could not be kept.
-    virtual bool keepprogress(int reached, std::string& error) = 0;
+    // Keeps that level `reached` was reached: Kept; NoBetter when what is
+    // kept is as high; Failed, with the one line that says why, when it
+    // could not be kept now (session/keeper.h tries again). patient: whether
+    // to wait for another game that holds the store as long as a save may
+    // (when play ends), or only a moment (while the game is played).
+    virtual Saved keepprogress(int reached, bool patient, std::string& why) = 0;
 
     // The records: none when nothing is kept, or when what is kept cannot be
     // read or makes no sense, which is said (unless quiet).
     virtual Records records(bool quiet = false) = 0;
     // Keeps a run that beat its level's record (or its record with a hint),
-    // as the record and, played without a hint, its run. Whether it is the
-    // record now; false with why in error when it could not be kept, and
-    // with no error when it turned out no better than what is kept.
-    virtual bool keeprecord(const RecordRun& run, std::string& error) = 0;
+    // as the record and, played without a hint, its run: Kept, NoBetter or
+    // Failed as keepprogress().
+    virtual Saved keeprecord(const RecordRun& run, bool patient, std::string& why) = 0;
+
     // Level n's best run (of the set in play), checked: it must replay from
     // the level's start to its exit in no fewer steps than its record. None
     // when the level has no record; Bad, said, when the run is missing,
@@ -49,9 +53,14 @@ public:
     // no place for it.
     virtual std::string ownlevels() = 0;
 
-    // Keeps the settings, and the keys; false with why in error.
-    virtual bool keepsettings(const GameSettings& settings, std::string& error) = 0;
-    virtual bool keepkeys(const Bindings& bindings, std::string& error) = 0;
+    // Keeps what changed in the settings between before and after, merged
+    // with what is kept now (changedsettings()): what another game changed
+    // meanwhile stays. False with why in error.
+    virtual bool keepsettings(const GameSettings& before, const GameSettings& after, std::string& error) = 0;
+    // Changes the kept keys as a rebind asks: the lines of the changed
+    // actions (rebound()), every other line as the player wrote it; what
+    // cannot be read is never written over. False with why in error.
+    virtual bool keepkeys(const Bindings& bindings, Actions changed, std::string& error) = 0;
 };
 
 Store& store();

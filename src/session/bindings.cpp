@@ -209,10 +209,20 @@ Actions Bindings::actionsof(const InputPress& press, unsigned contexts) const
 
 void Bindings::read(const std::string& text, const std::string& name, std::vector<std::string>& errors)
 {
+    int given[actioncount];
+    readlines(text, name, errors, given);
+}
+
+// Each line in turn: the line that binds an action is the first that names
+// it well and leaves a way out; its number goes in given (0: none).
+void Bindings::readlines(const std::string& text, const std::string& name, std::vector<std::string>& errors,
+                         int (&given)[actioncount])
+{
+    for (int& g : given)
+        g = 0;
     std::istringstream lines(text);
     std::string line;
     int number = 0;
-    int given[actioncount] = {};             // the line that bound each action
     while (std::getline(lines, line)) {
         ++number;
         const auto refuse = [&](const std::string& what) {
@@ -248,9 +258,35 @@ void Bindings::read(const std::string& text, const std::string& name, std::vecto
             refuse("'" + escaped(bad) + "' is not a key or button name (" + w[0] + " keeps its defaults)");
             continue;
         }
-        given[a] = number;
+        // No line may leave the player without a way out of every screen.
+        std::vector<Binding> before = of[a];
         of[a] = bindings;
+        if (!wayout()) {
+            of[a] = std::move(before);
+            refuse(a == Back ? "back must keep a key of the keyboard that asks for nothing else: it is the way out of "
+                               "every screen (back keeps its defaults)"
+                             : "this would leave back no key of the keyboard of its own, and back is the way out of "
+                               "every screen (" + w[0] + " keeps its defaults)");
+            continue;
+        }
+        given[a] = number;
     }
+}
+
+bool Bindings::wayout() const
+{
+    for (const Binding& b : of[Back]) {
+        if (padinput(b.input))
+            continue;
+        const InputPress press = b.input >= 0 ? InputPress{b.input, b.control, b.shift, 0}
+                                              : InputPress{-1, false, false, b.character};
+        bool alone = true;
+        for (unsigned context = 1; context <= everycontext && alone; context <<= 1)
+            alone = actionsof(press, context) == bit(Back);
+        if (alone)
+            return true;
+    }
+    return false;
 }
 
 std::string shownbinding(const Binding& b)
@@ -304,12 +340,94 @@ std::string keyline(const Bindings& b, const std::string& back)
 
 std::string Bindings::text() const
 {
-    std::string text = "# The keys and gamepad buttons of each action: ACTION BINDING...\n";
-    for (int a = 0; a < actioncount; ++a) {
-        text += actioninfo[a].name;
-        for (const Binding& b : of[a])
-            text += " " + bindingname(b);
-        text += "\n";
-    }
+    std::string text = keysfileheading;
+    for (int a = 0; a < actioncount; ++a)
+        text += lineof(Action(a)) + "\n";
     return text;
+}
+
+std::string Bindings::lineof(Action a) const
+{
+    std::string line = actioninfo[a].name;
+    for (const Binding& b : of[a])
+        line += " " + bindingname(b);
+    return line;
+}
+
+namespace {
+
+// Where a keys file's line has its comment, as words() reads it, with the
+// blanks before it: the line's length when it has none.
+std::size_t commentof(const std::string& line)
+{
+    bool inword = false;
+    std::size_t lastword = 0;            // the end of the last word
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '\'' && !inword && i + 2 < line.size() && line[i + 2] == '\'') {
+            i += 2;
+            lastword = i + 1;
+        } else if (c == '#' && !inword) {
+            return lastword;
+        } else if (c == ' ' || c == '\t' || c == '\r') {
+            inword = false;
+        } else {
+            inword = true;
+            lastword = i + 1;
+        }
+    }
+    return line.size();
+}
+
+} // namespace
+
+std::string rebound(const std::string& text, const Bindings& b, Actions changed)
+{
+    Bindings read;
+    std::vector<std::string> ignored;
+    int given[actioncount];
+    read.readlines(text, "", ignored, given);
+    const Bindings defaults;
+    std::string out;
+    int number = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        std::string line = text.substr(at, end - at);
+        at = end;
+        ++number;
+        int a = 0;
+        while (a < actioncount && !(given[a] == number && (changed & bit(Action(a)))))
+            ++a;
+        if (a == actioncount) {
+            out += line;
+            continue;
+        }
+        // The line's end, as it was: "\n", "\r\n" or none at the file's end.
+        std::string ending;
+        if (!line.empty() && line.back() == '\n') {
+            ending = "\n";
+            line.pop_back();
+            if (!line.empty() && line.back() == '\r') {
+                ending = "\r\n";
+                line.pop_back();
+            }
+        }
+        if (b.bindingsof(Action(a)) == defaults.bindingsof(Action(a))) {
+            // Its defaults again: the player's line kept as a comment.
+            out += "# " + line + ending;
+            continue;
+        }
+        const std::size_t indent = line.find_first_not_of(" \t");
+        out += line.substr(0, indent) + b.lineof(Action(a)) + line.substr(commentof(line)) + ending;
+    }
+    if (out.empty())
+        out = keysfileheading;
+    for (int a = 0; a < actioncount; ++a)
+        if ((changed & bit(Action(a))) && !given[a] && b.bindingsof(Action(a)) != defaults.bindingsof(Action(a))) {
+            if (out.back() != '\n')
+                out += '\n';
+            out += b.lineof(Action(a)) + "\n";
+        }
+    return out;
 }

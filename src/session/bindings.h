@@ -120,15 +120,38 @@ public:
 
     // Reads a keys file: each line "ACTION BINDING..." gives the action
     // those bindings instead of its defaults; '#' starts a comment. A bad
-    // line is one "NAME:LINE: what is wrong" in errors and changes nothing.
+    // line is one "NAME:LINE: what is wrong" in errors and changes nothing;
+    // so is a line that would leave no way out (see wayout()).
     void read(const std::string& text, const std::string& name, std::vector<std::string>& errors);
+    // The same, and the line that bound each action (0: none).
+    void readlines(const std::string& text, const std::string& name, std::vector<std::string>& errors,
+                   int (&given)[actioncount]);
+
+    // Whether a key of the keyboard (or a character) asks for back, and
+    // for nothing else, in every screen: the way out of every screen, which
+    // no keys file may take away.
+    bool wayout() const;
 
     // A keys file that gives these bindings: a line for every action.
     std::string text() const;
+    // The line of an action: "fire-up I PAD-Y".
+    std::string lineof(Action a) const;
 
 private:
     std::vector<Binding> of[actioncount];
 };
+
+// The first line of a keys file the game makes.
+constexpr const char* keysfileheading = "# The keys and gamepad buttons of each action: ACTION BINDING...\n";
+
+// The keys file's text with the lines of the changed actions made to give
+// them what b gives, and nothing else changed: the line that binds such an
+// action (the one read() takes) is written again in place, with its comment
+// and its line's end; one given its defaults back is kept as a comment
+// ("# fire-up I PAD-Y"); an action that has no line gets one at the end,
+// unless its bindings are its defaults. Every other line, comment and blank
+// line stays as it was, in order.
+std::string rebound(const std::string& text, const Bindings& b, Actions changed);
 
 // A binding as the keys file writes it ("CTRL+S", "'+'", "PAD-A"), and back;
 // false for a word that names none.

@@ -21,6 +21,45 @@ void addchecks(Demo& demo)
     }
 }
 
+namespace {
+
+// The length of the demo's text cut after pass n, with its check lines as
+// addchecks() would put them (a hash is 16 digits whatever it is).
+std::size_t cutsize(const Demo& demo, std::size_t n)
+{
+    Demo cut = demo;
+    cut.passes.resize(n);
+    while (!cut.checks.empty() && cut.checks.back().pass > n)
+        cut.checks.pop_back();
+    if (n > 0 && (cut.checks.empty() || cut.checks.back().pass != n))
+        cut.checks.push_back(DemoCheck{n, 0});
+    while (!cut.notes.empty() && cut.notes.back().pass > n)
+        cut.notes.pop_back();
+    return formatdemo(cut).size();
+}
+
+} // namespace
+
+std::size_t addchecksfitting(Demo& demo, std::size_t mostpasses, std::size_t mostbytes)
+{
+    if (demo.passes.size() > mostpasses)
+        demo.passes.resize(mostpasses);
+    addchecks(demo);
+    if (formatdemo(demo).size() <= mostbytes)
+        return demo.passes.size();
+    // The most passes that fit: the text grows with the passes.
+    std::size_t fits = 0, fitsnot = demo.passes.size();
+    while (fitsnot - fits > 1) {
+        const std::size_t n = fits + (fitsnot - fits) / 2;
+        (cutsize(demo, n) <= mostbytes ? fits : fitsnot) = n;
+    }
+    demo.passes.resize(fits);
+    while (!demo.notes.empty() && demo.notes.back().pass > fits)
+        demo.notes.pop_back();
+    addchecks(demo);
+    return fits;
+}
+
 std::string comparecheck(const Demo& demo, std::size_t pass, const std::string& name)
 {
     const DemoCheck* check = checkafter(demo, pass);

@@ -17,6 +17,13 @@ constexpr std::size_t checkinterval = 100;   // passes between two check lines
 // was.
 void addchecks(Demo& demo);
 
+// addchecks() for a recording that a demo file must hold whole: one of more
+// than mostpasses passes, or whose text would be longer than mostbytes, is
+// cut to the most passes from its start that fit, check lines and all. The
+// passes kept.
+std::size_t addchecksfitting(Demo& demo, std::size_t mostpasses = std::size_t(maxdemopasses),
+                             std::size_t mostbytes = maxdemobytes);
+
 // "" when the game state matches the demo's check line after the given pass
 // or there is none; else "NAME:LINE: the game differs from the recording
 // after pass P".

@@ -18,7 +18,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
+#include <cstring>
 
 namespace {
 
@@ -76,9 +76,20 @@ std::string demotoken(unsigned keys)
 bool parsedemo(const std::string& text, const char* name, Demo& demo, std::string& error)
 {
     demo = Demo{};
-    std::istringstream in(text);
+    std::size_t at = 0;                  // where the next line starts in text
     std::string line;
     int number = 0;
+    // The next line, without its '\n'; false at the end of the text.
+    const auto getline = [&]() {
+        if (at >= text.size())
+            return false;
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        line.assign(text, at, end - at);
+        at = end + 1;
+        return true;
+    };
     auto failat = [&](int at, const std::string& what) {
         error = where(name, at) + what;
         return false;
@@ -89,7 +100,7 @@ bool parsedemo(const std::string& text, const char* name, Demo& demo, std::strin
     // line may end in CR LF, as one saved on another system does.
     const auto headerline = [&]() {
         ++number;
-        if (!std::getline(in, line))
+        if (!getline())
             return false;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
@@ -107,7 +118,8 @@ bool parsedemo(const std::string& text, const char* name, Demo& demo, std::strin
     // The body, and first maybe the set the demo was recorded on.
     bool body = false;                   // a line after the header has been read
     bool headcomment = false;            // a comment line before the first pass has been read
-    while (std::getline(in, line)) {
+    std::vector<std::string> tokens;
+    while (getline()) {
         ++number;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
@@ -126,11 +138,18 @@ bool parsedemo(const std::string& text, const char* name, Demo& demo, std::strin
             commented = true;
             line.erase(hash);
         }
-        std::vector<std::string> tokens;
-        {
-            std::istringstream words(line);
-            for (std::string token; words >> token;)
-                tokens.push_back(token);
+        // The tokens: what lies between white space, as the C locale has it.
+        tokens.clear();
+        for (std::size_t i = 0; i < line.size();) {
+            const auto blank = [&](std::size_t k) { return std::strchr(" \t\v\f\r", line[k]) && line[k]; };
+            while (i < line.size() && blank(i))
+                ++i;
+            std::size_t end = i;
+            while (end < line.size() && !blank(end))
+                ++end;
+            if (end > i)
+                tokens.emplace_back(line, i, end - i);
+            i = end;
         }
 
         if (!tokens.empty() && tokens[0] == "levels") {
@@ -187,8 +206,13 @@ bool parsedemo(const std::string& text, const char* name, Demo& demo, std::strin
                 demo.comment += '\n';
             demo.comment += comment;
             headcomment = true;
-        } else
+        } else if (!demo.notes.empty() && demo.notes.back().pass == demo.passes.size()) {
+            // Lines after one pass are one note: a note for each line would
+            // take some forty bytes for a line of two.
+            demo.notes.back().text += '\n' + comment;
+        } else {
             demo.notes.push_back(DemoNote{demo.passes.size(), comment});
+        }
     }
 
     // One empty comment line before the first pass is no comment joined:
@@ -229,14 +253,18 @@ std::string formatdemo(const Demo& demo)
     const auto commentline = [&text](const std::string& comment) {
         text += comment.empty() ? "#\n" : "# " + comment + "\n";
     };
-    // Every line of the comment, the empty ones at its end too.
-    for (std::size_t at = 0; !demo.comment.empty();) {
-        const std::size_t end = demo.comment.find('\n', at);
-        commentline(demo.comment.substr(at, end == std::string::npos ? end : end - at));
-        if (end == std::string::npos)
-            break;
-        at = end + 1;
-    }
+    // Every line of a comment, the empty ones at its end too.
+    const auto commentlines = [&commentline](const std::string& comment) {
+        for (std::size_t at = 0;;) {
+            const std::size_t end = comment.find('\n', at);
+            commentline(comment.substr(at, end == std::string::npos ? end : end - at));
+            if (end == std::string::npos)
+                break;
+            at = end + 1;
+        }
+    };
+    if (!demo.comment.empty())
+        commentlines(demo.comment);
     int onthisline = 0;
     const auto endline = [&]() {
         if (onthisline > 0)
@@ -254,7 +282,7 @@ std::string formatdemo(const Demo& demo)
             }
         for (; note < demo.notes.size() && demo.notes[note].pass <= i; ++note) {
             endline();
-            commentline(demo.notes[note].text);
+            commentlines(demo.notes[note].text);
         }
         if (i == n)
             break;
@@ -281,7 +309,7 @@ std::string formatdemo(const Demo& demo)
     // from a file) too.
     for (; note < demo.notes.size(); ++note) {
         endline();
-        commentline(demo.notes[note].text);
+        commentlines(demo.notes[note].text);
     }
     endline();
     return text;

@@ -13,11 +13,12 @@ struct DemoCheck {
     int line = 0;                       // its line in the file read; 0 when not read from one
 };
 
-// A comment line of the body, before the pass after `pass` (after the check
-// line of that pass, if any).
+// The comment lines of the body after one pass, before the pass after
+// `pass` (after the check line of that pass, if any): one note for all the
+// lines there, so that a demo's notes are never more than its passes.
 struct DemoNote {
     std::size_t pass;
-    std::string text;                   // without its "# "
+    std::string text;                   // without their "# ", the lines joined by '\n'
 };
 
 // The first line of every demo.
@@ -27,7 +28,7 @@ struct Demo {
     int level = 0;                      // the level the demo starts on
     std::vector<unsigned> passes;       // In* bits of each pass
     std::string comment;                // the comment lines before the first pass, joined by '\n'
-    std::vector<DemoNote> notes;        // the comment lines after it, in order
+    std::vector<DemoNote> notes;        // the comment lines after it, in order, one note a pass at most
     std::vector<DemoCheck> checks;      // by pass, each pass at most once
     bool fromlevelset = false;          // recorded on a level set from a file ("levels HASH" line):
     unsigned long long levelset = 0;    // the set's levelsethash()

@@ -274,6 +274,8 @@ void Session::note()
     const unsigned long long level = levelhash(curlevel);
     completedin = int(levelsteps());
     completedhinted = hinted;
+    completedlevel = level;
+    completedkept = false;
     const std::map<unsigned long long, int>& against = hinted ? kept.hinted : kept.best;
     const auto record = against.find(level);
     bestbefore = record == against.end() ? 0 : record->second;
@@ -291,7 +293,12 @@ void Session::note()
 
 void Session::recordkept(const RecordRun& run)
 {
-    (run.hinted ? kept.hinted : kept.best)[run.level] = run.steps;
+    std::map<unsigned long long, int>& book = run.hinted ? kept.hinted : kept.best;
+    const auto before = book.find(run.level);
+    if (before == book.end() || before->second > run.steps)
+        book[run.level] = run.steps;
+    if (run.level == completedlevel && run.steps == completedin && run.hinted == completedhinted)
+        completedkept = true;
 }
 
 std::size_t Session::stepsshown() const
@@ -339,12 +346,14 @@ std::string Session::cueline(bool paused, bool muted) const
         if (const int par = levelpar(n))
             cue += " (par " + std::to_string(par) + ")";
         const std::string with = completedhinted ? " with a hint" : "";
-        if (bestbefore == 0)
-            cue += ": your first record of it" + with + ".";
-        else if (completedin < bestbefore)
-            cue += ": a new best" + with + ", " + steps(bestbefore - completedin) + " fewer than before.";
-        else
+        if (bestbefore != 0 && completedin >= bestbefore)
             cue += "; your best" + with + " is " + std::to_string(bestbefore) + ".";
+        else if (!completedkept)
+            cue += ".";                 // a record only once it is kept
+        else if (bestbefore == 0)
+            cue += ": your first record of it" + with + ".";
+        else
+            cue += ": a new best" + with + ", " + steps(bestbefore - completedin) + " fewer than before.";
     } else if (deathcue > 0) {
         cue = "Ouch! Back to the start.";
     }

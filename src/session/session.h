@@ -149,6 +149,9 @@ public:
     void keeprecords(Records records);
     const Records& records() const { return kept; }
     std::optional<RecordRun> takerecord();
+    // A run is kept as its level's record: later runs are held against it,
+    // and the run just completed, if it is this one, is called a record in
+    // the cue (not before: one that could not be kept is no record).
     void recordkept(const RecordRun& run);
     // A hint was shown: the level is played with a hint until the next one
     // begins.
@@ -200,6 +203,8 @@ private:
     std::optional<RecordRun> beaten;
     int completedin = 0;                    // steps of the run that reached the exit shown now
     int bestbefore = 0;                     // the record before it (0: none)
+    unsigned long long completedlevel = 0;  // the level of the run that reached the exit shown now
+    bool completedkept = false;             // that run is kept as a record
     bool hinted = false;                    // a hint was shown since the level began
     bool completedhinted = false;           // the run shown now was played with a hint
     int deathcue = 0;                       // passes left of the cue after a death

@@ -3,6 +3,7 @@
 
 #include "session/text.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -92,3 +93,79 @@ void readsettings(const std::string& text, const std::string& name, GameSettings
     }
 }
 
+namespace {
+
+constexpr const char* settingnames[] = {"symbols", "sound", "picture", "card"};
+
+// A setting's value as the file writes it.
+std::string valueof(const GameSettings& s, int setting)
+{
+    switch (setting) {
+    case 0: return s.symbols ? "on" : "off";
+    case 1: return s.sound ? "on" : "off";
+    case 2: return picturesizename(s.picture);
+    default: return s.cardseen ? "seen" : "unseen";
+    }
+}
+
+} // namespace
+
+std::string changedsettings(const std::string& text, const GameSettings& before, const GameSettings& after)
+{
+    // The line that sets each setting: the last that names it well, as the
+    // reader takes them in order.
+    int setby[4] = {};
+    int number = 0;
+    for (std::size_t at = 0; at < text.size(); ++number) {
+        std::size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string line = text.substr(at, end - at);
+        at = end;
+        const std::vector<std::string> w = settingwords(line);
+        GameSettings scratch;
+        std::vector<std::string> errors;
+        readsettings(line, "", scratch, errors);
+        for (int k = 0; k < 4; ++k)
+            if (errors.empty() && w.size() == 2 && w[0] == settingnames[k])
+                setby[k] = number + 1;
+    }
+    bool change[4];
+    for (int k = 0; k < 4; ++k)
+        change[k] = valueof(before, k) != valueof(after, k);
+    std::string out;
+    number = 0;
+    for (std::size_t at = 0; at < text.size(); ++number) {
+        std::size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        std::string line = text.substr(at, end - at);
+        at = end;
+        int k = 0;
+        while (k < 4 && !(change[k] && setby[k] == number + 1))
+            ++k;
+        if (k == 4) {
+            out += line;
+            continue;
+        }
+        // Written again in place: its blanks before, its comment and its
+        // line's end kept.
+        std::size_t keep = line.find('#');
+        if (keep == std::string::npos) {
+            keep = line.size();
+            while (keep > 0 && (line[keep - 1] == '\n' || line[keep - 1] == '\r'))
+                --keep;
+        }
+        while (keep > 0 && (line[keep - 1] == ' ' || line[keep - 1] == '\t'))
+            --keep;
+        const std::size_t indent = std::min(line.find_first_not_of(" \t"), keep);
+        out += line.substr(0, indent) + settingnames[k] + " " + valueof(after, k) + line.substr(keep);
+    }
+    if (out.empty())
+        out = settingsheading;
+    for (int k = 0; k < 4; ++k)
+        if (change[k] && !setby[k]) {
+            if (out.back() != '\n')
+                out += '\n';
+            out += std::string(settingnames[k]) + " " + valueof(after, k) + "\n";
+        }
+    return out;
+}

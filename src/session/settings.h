@@ -39,3 +39,12 @@ struct GameSettings {
 std::string settingstext(const GameSettings& settings);
 void readsettings(const std::string& text, const std::string& name, GameSettings& settings,
                   std::vector<std::string>& errors);
+
+// The first line of a settings file the game makes.
+constexpr const char* settingsheading = "# The game's settings, as the settings screen keeps them\n";
+
+// The text of a settings file with the settings that differ between before
+// and after made after's, and nothing else changed: the line that sets each
+// is written again in place, with its comment; a setting that has none gets
+// a line at the end. Every other line stays as it was.
+std::string changedsettings(const std::string& text, const GameSettings& before, const GameSettings& after);

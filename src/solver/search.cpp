@@ -901,7 +901,7 @@ SearchResult search(const SearchLimits& limits, const ProgressCallback& progress
         r.outofmemory = true;
     } catch (const std::bad_alloc&) {
         outofbudget = true;
-        r.outofmemory = true;
+        r.outofmemory = r.systemlimit = true;
     }
     waiting.release();
 
@@ -1156,7 +1156,7 @@ SearchResult bestfirst(int n, const SearchLimits& limits, const ProgressCallback
     } catch (const OutOfMemory&) {
         r.outofmemory = true;
     } catch (const std::bad_alloc&) {
-        r.outofmemory = true;
+        r.outofmemory = r.systemlimit = true;
     }
     r.states = states.size();
     if (found) {

@@ -52,7 +52,8 @@ struct SearchResult {
     std::size_t states = 0;             // states found
     double seconds = 0;                 // processor seconds taken
     int depth = 0;                      // when solvable: the walkthrough's passes; else no walkthrough is this short
-    bool outofmemory = false;           // unknown because the memory cap was reached
+    bool outofmemory = false;           // unknown because the memory ran out
+    bool systemlimit = false;           // it ran out before the cap: the system gave no more
 };
 
 // A fault of the search itself (a state outside the grid, a walkthrough that

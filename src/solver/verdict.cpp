@@ -18,6 +18,7 @@ SearchVerdict verdictof(const SearchResult& r)
     case Verdict::Unknown:
         v.kind = SearchVerdict::Unknown;
         v.outofmemory = r.outofmemory;
+        v.systemlimit = r.systemlimit;
         break;
     }
     return v;
@@ -37,8 +38,11 @@ std::string verdictline(const SearchVerdict& v)
         break;
     case SearchVerdict::NoExit: line = "noexit"; break;
     case SearchVerdict::Unknown:
+        // Out of memory: the limit that was in force, the search's own cap
+        // or one set from outside, which it met first.
         line = "unknown " + std::to_string(v.states) + " " + std::to_string(v.depth) +
-               (v.outofmemory ? " memory" : " time");
+               (!v.outofmemory ? " time"
+                               : " memory " + std::to_string(v.memorylimit) + (v.systemlimit ? " system" : " cap"));
         break;
     case SearchVerdict::Searching:
         line = "progress " + std::to_string(v.states) + " " + std::to_string(v.depth);
@@ -69,9 +73,10 @@ SearchVerdict verdictfromline(const std::string& line)
         found.kind = SearchVerdict::NoExit;
     } else if (word == "unknown") {
         found.kind = SearchVerdict::Unknown;
-        std::string why;
-        in >> found.states >> found.depth >> why;
+        std::string why, whose;
+        in >> found.states >> found.depth >> why >> found.memorylimit >> whose;
         found.outofmemory = why == "memory";
+        found.systemlimit = whose == "system";
     } else if (word == "failed") {
         found.kind = SearchVerdict::Failed;
         std::getline(in >> std::ws, found.failure);

@@ -22,7 +22,9 @@ struct SearchVerdict {
     std::size_t states = 0;                  // states found (so far)
     int depth = 0;                           // passes searched so far
     std::vector<unsigned> walkthrough;       // when solvable: the keys of each pass
-    bool outofmemory = false;                // when unknown: the memory cap was reached, not the time
+    bool outofmemory = false;                // when unknown: the memory ran out, not the time
+    bool systemlimit = false;                // ... before the search's cap: a limit of the system's
+    std::size_t memorylimit = 0;             // ... the limit in force then, in bytes (0: not known)
     std::string failure;                     // when failed: what went wrong
     int back = -1;                           // when not solvable from a state: the passes back to the
                                              // nearest one from which it is (-1: none, or not asked)

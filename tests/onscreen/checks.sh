@@ -58,9 +58,11 @@ got=$(cat "$GAMEOUT")
 check_messages
 pass "a recording on a set from a file plays on that set: $got"
 
-for args in "" "--levels $WORK/other.txt"; do
-    # shellcheck disable=SC2086
-    nodisplay $args --playdemo "$WORK/room.demo"
+for set in "" "$WORK/other.txt"; do
+    levels=()
+    [ -z "$set" ] || levels=(--levels "$set")
+    args=${levels[*]}
+    nodisplay "${levels[@]}" --playdemo "$WORK/room.demo"
     [ "$status" = 2 ] || fail "--playdemo $args of a demo of another set: status $status, not 2"
     [ "$(wc -l <"$GAMELOG")" = 1 ] || fail "--playdemo $args of a demo of another set said: $(cat "$GAMELOG")"
     case $(cat "$GAMELOG") in

@@ -9,14 +9,21 @@ nodisplay --help
 nodisplay --version
 [ "$status" = 0 ] && [ "$(wc -l <"$GAMEOUT")" = 1 ] || fail "--version: status $status"
 printf 'ports-demo 1\nlevel 0\n- S\nLEFT+Q\n' >"$WORK/bad.demo"
-# The bad demo comes last: its message is checked after the loop.
-for args in "--bogus" "--windowed --scale 9" "--level 25" "--playdemo $WORK/none.demo" \
-    "--record $WORK/no/such/dir/x.demo" "--timedemo $WORK/bad.demo"; do
-    # shellcheck disable=SC2086
-    nodisplay $args
-    [ "$status" = 2 ] || fail "game $args: status $status, not 2 ($(cat "$GAMELOG"))"
-    [ ! -s "$GAMEOUT" ] || fail "game $args wrote on its standard output"
-done
+# refused ARG...: the game given these stops with status 2 and writes
+# nothing on its standard output.
+refused()
+{
+    nodisplay "$@"
+    [ "$status" = 2 ] || fail "game $*: status $status, not 2 ($(cat "$GAMELOG"))"
+    [ ! -s "$GAMEOUT" ] || fail "game $* wrote on its standard output"
+}
+# The bad demo comes last: its message is checked after them.
+refused --bogus
+refused --windowed --scale 9
+refused --level 25
+refused --playdemo "$WORK/none.demo"
+refused --record "$WORK/no/such/dir/x.demo"
+refused --timedemo "$WORK/bad.demo"
 [ "$(cat "$GAMELOG")" = "$WORK/bad.demo:4: $(sed 's/^[^ ]* //' "$GAMELOG")" ] \
     || fail "a bad demo is refused with: $(cat "$GAMELOG")"
 pass "bad options and files are refused with status 2 before the screen opens"
@@ -74,11 +81,10 @@ nodisplay --record "$F/link.demo"
 
 # A FIFO as the level set, the demo or the progress file is refused at once
 # (or, as progress, named and left), not waited on.
-for args in "--levels $F/fifo" "--timedemo $F/fifo" "--playdemo $F/fifo"; do
-    # shellcheck disable=SC2086
-    nodisplay $args
+for option in --levels --timedemo --playdemo; do
+    nodisplay "$option" "$F/fifo"
     [ "$status" = 2 ] && [ "$(cat "$GAMELOG")" = "$F/fifo: not a regular file" ] ||
-        fail "game $args: status $status, $(cat "$GAMELOG")"
+        fail "game $option $F/fifo: status $status, $(cat "$GAMELOG")"
 done
 mkdir -p "$WORK/fifodata/ports"
 mkfifo "$WORK/fifodata/ports/progress"

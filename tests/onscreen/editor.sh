@@ -40,17 +40,21 @@ row_saved() { [ "$(sed -n "$1p" "$WORK/typed.txt" 2>/dev/null)" = "$2" ]; }
 # and --edit with --levels.
 mkdir "$WORK/adir"
 printf 'ports-levels 1\nlevel\n|o                   |\n' >"$WORK/bad.txt"
-for args in "--edit $WORK/adir" "--edit $WORK/bad.txt" "--edit $WORK/x.txt --levels $WORK/bad.txt"; do
-    # shellcheck disable=SC2086
-    nodisplay $args
-    [ "$status" = 2 ] || fail "game $args: status $status, not 2 ($(cat "$GAMELOG"))"
-done
+refused()
+{
+    nodisplay "$@"
+    [ "$status" = 2 ] || fail "game $*: status $status, not 2 ($(cat "$GAMELOG"))"
+}
+refused --edit "$WORK/adir"
+refused --edit "$WORK/bad.txt"
+refused --edit "$WORK/x.txt" --levels "$WORK/bad.txt"
 nodisplay --edit "$WORK/adir"
 [ "$(cat "$GAMELOG")" = "$WORK/adir: not a regular file, so not a level set" ] ||
     fail "a directory is refused with: $(cat "$GAMELOG")"
 nodisplay --edit "$WORK/bad.txt"
-[ "$(head -n1 "$GAMELOG")" = "$WORK/bad.txt:3:2: unknown cell character 'o'" ] ||
-    fail "a set that cannot be read is refused with: $(cat "$GAMELOG")"
+[ "$(cat "$GAMELOG")" = "$WORK/bad.txt:2:1: this level has fewer than 20 rows
+$WORK/bad.txt:3:2: unknown cell character 'o'" ] ||
+    fail "a set that cannot be read is refused, in the order of its lines, with: $(cat "$GAMELOG")"
 pass "the editor refuses a directory and a set it cannot read, with status 2, before the window opens"
 
 use_testclock

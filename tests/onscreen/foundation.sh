@@ -41,10 +41,14 @@ check_messages '^ports: sound file'
 # says so in one line of its own on its standard error, the sound library's
 # own complaints stay off the terminal, no message box waits for a click,
 # and the game plays as before, silent.
-mkdir "$WORK/home"
-printf '[sound]\ndigi_card = ALSA\n' >"$WORK/home/.allegrorc"
+# The home is a folder of its own under /tmp: the library does not find its
+# configuration file under a home whose path has spaces or letters that are
+# not ASCII, as the build tree's may.
+HOMEDIR=$(mktemp -d /tmp/ports-home.XXXXXX) || fail "cannot make a home under /tmp"
+trap 'rm -rf "$HOMEDIR"; cleanup' EXIT
+printf '[sound]\ndigi_card = ALSA\n' >"$HOMEDIR/.allegrorc"
 : >"$XMESSAGES"
-start_game "$GAMEDIR" env HOME="$WORK/home" ./game
+start_game "$GAMEDIR" env HOME="$HOMEDIR" ./game
 await level0
 hold s
 await nowavs

@@ -253,3 +253,122 @@ TEST_F(KeysFile, IsFoundReadAndItsFaultsNamed)
     EXPECT_NE(said.find("the default keys are used"), std::string::npos) << said;
     std::fclose(err);
 }
+
+// A rebind writes the lines of the actions it changes and nothing else: the
+// line that binds each is written again in place with its comment and its
+// line's end, one given its defaults back stays as a comment, an action
+// without a line gets one at the end; every other line, bad ones too, stays
+// as the player wrote it.
+TEST(Bindings, ARebindWritesOnlyTheLinesOfTheActionsItChanges)
+{
+    const std::string file = "# my keys, as I like them\r\n"
+                             "fire-up I PAD-Y   # right hand\n"
+                             "\n"
+                             "  walk-left J LEFT\n"
+                             "jump SPACE\n"
+                             "fire-down K NOPE\n"
+                             "faster '#' UP # a quoted #\r\n"
+                             "fire-right L";
+    Bindings b;
+    std::vector<std::string> errors;
+    b.read(file, "keys", errors);
+    ASSERT_EQ(errors.size(), 2u);
+    b.bind(FireUp, parsed({"K", "PAD-Y"}));
+    b.bind(WalkLeft, Bindings().bindingsof(WalkLeft));
+    b.bind(FireDown, parsed({"U", "PAD-A"}));
+    b.bind(Faster, parsed({"'#'", "PGUP"}));
+    b.bind(Pause, parsed({"F9"}));                   // not among the changed: not written
+    const std::string written = rebound(file, b, bit(FireUp) | bit(WalkLeft) | bit(FireDown) | bit(Faster));
+    EXPECT_EQ(written, "# my keys, as I like them\r\n"
+                       "fire-up K PAD-Y   # right hand\n"
+                       "\n"
+                       "#   walk-left J LEFT\n"
+                       "jump SPACE\n"
+                       "fire-down K NOPE\n"
+                       "faster '#' PGUP # a quoted #\r\n"
+                       "fire-right L\n"
+                       "fire-down U PAD-A\n");
+
+    // Read again, the file gives what was bound, and says the same of the
+    // lines the player got wrong.
+    Bindings back;
+    std::vector<std::string> again;
+    back.read(written, "keys", again);
+    EXPECT_EQ(again, errors);
+    for (Action a : {FireUp, WalkLeft, FireDown, Faster, FireRight})
+        EXPECT_EQ(back.bindingsof(a), b.bindingsof(a)) << actioninfo[a].name;
+    EXPECT_EQ(back.bindingsof(Pause), Bindings().bindingsof(Pause));
+
+    // A change that leaves the file as it reads writes it the same.
+    EXPECT_EQ(rebound(written, back, bit(FireUp)), written);
+
+    // The game's own keys again: every line that binds an action becomes a
+    // comment; without a file, a file of nothing but its first line.
+    Actions every = 0;
+    for (int a = 0; a < actioncount; ++a)
+        every |= bit(Action(a));
+    EXPECT_EQ(rebound(written, Bindings(), every), "# my keys, as I like them\r\n"
+                                                   "# fire-up K PAD-Y   # right hand\n"
+                                                   "\n"
+                                                   "#   walk-left J LEFT\n"
+                                                   "jump SPACE\n"
+                                                   "fire-down K NOPE\n"
+                                                   "# faster '#' PGUP # a quoted #\r\n"
+                                                   "# fire-right L\n"
+                                                   "# fire-down U PAD-A\n");
+    EXPECT_EQ(rebound("", Bindings(), every), keysfileheading);
+    EXPECT_EQ(rebound("", b, bit(FireUp)), std::string(keysfileheading) + "fire-up K PAD-Y\n");
+}
+
+// No keys file leaves the player without a way out: back keeps a key of
+// the keyboard (or a character) that asks for nothing else in any screen. A
+// line that would take the last such key away is refused as an error,
+// line by line, and its action keeps what it had.
+TEST(Bindings, NoLineMayLeaveNoWayOut)
+{
+    const std::string backline = "keys:1: back must keep a key of the keyboard that asks for nothing else: it is the "
+                                 "way out of every screen (back keeps its defaults)";
+    const auto taken = [](int line, const std::string& action) {
+        return "keys:" + std::to_string(line) + ": this would leave back no key of the keyboard of its own, and back "
+               "is the way out of every screen (" + action + " keeps its defaults)";
+    };
+    const struct {
+        std::string file;
+        std::vector<std::string> errors;
+        std::vector<Binding> back;
+    } cases[] = {
+        {"back PAD-BACK\n", {backline}, parsed({"ESC", "PAD-BACK"})},
+        {"back H\n", {backline}, parsed({"ESC", "PAD-BACK"})},            // H asks for a hint too
+        {"confirm ESC\n", {taken(1, "confirm")}, parsed({"ESC", "PAD-BACK"})},
+        {"pause ESC PAD-START\n", {taken(1, "pause")}, parsed({"ESC", "PAD-BACK"})},
+        {"back Q\nconfirm ESC\n", {}, parsed({"Q"})},
+        {"confirm ESC\nback Q\n", {taken(1, "confirm")}, parsed({"Q"})},
+        {"back Q PAD-BACK\nwatch Q\n", {taken(2, "watch")}, parsed({"Q", "PAD-BACK"})},
+        {"back 'q'\n", {}, parsed({"'q'"})},
+        {"back CTRL+ESC\nconfirm ESC\n", {}, parsed({"CTRL+ESC"})},
+        {"back F12 H\n", {}, parsed({"F12", "H"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Bindings b;
+        std::vector<std::string> errors;
+        b.read(c.file, "keys", errors);
+        EXPECT_EQ(errors, c.errors);
+        EXPECT_EQ(b.bindingsof(Back), c.back);
+        EXPECT_TRUE(b.wayout());
+    }
+    EXPECT_TRUE(Bindings().wayout());
+}
+
+// A keys file that is a symbolic link to no file is named, not ignored.
+TEST_F(KeysFile, ALinkToNoFileIsNamed)
+{
+    const rig::Env config("XDG_CONFIG_HOME", root.c_str());
+    mkdir((root + "/ports").c_str(), 0755);
+    ASSERT_EQ(symlink("gone", keyspath().c_str()), 0);
+    std::FILE* err = std::tmpfile();
+    Bindings b;
+    loadkeys(keyspath(), b, err);
+    EXPECT_EQ(rig::contents(err), keyspath() + ": a symbolic link that leads to no file; the default keys are used\n");
+    std::fclose(err);
+}

@@ -76,7 +76,7 @@ TEST_F(Files, StickyDirectoryProtectsAnotherUsersFile)
     const passwd* nobody = getpwnam("nobody");
     const uid_t uid = nobody ? nobody->pw_uid : 65534;
     const gid_t gid = nobody ? nobody->pw_gid : 65534;
-    ASSERT_EQ(chmod(root.c_str(), 0755), 0);
+    ASSERT_NO_FATAL_FAILURE(openroot());
     const std::string dir = root + "/shared";
     ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
     ASSERT_EQ(chmod(dir.c_str(), 01777), 0);
@@ -395,7 +395,7 @@ TEST_F(Replace, FilesAreReplacedByTheSameRulesForAnOrdinaryUser)
     if (!why.empty())
         GTEST_SKIP() << why;
     const passwd* nobody = getpwnam("nobody");
-    ASSERT_EQ(chmod(root.c_str(), 0755), 0);
+    ASSERT_NO_FATAL_FAILURE(openroot());
     int n = 0;
     for (const ReplaceCase& c : replacecases()) {
         SCOPED_TRACE(c.what);
@@ -406,23 +406,17 @@ TEST_F(Replace, FilesAreReplacedByTheSameRulesForAnOrdinaryUser)
             ASSERT_EQ(lchown((dir + "/" + name).c_str(), nobody->pw_uid, nobody->pw_gid), 0) << name;
         ASSERT_EQ(chown(dir.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
         const auto before = tree(dir);
-        int words[2];
-        ASSERT_EQ(pipe(words), 0);
-        const int result = rig::asnobody([&] {
+        // The child tells its result, what the check said and what the
+        // replacement said, a line each.
+        const std::string told = rig::asnobodysays([&] {
             std::string checked, said;
             const int r = replaceonce(c, dir, checked, said);
-            const std::string both = checked + '\n' + said;
-            return write(words[1], both.data(), both.size()) == ssize_t(both.size()) ? r : 125;
+            return std::to_string(r) + '\n' + checked + '\n' + said;
         });
-        close(words[1]);
-        std::string both;
-        char chunk[4096];
-        for (ssize_t got; (got = read(words[0], chunk, sizeof chunk)) > 0;)
-            both.append(chunk, size_t(got));
-        close(words[0]);
-        const std::size_t cut = both.find('\n');
-        ASSERT_NE(cut, std::string::npos) << "the child said nothing (status " << result << ")";
-        expectoutcome(c, dir, before, result, both.substr(0, cut), both.substr(cut + 1));
+        const std::size_t first = told.find('\n'), second = told.find('\n', first + 1);
+        ASSERT_TRUE(second != std::string::npos && told.find_first_not_of("0123456789") == first) << told;
+        expectoutcome(c, dir, before, std::stoi(told.substr(0, first)), told.substr(first + 1, second - first - 1),
+                      told.substr(second + 1));
         // The new file is nobody's too.
         struct stat info;
         if (!c.file.empty() && stat((dir + "/" + c.file).c_str(), &info) == 0) {

@@ -163,6 +163,16 @@ std::vector<Malformed> malformed()
         {"tab as a cell", oneroom(roomwith({{{12, 10}, '\t'}})), 13, 14, "unknown cell character", false},
         {"title too long", oneroom(room, "level " + std::string(61, 't')), 2, 67, "a title is at most 60 bytes", false},
         {"control in a title", oneroom(room, "level a\x01z"), 2, 8, "a title may not hold control characters", false},
+        {"a title in Latin-1", oneroom(room, "level Gr\xfc\xdf" "e"), 2, 9,
+         "a title is UTF-8 text, and this byte is none of it", false},
+        {"a title cut in a character", oneroom(room, "level caf\xc3"), 2, 10,
+         "a title is UTF-8 text, and this byte is none of it", false},
+        {"a character written too long", oneroom(room, "level a\xc0\xaf" "b"), 2, 8,
+         "a title is UTF-8 text, and this byte is none of it", false},
+        {"a surrogate in a title", oneroom(room, "level a\xed\xa0\x80"), 2, 8,
+         "a title is UTF-8 text, and this byte is none of it", false},
+        {"a character past the 60 bytes", oneroom(room, "level " + std::string(59, 't') + "\xc3\xa9"), 2, 66,
+         "a title is at most 60 bytes", false},
         {"no Start", oneroom(roomwith({{{4, 10}, '.'}})), 2, 1, "this level has no Start cell", true},
         {"two Starts", oneroom(roomwith({{{6, 10}, 'S'}})), 13, 8, "a second Start cell: a level has exactly one",
          true},
@@ -297,6 +307,17 @@ TEST_F(LevelSetFile, ProblemsAreReportedInFileOrderUpToTwenty)
     EXPECT_EQ(r.problems[2].line, 44);
     EXPECT_STREQ(r.problems[2].what, "this level has fewer than 20 rows");
 
+    // A level cut short is found out at its end, after a problem in its
+    // rows: told in the order of the lines all the same.
+    std::vector<std::string> cut = roomwith({{{4, 9}, 'o'}});
+    cut.pop_back();
+    const Read cutshort = readtext(oneroom(cut));
+    ASSERT_EQ(cutshort.count, 2);
+    EXPECT_EQ(cutshort.problems[0].line, 2);
+    EXPECT_STREQ(cutshort.problems[0].what, "this level has fewer than 20 rows");
+    EXPECT_EQ(cutshort.problems[1].line, 12);
+    EXPECT_STREQ(cutshort.problems[1].what, "unknown cell character");
+
     // Forty unknown cells: the first twenty are kept, and the rest is not read.
     std::vector<std::string> rows = room;
     rows[0] = rows[1] = "|xxxxxxxxxxxxxxxxxxxx|";
@@ -383,7 +404,7 @@ TEST_F(LevelSetFile, GoodFileLoadsAndItsCellsReadBackThroughLevel)
     first.insert(first.begin() + 10, "# the Start row");
     first.insert(first.begin() + 10, "");
     std::string text = join({"ports-levels 1", "# two rooms", "", "level\t  The first room  "}) + join(first) +
-                       join({"level"}) + join(roomwith({{{8, 9}, '>'}}));
+                       join({"level Gr\xc3\xbc\xc3\x9f" "e \xe2\x80\x94 \xe2\x98\x83"}) + join(roomwith({{{8, 9}, '>'}}));
     std::string crlf;
     for (char c : text)
         crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -395,7 +416,7 @@ TEST_F(LevelSetFile, GoodFileLoadsAndItsCellsReadBackThroughLevel)
     EXPECT_EQ(levelcount, 2);
     EXPECT_EQ(lastlevel, 1);
     EXPECT_STREQ(leveltitle[0], "The first room");
-    EXPECT_STREQ(leveltitle[1], "");
+    EXPECT_STREQ(leveltitle[1], "Gr\xc3\xbc\xc3\x9f" "e \xe2\x80\x94 \xe2\x98\x83");   // UTF-8 is any language's
     const int row9[20] = {0, 0, 1, 2, 2, 9, 15, 2, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     const int row10[20] = {0, 0, 1, 11, 14, 2, 2, 8, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     for (int x = 0; x < 20; ++x) {

@@ -328,3 +328,31 @@ TEST_F(Progress, TwoGamesSavingAtOnceLoseNoLevel)
     EXPECT_EQ(lost, 0);
     EXPECT_TRUE(said().empty());
 }
+
+// Lines may end in CR LF, as a file saved on another system has them, as
+// demos and level sets may.
+TEST_F(Progress, LinesMayEndInCarriageReturnLineFeed)
+{
+    const std::string path = root + "/progress";
+    writefile(path, "ports-progress 1\r\nlevel 7\r\n");
+    EXPECT_EQ(loadprogress(path, err), 7);
+    EXPECT_TRUE(said().empty());
+    EXPECT_TRUE(saveprogress(path, 9, err));
+    EXPECT_EQ(loadprogress(path, err), 9);
+    EXPECT_TRUE(said().empty());
+}
+
+// A file that makes no sense is named once while it stays as it is, however
+// often it is read; changed, it is named again.
+TEST_F(Progress, ABadFileIsNamedOnceWhileItStaysAsItIs)
+{
+    const std::string path = root + "/progress";
+    writefile(path, "ports-progress 1\nlevel x\n");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(loadprogress(path, err), 0);
+    EXPECT_EQ(said().size(), 1u);
+    writefile(path, "ports-progress 1\nlevel y\n");
+    EXPECT_EQ(loadprogress(path, err), 0);
+    EXPECT_EQ(loadprogress(path, err), 0);
+    EXPECT_EQ(said().size(), 1u);
+}

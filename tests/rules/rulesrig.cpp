@@ -211,6 +211,46 @@ int asnobody(const std::function<int()>& body)
     return WEXITSTATUS(status);
 }
 
+std::string asnobodysays(const std::function<std::string()>& body)
+{
+    int words[2];
+    if (pipe(words) != 0)
+        return std::string("no pipe: ") + std::strerror(errno);
+    const int result = asnobody([&] {
+        const std::string said = body();
+        return write(words[1], said.data(), said.size()) == ssize_t(said.size()) ? 0 : 125;
+    });
+    close(words[1]);
+    std::string said;
+    char chunk[4096];
+    for (ssize_t got; (got = read(words[0], chunk, sizeof chunk)) > 0;)
+        said.append(chunk, size_t(got));
+    close(words[0]);
+    return result == 0 ? said : "the child acting as nobody ended with " + std::to_string(result) + ": " + said;
+}
+
+Stderr::Stderr() : kept(std::tmpfile()), saved(dup(2))
+{
+    std::fflush(stderr);
+    if (kept)
+        dup2(fileno(kept), 2);
+}
+
+Stderr::~Stderr()
+{
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    if (kept)
+        std::fclose(kept);
+}
+
+std::string Stderr::said()
+{
+    std::fflush(stderr);
+    return kept ? contents(kept) : "";
+}
+
 SmallDisk::SmallDisk(const std::string& where, std::size_t bytes) : dir(where)
 {
     if (geteuid() != 0) {
@@ -274,24 +314,75 @@ void TempDirectory::SetUp()
     root = pattern;
 }
 
-void TempDirectory::TearDown()
+namespace {
+
+// Removes dir with all it holds, whatever permissions a test left on what it
+// made; the test fails if anything is left.
+void removetree(const std::string& dir)
 {
     namespace fs = std::filesystem;
-    if (root.empty())
-        return;
     // The owner's rights back on everything first, from the top down, so
     // that every directory can be walked into and emptied. Links are not
     // followed out of the tree.
     std::error_code walk, ignored;
-    fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::recursive_directory_iterator it(root, walk), end;
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::recursive_directory_iterator it(dir, walk), end;
     while (!walk && it != end) {
         if (!it->is_symlink(ignored))
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
         it.increment(walk);
     }
     std::error_code removed;
-    fs::remove_all(root, removed);
-    EXPECT_FALSE(removed) << root << ": " << removed.message();
-    EXPECT_FALSE(fs::exists(root, ignored)) << root;
+    fs::remove_all(dir, removed);
+    EXPECT_FALSE(removed) << dir << ": " << removed.message();
+    EXPECT_FALSE(fs::exists(dir, ignored)) << dir;
+}
+
+} // namespace
+
+namespace {
+
+// No test reads or writes the files of the player who runs the tests (the
+// progress, the records, the keys, the settings): the whole run has a data
+// and a config directory of its own, removed at its end. A test that wants
+// others sets XDG_DATA_HOME or XDG_CONFIG_HOME itself.
+class OwnHome : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        std::string pattern = ::testing::TempDir() + "home.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern << ": " << std::strerror(errno);
+        dir = pattern;
+        setenv("XDG_DATA_HOME", (dir + "/data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (!dir.empty())
+            removetree(dir);
+    }
+
+private:
+    std::string dir;
+};
+
+[[maybe_unused]] ::testing::Environment* const ownhome = ::testing::AddGlobalTestEnvironment(new OwnHome);
+
+} // namespace
+
+void TempDirectory::openroot()
+{
+    removetree(root);
+    const std::string suite = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+    std::string pattern = "/tmp/ports-" + suite + ".XXXXXX";
+    root.clear();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern << ": " << std::strerror(errno);
+    root = pattern;
+    ASSERT_EQ(chmod(root.c_str(), 0755), 0) << root << ": " << std::strerror(errno);
+}
+
+void TempDirectory::TearDown()
+{
+    if (!root.empty())
+        removetree(root);
 }

@@ -109,6 +109,25 @@ private:
 int asnobody(const std::function<int()>& body);
 // Why a test cannot act as another user here; empty when it can.
 std::string cannotactasnobody();
+// The same for a body that tells how it went: what it returned ("" for all
+// well, else the first thing that was wrong), or why the child said nothing.
+std::string asnobodysays(const std::function<std::string()>& body);
+
+// What the program writes on its standard error (file descriptor 2) while
+// the object lives, kept in a file of its own instead.
+class Stderr {
+public:
+    Stderr();
+    ~Stderr();
+    Stderr(const Stderr&) = delete;
+    Stderr& operator=(const Stderr&) = delete;
+
+    std::string said();                 // everything written so far
+
+private:
+    std::FILE* kept;
+    int saved;
+};
 
 // A small file system of its own (tmpfs) of the given size, mounted on dir
 // for the life of the object; mounting needs root. why says why it is not
@@ -133,6 +152,11 @@ private:
 
 } // namespace rig
 
+// The whole run of a test program has a data and a config directory of its
+// own (XDG_DATA_HOME, XDG_CONFIG_HOME under the test temporary directory):
+// no test touches the progress, records, keys or settings of the player who
+// runs the tests.
+
 // Fixture that gives each test a fresh directory, root, under the test
 // temporary directory, and removes it afterwards with all it holds, whatever
 // permissions the test left on what it made.
@@ -140,6 +164,14 @@ class TempDirectory : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    // For a test that acts as another user: root becomes a directory of its
+    // own under the system's temporary directory (/tmp), which every user
+    // may enter (mode 0755), instead of one under the test temporary
+    // directory, which lies in the build tree: the folders above a source
+    // tree may be closed to other users (a clone in a private folder, as
+    // root's home is). Removed afterwards all the same.
+    void openroot();
 
     std::string root;
 };

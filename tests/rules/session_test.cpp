@@ -285,7 +285,7 @@ TEST_F(SessionTest, WhatIsPlayedOnTheSideLeavesTheGameAsItWas)
 // The level's steps stop at the exit's step and stay there through
 // the pause after it; the cue says how the run went, as a sentence, against
 // the par and the best kept before it: the best without a hint, or, for a
-// run played with a hint, the best with one. A run played with a hint is a
+// run played with a hint, the best with one; a record, once it is kept. A run played with a hint is a
 // record with a hint, never the best; the status line shows both.
 TEST(Session, TheStepsStopAtTheExitAndTheCueSaysHowItWent)
 {
@@ -341,6 +341,9 @@ TEST(Session, TheStepsStopAtTheExitAndTheCueSaysHowItWent)
         if (record) {
             EXPECT_EQ(record->hinted, c.hint);
             EXPECT_EQ(record->steps, steps);
+            // A record only once it is kept: until then the cue claims none.
+            EXPECT_EQ(s.cueline(false, false), done + (c.hint ? " with a hint" : "") + par + ".");
+            s.recordkept(*record);
         }
         for (int pause = 0; pause < levelendpause - 1; ++pause) {
             EXPECT_EQ(s.stepsshown(), std::size_t(steps)) << "pause pass " << pause;
@@ -429,12 +432,13 @@ TEST_F(SessionTest, PassesThatChangeNothingAreNoSteps)
     EXPECT_NE(s.statusline().find("steps " + std::to_string(par) + "   par " + std::to_string(par)),
               std::string::npos)
         << s.statusline();
-    EXPECT_EQ(s.cueline(false, false), "Level complete in " + std::to_string(par) + " steps (par " +
-                                           std::to_string(par) + "): your first record of it.");
     const auto record = s.takerecord();
     ASSERT_TRUE(record);
     EXPECT_EQ(record->steps, int(par));
     EXPECT_EQ(record->run.passes, keys) << "the run keeps every pass";
+    s.recordkept(*record);
+    EXPECT_EQ(s.cueline(false, false), "Level complete in " + std::to_string(par) + " steps (par " +
+                                           std::to_string(par) + "): your first record of it.");
     EXPECT_TRUE(reachesexit(record->run));
     EXPECT_EQ(s.recording().passes, keys) << "so does a recording";
 }

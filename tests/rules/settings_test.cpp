@@ -1,6 +1,6 @@
-// The player's settings: kept beside the keys file, written whole and read
-// back as written; a bad line is named and changes nothing; and the keys
-// file written from the bindings reads back as those bindings.
+// The player's settings: kept beside the keys file, changed a setting at a
+// time and read back as written; a bad line is named and changes nothing;
+// and the keys file written from the bindings reads back as those bindings.
 #include "rulesrig.h"
 
 #include "files/keysfile.h"
@@ -24,6 +24,7 @@ TEST_F(SettingsFile, IsKeptBesideTheKeysAndReadsBackAsWritten)
     EXPECT_EQ(defaults.picture, PictureSize::FullScreen);
     EXPECT_FALSE(defaults.cardseen);
 
+    GameSettings before;
     for (int size = 0; size < picturesizes; ++size) {
         GameSettings s;
         s.symbols = size % 2 == 0;
@@ -31,8 +32,9 @@ TEST_F(SettingsFile, IsKeptBesideTheKeysAndReadsBackAsWritten)
         s.picture = PictureSize(size);
         s.cardseen = size > 1;
         std::string error;
-        ASSERT_TRUE(savesettings(settingspath(), s, error)) << error;   // the directory made as well
+        ASSERT_TRUE(changesettings(settingspath(), before, s, error)) << error;   // the directory made as well
         EXPECT_EQ(loadsettings(settingspath(), err), s) << rig::readfile(settingspath());
+        before = s;
     }
     EXPECT_EQ(rig::contents(err), "");
     std::fclose(err);
@@ -64,17 +66,20 @@ TEST(Settings, EachBadLineIsNamedAndChangesNothing)
     EXPECT_TRUE(s.cardseen);
 }
 
-// The keys file the settings screen writes: every action's bindings, read
-// back as they were.
+// The keys file the settings screen writes, made with its directory when
+// there is none: the actions changed, read back as they were bound.
 TEST_F(SettingsFile, TheKeysWrittenReadBackAsBound)
 {
-    const rig::Env config("XDG_CONFIG_HOME", root.c_str());
+    const rig::Env config("XDG_CONFIG_HOME", (root + "/config").c_str());
     Bindings b;
     Binding i;
     ASSERT_TRUE(parsebinding("I", i));
     b.bind(FireUp, {i});
+    Binding pada;
+    ASSERT_TRUE(parsebinding("PAD-A", pada));
+    b.bind(FireDown, {pada});
     std::string error;
-    ASSERT_TRUE(savekeysfile(keyspath(), b, error)) << error;
+    ASSERT_TRUE(rebindkeys(keyspath(), b, bit(FireUp) | bit(FireDown), error)) << error;
     Bindings read;
     std::FILE* err = std::tmpfile();
     loadkeys(keyspath(), read, err);

@@ -349,8 +349,9 @@ TEST_F(PlayOnCanvas, ADeathSaysSo)
 // The exit's step ends the count, and a sentence below the level holds the
 // steps against the record; a run that beats the record (or the first)
 // is kept through the store, as a run that replays from the level's start
-// to its exit. A store that cannot keep it says so in one line, and the
-// record shown stays as it was.
+// to its exit. A store that cannot keep it says so in one line, the record
+// shown stays as it was and the sentence claims none; the run waits, said
+// on the cue line, and is kept once the store takes it, a few seconds on.
 TEST_F(PlayOnCanvas, TheExitsSentenceAndTheRecords)
 {
     const struct {
@@ -364,8 +365,8 @@ TEST_F(PlayOnCanvas, TheExitsSentenceAndTheRecords)
         {5, "", "Level complete in 3 steps: a new best, 2 steps fewer than before.", 3, "   best 3"},
         {3, "", "Level complete in 3 steps; your best is 3.", 3, "   best 3"},
         {2, "", "Level complete in 3 steps; your best is 2.", 2, "   best 2"},
-        {0, "records: disk full; the record is not saved", "Level complete in 3 steps: your first record of it.",
-         0, ""},
+        {0, "records: disk full", "Level complete in 3 steps.   Not saved yet: your record of level 0 (3 steps) "
+                                  "(records: disk full); tried again in a moment", 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sentence + " " + c.failure);
@@ -383,7 +384,7 @@ TEST_F(PlayOnCanvas, TheExitsSentenceAndTheRecords)
         passes(3);
         release("RIGHT");
         passes(5);
-        EXPECT_EQ(cue(), c.sentence);
+        EXPECT_EQ(screen->cueline(), c.sentence);
         EXPECT_EQ(cuecolour(), ink().cue);
         EXPECT_EQ(status(), "Level 0: Walk   steps 3" + c.best) << "the count stops at the exit's step";
         EXPECT_EQ(std::count(host.played.begin(), host.played.end(), SoundFinish), 1);
@@ -396,9 +397,18 @@ TEST_F(PlayOnCanvas, TheExitsSentenceAndTheRecords)
             EXPECT_TRUE(reachesexit(store.runs[hash]));
             EXPECT_EQ(store.runs[hash].passes.size(), 3u);
         }
-        EXPECT_EQ(host.complained, c.failure.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.failure});
+        EXPECT_EQ(host.complained,
+                  c.failure.empty() ? std::vector<std::string>{}
+                                    : std::vector<std::string>{c.failure + "; your record of level 0 (3 steps) is not "
+                                                                           "saved yet, and is tried again later"});
         passes(levelendpause);
         EXPECT_EQ(screen->game().state().curlevel, 1) << "the next level begins";
+        if (!c.failure.empty()) {
+            store.failrecords.clear();
+            passes(Keeper::retrypasses);
+            EXPECT_EQ(store.kept.best.at(hash), 3) << "kept once the store takes it";
+            EXPECT_EQ(screen->cueline(), "Saved now: your record of level 0 (3 steps)");
+        }
         EXPECT_EQ(store.reached, 0) << "a set's levels are no progress";
         endall();
     }
@@ -406,7 +416,8 @@ TEST_F(PlayOnCanvas, TheExitsSentenceAndTheRecords)
 
 // A built-in level completed is the next one reached, kept through the
 // store; its sentence names the par, the length of its shortest
-// walkthrough. A store that cannot keep the progress says so once.
+// walkthrough. A store that cannot keep the progress says so once, and on the
+// cue line while it waits.
 TEST_F(PlayOnCanvas, ABuiltInLevelCompletedIsProgress)
 {
     SearchQuestion shortest;
@@ -429,10 +440,16 @@ TEST_F(PlayOnCanvas, ABuiltInLevelCompletedIsProgress)
         for (unsigned k : way.walkthrough)
             screen->step(k);
         pass();
-        EXPECT_EQ(cue(), "Level complete in " + std::to_string(steps) + " steps (" + parof(0) +
-                             "): your first record of it.");
+        const std::string sentence =
+            "Level complete in " + std::to_string(steps) + " steps (" + parof(0) + "): your first record of it.";
+        EXPECT_EQ(screen->cueline(), failure.empty() ? sentence
+                                                     : sentence + "   Not saved yet: your progress to level 1 (" +
+                                                           failure + "); tried again in a moment");
         EXPECT_EQ(store.reached, failure.empty() ? 1 : 0);
-        EXPECT_EQ(host.complained, failure.empty() ? std::vector<std::string>{} : std::vector<std::string>{failure});
+        EXPECT_EQ(host.complained,
+                  failure.empty() ? std::vector<std::string>{}
+                                  : std::vector<std::string>{failure + "; your progress to level 1 is not saved yet, "
+                                                                       "and is tried again later"});
         endall();
     }
 }

@@ -323,15 +323,17 @@ int MemoryStore::progress(bool quiet)
     return 0;
 }
 
-bool MemoryStore::keepprogress(int level, std::string& error)
+Saved MemoryStore::keepprogress(int level, bool, std::string& why)
 {
     if (!failprogress.empty()) {
-        error = failprogress;
-        return false;
+        why = failprogress;
+        return Saved::Failed;
     }
     badprogress.clear();
-    reached = std::max(reached, level);
-    return true;
+    if (level <= reached)
+        return Saved::NoBetter;
+    reached = level;
+    return Saved::Kept;
 }
 
 Records MemoryStore::records(bool quiet)
@@ -343,12 +345,11 @@ Records MemoryStore::records(bool quiet)
     return Records{};
 }
 
-bool MemoryStore::keeprecord(const RecordRun& run, std::string& error)
+Saved MemoryStore::keeprecord(const RecordRun& run, bool, std::string& why)
 {
-    error.clear();
     if (!failrecords.empty()) {
-        error = failrecords;
-        return false;
+        why = failrecords;
+        return Saved::Failed;
     }
     if (!badrecords.empty()) {
         kept = Records{};                    // the bad records are set aside
@@ -358,11 +359,11 @@ bool MemoryStore::keeprecord(const RecordRun& run, std::string& error)
     std::map<unsigned long long, int>& against = run.hinted ? kept.hinted : kept.best;
     const auto record = against.find(run.level);
     if (record != against.end() && record->second <= run.steps)
-        return false;
+        return Saved::NoBetter;
     against[run.level] = run.steps;
     if (!run.hinted)
         runs[run.level] = run.run;
-    return true;
+    return Saved::Kept;
 }
 
 BestRun MemoryStore::bestrun(int n, Demo& run, std::string& name)
@@ -401,24 +402,29 @@ bool MemoryStore::walkthrough(int n, Demo& demo, std::string& name)
     return true;
 }
 
-bool MemoryStore::keepsettings(const GameSettings& s, std::string& error)
+// The settings and the keys are kept as their files keep them, changed
+// where they changed.
+bool MemoryStore::keepsettings(const GameSettings& before, const GameSettings& after, std::string& error)
 {
     if (!failsettings.empty()) {
         error = failsettings;
         return false;
     }
-    settings = s;
+    settingsfile = changedsettings(settingsfile, before, after);
+    settings = GameSettings();
+    std::vector<std::string> errors;
+    readsettings(settingsfile, "settings", settings, errors);
     ++settingssaves;
     return true;
 }
 
-bool MemoryStore::keepkeys(const Bindings& bindings, std::string& error)
+bool MemoryStore::keepkeys(const Bindings& bindings, Actions changed, std::string& error)
 {
     if (!failkeys.empty()) {
         error = failkeys;
         return false;
     }
-    keys = bindings.text();
+    keys = rebound(keys, bindings, changed);
     ++keyssaves;
     return true;
 }
@@ -487,6 +493,7 @@ void ScreensTest::SetUp()
     forgetinputs();
     forgetclicks();
     takelevelleft();
+    keeper() = gamekeeper();                 // nothing waits to be saved from another test
 }
 
 void ScreensTest::TearDown()

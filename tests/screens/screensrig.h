@@ -198,20 +198,21 @@ public:
 class MemoryStore : public Store {
 public:
     int progress(bool quiet) override;
-    bool keepprogress(int reached, std::string& error) override;
+    Saved keepprogress(int reached, bool patient, std::string& why) override;
     Records records(bool quiet) override;
-    bool keeprecord(const RecordRun& run, std::string& error) override;
+    Saved keeprecord(const RecordRun& run, bool patient, std::string& why) override;
     BestRun bestrun(int n, Demo& run, std::string& name) override;
     bool walkthrough(int n, Demo& demo, std::string& name) override;
     std::string ownlevels() override { return "my levels"; }
-    bool keepsettings(const GameSettings& settings, std::string& error) override;
-    bool keepkeys(const Bindings& bindings, std::string& error) override;
+    bool keepsettings(const GameSettings& before, const GameSettings& after, std::string& error) override;
+    bool keepkeys(const Bindings& bindings, Actions changed, std::string& error) override;
 
     int reached = 0;                         // the highest built-in level reached
     Records kept;
     std::map<unsigned long long, Demo> runs;  // the best run of each level, by its hash
     std::map<int, Demo> walkthroughs;        // of the built-in levels
-    GameSettings settings;
+    GameSettings settings;                   // as the settings file reads
+    std::string settingsfile;                // the settings file's text, once kept
     std::string keys;                        // the keys file's text, once kept
     int settingssaves = 0, keyssaves = 0;
     // What is kept but cannot be read: the line that says so, or "".

@@ -161,7 +161,8 @@ TEST_F(SettingsOnCanvas, EachChangeIsKept)
          "no window fits on this screen",
          0,
          {}},
-        {"kept nowhere", {"RIGHT"}, "", "settings: disk full", 0, "Symbols over the cells: on", "settings: disk full", 0, {}},
+        {"kept nowhere", {"RIGHT"}, "", "settings: disk full", 0, "Symbols over the cells: on",
+         "settings: disk full; the change holds until the game ends", 0, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -191,8 +192,9 @@ TEST_F(SettingsOnCanvas, EachChangeIsKept)
 
 // Enter on an action of play waits for a key, said in the cue's colour; the
 // key pressed becomes the action's key (its gamepad button stays), an action
-// of play that had it loses it, and the whole keys are kept. Esc while
-// waiting leaves it as it was; the last line puts the game's own keys back.
+// of play that had it loses it, and the lines of the actions changed are
+// kept, and only they; the keys in force are those kept. Esc while waiting
+// leaves it as it was; the last line puts the game's own keys back.
 TEST_F(SettingsOnCanvas, AKeyBoundToAnAction)
 {
     const struct {
@@ -204,7 +206,7 @@ TEST_F(SettingsOnCanvas, AKeyBoundToAnAction)
         std::vector<std::string> kept;       // lines of the keys file kept, none when nothing is kept
     } cases[] = {
         {"a free key", "I", 0, "", "fire the beam up: I, pad Y", "fire the beam down: S, pad A", "I: fire the beam up",
-         {"fire-up I PAD-Y", "fire-down S PAD-A"}},
+         {"fire-up I PAD-Y"}},
         {"another action's key", "S", 0, "", "fire the beam up: S, pad Y", "fire the beam down: pad A",
          "S: fire the beam up; it no longer does: fire the beam down", {"fire-up S PAD-Y", "fire-down PAD-A"}},
         {"with Ctrl", "CTRL+K", 0, "", "fire the beam up: Ctrl+K, pad Y", "fire the beam down: S, pad A",
@@ -214,8 +216,8 @@ TEST_F(SettingsOnCanvas, AKeyBoundToAnAction)
         {"Esc", "ESC", 0, "", "fire the beam up: W, pad Y", "fire the beam down: S, pad A", "Left as it was", {}},
         {"a key the game does not know", "'~'", 0, "", "fire the beam up: W, pad Y", "fire the beam down: S, pad A",
          "That key is not one the game knows", {}},
-        {"kept nowhere", "I", 0, "keys: read-only", "fire the beam up: I, pad Y", "fire the beam down: S, pad A",
-         "keys: read-only", {}},
+        {"kept nowhere", "I", 0, "keys: read-only", "fire the beam up: W, pad Y", "fire the beam down: S, pad A",
+         "keys: read-only; the keys are left as they were", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -240,19 +242,22 @@ TEST_F(SettingsOnCanvas, AKeyBoundToAnAction)
         EXPECT_EQ(said(), c.said);
         EXPECT_EQ(top<SettingsScreen>(), settings) << "Esc while waiting does not leave";
         EXPECT_EQ(store.keyssaves, c.kept.empty() ? 0 : 1);
+        std::string file = c.kept.empty() ? "" : keysfileheading;
         for (const std::string& line : c.kept)
-            EXPECT_NE(store.keys.find("\n" + line + "\n"), std::string::npos) << store.keys;
+            file += line + "\n";
+        EXPECT_EQ(store.keys, file);
         endall();
     }
 
     bindings() = Bindings();
     bindings().bind(FireUp, {Binding{inputof("I")}});
     store = MemoryStore();
+    store.keys = std::string(keysfileheading) + "# mine\nfire-up I\n";
     SettingsScreen* settings = open();
     tap("END");
     tap("ENTER");
     pass();
     EXPECT_EQ(said(), "The game's own keys again");
     EXPECT_EQ(settings->shownlines(), firstlines);
-    EXPECT_EQ(store.keys, Bindings().text());
+    EXPECT_EQ(store.keys, std::string(keysfileheading) + "# mine\n# fire-up I\n") << "the line kept as a comment";
 }

@@ -912,6 +912,8 @@ void drawarrow(Canvas& canvas, int left, int top, int size, int tile)
     canvas.text(left + (size - canvas.textwidth(arrow, a)) / 2, top + (size - canvas.lineheight(arrow)) / 2, arrow, a);
 }
 
+} // namespace
+
 // The verdict in words.
 std::string verdicttext(const SearchVerdict& v, bool problems)
 {
@@ -933,16 +935,21 @@ std::string verdicttext(const SearchVerdict& v, bool problems)
     case SearchVerdict::NotSolvable:
         return "No walkthrough: every one of the " + number(v.states) +
                " reachable states was examined, and none reaches the exit.";
-    case SearchVerdict::Unknown:
-        return std::string("Unknown: the search spent its ") + (v.outofmemory ? "memory (512 MB)" : "time") +
-               " after " + number(v.states) + " states; no walkthrough is shorter than " + std::to_string(v.depth) +
-               " steps.";
+    case SearchVerdict::Unknown: {
+        // The limit that stopped it: the search's own, or one the system
+        // set on the game from outside, which it met first.
+        const std::string mb = std::to_string((v.memorylimit + (1 << 19)) >> 20) + " MB";
+        const std::string spent = !v.outofmemory  ? "spent its time"
+                                  : !v.systemlimit ? "spent its memory (" + mb + ")"
+                                  : v.memorylimit  ? "ran out of memory (the system's limit on the game, " + mb + ")"
+                                                   : "ran out of memory (the system had no more)";
+        return "Unknown: the search " + spent + " after " + number(v.states) +
+               " states; no walkthrough is shorter than " + std::to_string(v.depth) + " steps.";
+    }
     case SearchVerdict::Failed: return "Unknown: the search failed (" + v.failure + ").";
     }
     return "";
 }
-
-} // namespace
 
 bool EditorScreen::draw(Canvas& canvas, bool redraw)
 {

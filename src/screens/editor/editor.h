@@ -149,3 +149,8 @@ private:
     bool dirty = true;
     EditorLayout shape = editorlayout(editorwidth, editorheight);
 };
+
+// The solver's verdict in the words of the editor's panel (problems: the
+// level has problems, so nothing is searched); a search out of memory names
+// the limit that stopped it.
+std::string verdicttext(const SearchVerdict& v, bool problems);

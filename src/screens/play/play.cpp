@@ -17,14 +17,28 @@ int levelleft = -1;                     // the level a front end's play screen e
 
 } // namespace
 
+Keeper gamekeeper()
+{
+    return Keeper([](int reached, bool patient, std::string& why) { return store().keepprogress(reached, patient, why); },
+                  [](const RecordRun& run, bool patient, std::string& why) { return store().keeprecord(run, patient, why); },
+                  [](const std::string& line) { host().complain(line); });
+}
+
+Keeper& keeper()
+{
+    static Keeper kept = gamekeeper();
+    return kept;
+}
+
 bool cardbefore(int n)
 {
     GameSettings& kept = gamesettings();
     if (!frontend() || n != 0 || !builtinlevelsinplay() || kept.cardseen)
         return false;
+    const GameSettings before = kept;
     kept.cardseen = true;
     std::string error;
-    if (!keepsettings(error))
+    if (!keepsettings(before, error))
         host().complain(error);
     return true;
 }
@@ -131,6 +145,8 @@ void PlayScreen::rewind(int passes)
 
 void PlayScreen::pass()
 {
+    keeper().pass();
+    takesaved();
     if (card) {
         readgameinput();                 // the game stands still under the card
         cardpass();
@@ -193,19 +209,19 @@ void PlayScreen::replaynext()
 void PlayScreen::played()
 {
     playsounds(session.events());
-    if (const auto run = session.takerecord()) {
-        std::string error;
-        if (store().keeprecord(*run, error))
-            session.recordkept(*run);
-        else if (!error.empty())
-            host().complain(error);
-    }
-    if (!session.events().completed || !settings.saveprogress || cannotsave)
-        return;
-    std::string error;
-    cannotsave = !store().keepprogress(curlevel + 1, error);
-    if (cannotsave)
-        host().complain(error);
+    if (session.events().completed && settings.saveprogress)
+        keeper().reached(curlevel + 1);
+    if (const auto run = session.takerecord())
+        keeper().record(*run);
+    takesaved();
+}
+
+// The records saved, now or late: the session holds its next runs against
+// them, and calls a run just played a new best once it is kept.
+void PlayScreen::takesaved()
+{
+    for (const RecordRun& run : keeper().takekept())
+        session.recordkept(run);
 }
 
 // A timedemo draws and copies every pass, to time all the work of a pass.
@@ -252,7 +268,14 @@ bool PlayScreen::drawfront(Canvas& canvas, bool redraw)
 std::string PlayScreen::cueline() const
 {
     const std::string hinted = hinter.cue(bindings());
-    return hinted.empty() ? session.cueline(pausedon, muted) : hinted;
+    if (!hinted.empty())
+        return hinted;
+    const std::string cue = session.cueline(pausedon, muted), saved = keeper().cue();
+    if (saved.empty())
+        return cue;
+    // What waits to be saved, or was saved late, is said after what
+    // happened, in the place of the keys.
+    return cue == keyline(bindings(), settings.back) ? saved : cue + "   " + saved;
 }
 
 // Paused, with nothing looked for or stepped back: nothing moves until a
@@ -264,6 +287,7 @@ bool PlayScreen::still() const
 
 void PlayScreen::leave()
 {
+    keeper().flush();
     if (settings.frontend)
         levelleft = session.state().curlevel;
     if (session.isreplay() && !settings.frontend && session.mismatch().empty()) {

@@ -4,6 +4,7 @@
 #include "screens/front.h"
 #include "screens/play/hint.h"
 #include "screens/screen.h"
+#include "session/keeper.h"
 #include "session/session.h"
 
 #include <chrono>
@@ -30,6 +31,13 @@ struct PlaySettings {
 // time a player of the front end starts built-in level 0, the card of keys
 // and colours shows before it begins.
 void pushplay(int n, bool saveprogress, const std::string& back = "levels");
+
+// What the player keeps while playing, for the whole game: the level reached
+// and the records, saved in the data directory, what cannot be saved now
+// tried again at the next chance (see session/keeper.h). gamekeeper() makes
+// a keeper of those files, as the game starts with.
+Keeper& keeper();
+Keeper gamekeeper();
 
 // Whether the card of keys and colours shows before level n begins: the
 // first time a player of the front end starts built-in level 0. Once it
@@ -102,6 +110,7 @@ private:
     void play(unsigned keys);
     void replaynext();
     void played();
+    void takesaved();
     void rewind(int passes);
     void askhint();
     bool drawfront(Canvas& canvas, bool redraw);
@@ -113,7 +122,6 @@ private:
     bool rewound = false;               // step back was pressed since the last pass
     bool rewinding = false;             // step back was pressed last, and its key may still be held
     int rewindheld = 0;                 // passes step back has been held
-    bool cannotsave = false;            // the progress could not be saved once: no more tries
     FrameMemory frame;
     std::chrono::steady_clock::time_point begin;
     std::string drawnstatus, drawncue;

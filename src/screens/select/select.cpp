@@ -100,6 +100,13 @@ void SelectScreen::press(const Press& press)
 
 void SelectScreen::pass()
 {
+    // What waits to be saved is tried again here too, and said on the
+    // line for the player.
+    keeper().pass();
+    if (keeper().cue() != savescue) {
+        savescue = keeper().cue();
+        changed = true;
+    }
     if (card) {
         cardpass();                      // the card's flight moves
         changed = true;
@@ -430,8 +437,9 @@ bool SelectScreen::draw(Canvas& canvas, bool redraw)
         chosenline += "   " + fact;
     canvas.text(margin, y, plain, fittext(canvas, plain, chosenline, linewidth));
     y += line;
-    if (!said.empty())
-        canvas.text(margin, y, TextStyle{grid.textsize, colours.cue}, fittext(canvas, plain, said, linewidth));
+    const std::string told = said.empty() ? keeper().cue() : said;
+    if (!told.empty())
+        canvas.text(margin, y, TextStyle{grid.textsize, colours.cue}, fittext(canvas, plain, told, linewidth));
     y += line;
     const TextStyle keystyle{grid.textsize * 4 / 5, colours.dim};
     canvas.text(margin, y, keystyle, fittext(canvas, keystyle, keysline(), linewidth));

@@ -72,6 +72,7 @@ private:
     Records records;
     Grid grid;
     std::string said;                   // a line for the player, until the choice moves
+    std::string savescue;               // what the keeper said when last drawn
     bool changed = true;
     bool card = false;                  // the card of keys and colours is shown
 };

@@ -90,16 +90,17 @@ int SettingsScreen::kind(int n) const { return n >= PictureLine && !host().pictu
 void SettingsScreen::change(int step)
 {
     GameSettings& s = gamesettings();
+    const GameSettings before = s;
     said.clear();
     const int keys = int(boundactions().size());
     const int line = kind(chosen);
     if (line == SymbolsLine) {
         s.symbols = !s.symbols;
-        keepall();
+        keepall(before);
     } else if (line == SoundLine) {
         s.sound = !s.sound;
         muted = !s.sound;
-        keepall();
+        keepall(before);
     } else if (line == PictureLine) {
         if (step != 0) {
             chosensize = (chosensize + picturesizes + step) % picturesizes;
@@ -112,7 +113,7 @@ void SettingsScreen::change(int step)
             return;
         }
         s.picture = PictureSize(chosensize);
-        keepall();
+        keepall(before);
     } else if (line < firstkeyline + keys) {
         if (step == 0) {
             waiting = true;
@@ -120,9 +121,8 @@ void SettingsScreen::change(int step)
                    " (Esc leaves it as it was)";
         }
     } else if (step == 0) {
-        bindings() = Bindings();
-        said = "The game's own keys again";
-        keepkeys();
+        if (keepkeys(Bindings(), ~Actions(0) >> (64 - actioncount)))
+            said = "The game's own keys again";
     }
 }
 
@@ -139,13 +139,14 @@ void SettingsScreen::bindkey(const Press& press)
     Binding chosenkey;
     chosenkey.input = press.input;
     chosenkey.control = press.control && !controlkey(press.input);
-    Bindings& b = bindings();
+    Bindings b = bindings();
     std::vector<Binding> now;
     for (const Binding& old : b.bindingsof(a))
         if (padinput(old.input) != padinput(chosenkey.input))
             now.push_back(old);
     now.insert(now.begin(), chosenkey);
     b.bind(a, now);
+    Actions changed = bit(a);
     std::string taken;
     for (Action other : boundactions()) {
         if (other == a)
@@ -154,28 +155,45 @@ void SettingsScreen::bindkey(const Press& press)
         const auto end = std::remove(kept.begin(), kept.end(), chosenkey);
         if (end != kept.end()) {
             kept.erase(end, kept.end());
+            if (kept.empty()) {
+                // A keys file gives every action it names a key: none
+                // would be the defaults again when the game next starts.
+                said = shownbinding(chosenkey) + " is the only key of: " + actioninfo[other].what +
+                       "; give that another key first";
+                return;
+            }
             b.bind(other, kept);
+            changed |= bit(other);
             taken += std::string(taken.empty() ? "" : ", ") + actioninfo[other].what;
         }
     }
+    if (!keepkeys(b, changed))
+        return;
     said = shownbinding(chosenkey) + ": " + actioninfo[a].what;
     if (!taken.empty())
         said += "; it no longer does: " + taken;
-    keepkeys();
 }
 
-void SettingsScreen::keepall()
+// The change is in force at once; the file takes it merged with what is
+// there now.
+void SettingsScreen::keepall(const GameSettings& before)
 {
     std::string error;
-    if (!keepsettings(error))
-        said = error;
+    if (!keepsettings(before, error))
+        said = error + "; the change holds until the game ends";
 }
 
-void SettingsScreen::keepkeys()
+// The keys in force are those of the keys file: a change comes into force
+// once its lines are in the file, and only then.
+bool SettingsScreen::keepkeys(const Bindings& b, Actions changed)
 {
     std::string error;
-    if (!store().keepkeys(bindings(), error))
-        said = error;
+    if (!store().keepkeys(b, changed, error)) {
+        said = error + "; the keys are left as they were";
+        return false;
+    }
+    bindings() = b;
+    return true;
 }
 
 bool SettingsScreen::draw(Canvas& canvas, bool redraw)

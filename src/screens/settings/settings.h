@@ -1,7 +1,9 @@
 // The settings screen, opened from the level select: symbols over the cells,
 // the sound, the picture's size and the keys of play. Each change is kept at
-// once: the settings in the player's settings file, the keys as the whole
-// keys file.
+// once: the settings in the player's settings file, the keys in the
+// player's keys file, where only the lines of the actions it changes are
+// written (a keys file that cannot be read is never written: the change is
+// refused, and the line at the bottom says why).
 //
 // Up and Down choose a line; Left, Right or Enter changes it (the picture's
 // size is set when Enter is pressed on it); on a key's line Enter waits for
@@ -10,6 +12,7 @@
 
 #include "screens/screen.h"
 #include "session/bindings.h"
+#include "session/settings.h"
 
 #include <string>
 #include <vector>
@@ -39,8 +42,8 @@ private:
     int kind(int n) const;              // what line n shows (Line, in settings.cpp)
     void change(int step);              // Left (-1), Right (1) or Enter (0) on the chosen line
     void bindkey(const Press& press);
-    void keepall();                     // the settings file
-    void keepkeys();                    // the keys file
+    void keepall(const GameSettings& before);   // the settings file
+    bool keepkeys(const Bindings& b, Actions changed);   // the keys file, then the keys in force
 
     int chosen = 0;
     int chosensize;                     // the picture size chosen on its line (PictureSize)
