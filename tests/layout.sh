@@ -8,6 +8,7 @@
 #   2 session    the game of one player: history, replays, demos, bindings
 #   2 solver     the search for walkthroughs
 #   3 files      the files the game reads and keeps
+#   3 generator  new levels from a seed, proven by the solver
 #   4 platform   Allegro: the screen, painting, keyboard, joystick, sound
 #   5 screens    play, the level select, the viewer, the editor, settings
 #   6 main.cpp   the program's entry
@@ -15,16 +16,16 @@
 # A file includes our headers by their room ("rules/game.h"), and only those
 # of its own room and of the rooms on lower floors: no include runs back up,
 # and two rooms on one floor include nothing of each other. Allegro and X are
-# included only from the platform up; the rules and the session include no
-# POSIX header either (they build for any platform). No files include each
-# other in a circle. The programs given, built on the lower rooms alone,
-# link no Allegro or X.
+# included only from the platform up; the rules, the session and the
+# generator include no POSIX header either (they build for any platform).
+# No files include each other in a circle. The programs given, built on the
+# lower rooms alone, link no Allegro or X.
 set -u
 source=$1
 shift
 status=0
 
-declare -A floor=([rules]=1 [session]=2 [solver]=2 [files]=3 [platform]=4 [screens]=5 [main.cpp]=6)
+declare -A floor=([rules]=1 [session]=2 [solver]=2 [files]=3 [generator]=3 [platform]=4 [screens]=5 [main.cpp]=6)
 # The generated headers, and the rooms that may include them.
 declare -A generated=([builtinlevels.h]=rules [par.h]=session)
 
@@ -60,7 +61,7 @@ while IFS= read -r -d '' file; do
             if [[ $header =~ ^(allegro|xalleg|X11/) ]] && ((own < 4)); then
                 echo "$where: $header is the platform's, and $room is below it"
                 status=1
-            elif [[ $room =~ ^(rules|session)$ ]] && [[ ! $header =~ ^[a-z_]+$ ]]; then
+            elif [[ $room =~ ^(rules|session|generator)$ ]] && [[ ! $header =~ ^[a-z_]+$ ]]; then
                 echo "$where: the $room include only the C++ library's headers, not $header"
                 status=1
             fi
