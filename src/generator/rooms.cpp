@@ -132,6 +132,24 @@ void jumpsfrom(const Cells& c, int x, int y, bool grates, int carried, int (&hop
             work.push_front(Cell{rx, ry});
     };
     const auto stands = [&](int sx, int sy) { return passable(c[sy][sx]) && c[sy][sx] != Hazard; };
+    // The Wall at the end of the line from each cell each way, as the
+    // cell before it (-1: none), worked out once from the cell beside.
+    int end[4][levelsize][levelsize];
+    const auto stops = [&](int x, int y) { return c[y][x] == Wall || (!grates && c[y][x] == Grate); };
+    for (int a = 0; a < levelsize; ++a)
+        for (int b = 0; b < levelsize; ++b) {
+            const int up = a, down = levelsize - 1 - a, left = a, right = levelsize - 1 - a;
+            end[Up][up][b] = up == 0 || stops(b, up - 1) ? (up > 0 && c[up - 1][b] == Wall ? up : -1)
+                                                        : end[Up][up - 1][b];
+            end[Down][down][b] = down == levelsize - 1 || stops(b, down + 1)
+                                     ? (down < levelsize - 1 && c[down + 1][b] == Wall ? down : -1)
+                                     : end[Down][down + 1][b];
+            end[Left][b][left] = left == 0 || stops(left - 1, b) ? (left > 0 && c[b][left - 1] == Wall ? left : -1)
+                                                              : end[Left][b][left - 1];
+            end[Right][b][right] = right == levelsize - 1 || stops(right + 1, b)
+                                       ? (right < levelsize - 1 && c[b][right + 1] == Wall ? right : -1)
+                                       : end[Right][b][right + 1];
+        }
     while (!work.empty()) {
         const Cell at = work.front();
         work.pop_front();
@@ -145,15 +163,19 @@ void jumpsfrom(const Cells& c, int x, int y, bool grates, int carried, int (&hop
             if (stands(at.x + dx, wy))
                 reach(at.x + dx, wy, h, false);
         for (int d = 0; d < 4; ++d) {
-            int lx = at.x, ly = at.y;
-            do {
-                lx += stepx[d];
-                ly += stepy[d];
-            } while (lx > 0 && ly > 0 && lx < levelsize - 1 && ly < levelsize - 1 && c[ly][lx] != Wall &&
-                     (grates || c[ly][lx] != Grate));
-            if (c[ly][lx] != Wall)
+            // The beam starts beside the player, so the player's own cell
+            // does not stop it.
+            const int nx = at.x + stepx[d], ny = at.y + stepy[d];
+            if (c[ny][nx] == Wall) {
+                reach(at.x, at.y, h + 1, true);
                 continue;
-            int ex = lx - stepx[d], ey = ly - stepy[d];
+            }
+            if (stops(nx, ny))
+                continue;
+            const int along = end[d][ny][nx];
+            if (along < 0)
+                continue;
+            int ex = d == Left || d == Right ? along : nx, ey = d == Up || d == Down ? along : ny;
             reach(ex, ey, h + 1, true);
             // The pass that jumps walks on from the port.
             for (int dx : {-1, 1})
@@ -272,9 +294,11 @@ bool makeonce(Dice& dice, const Wish& wish, Cells& c)
             c[y][x] = open[y][x] ? Open : near ? Wall : Void;
         }
 
-    // Grates across the main room, a wall of them or a floor.
-    if ((wish.needs & NeedGrates) || dice.chance(8)) {
-        if (dice.chance(60) && w >= 5) {
+    // Grates across the main room, a wall of them or a floor. A floor of
+    // grates makes flights: the ports above it drop nobody below.
+    const bool flight = (wish.needs & NeedFlight) != 0;
+    if ((wish.needs & NeedGrates) || flight || dice.chance(8)) {
+        if (dice.chance(flight ? 10 : 60) && w >= 5) {
             const int gx = dice.between(x0 + 2, x1 - 2);
             for (int y = y0; y <= y1; ++y)
                 if (c[y][gx] == Open)
@@ -322,12 +346,19 @@ bool makeonce(Dice& dice, const Wish& wish, Cells& c)
     // only a flight leads; for grates, where a beam through a grate is
     // needed to jump.
     int hops[levelsize][levelsize], other[levelsize][levelsize];
-    const bool flight = (wish.needs & NeedFlight) != 0;
-    jumps(c, start.x, start.y, true, flight, hops);
-    if (flight)
+    if (flight) {
+        // Rooms where every floor can be reached without a flight are
+        // given up before the flights are worked out.
         jumps(c, start.x, start.y, true, false, other);
-    else if (wish.needs & NeedGrates)
+        bool out = false;
+        for (const Cell& f : floors(c, Open))
+            out = out || other[f.y][f.x] == unreachable;
+        if (!out)
+            return false;
+    } else if (wish.needs & NeedGrates) {
         jumps(c, start.x, start.y, false, false, other);
+    }
+    jumps(c, start.x, start.y, true, flight, hops);
     const int wanted = wish.difficulty + 1;
     std::vector<Cell> best;
     int nearest = unreachable + 1;
