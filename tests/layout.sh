@@ -27,7 +27,7 @@ status=0
 
 declare -A floor=([rules]=1 [session]=2 [solver]=2 [files]=3 [generator]=3 [platform]=4 [screens]=5 [main.cpp]=6)
 # The generated headers, and the rooms that may include them.
-declare -A generated=([builtinlevels.h]=rules [par.h]=session)
+declare -A generated=([builtinlevels.h]=rules [lessonlevels.h]=rules [par.h]=session)
 
 for room in "${!floor[@]}"; do
     if [ ! -e "$source/src/$room" ]; then

@@ -275,9 +275,14 @@ std::vector<std::vector<int>> knownlevels()
 {
     std::vector<std::vector<int>> known;
     const KeepGame kept;
-    usebuiltinlevels();
-    for (int n = 0; n < levelcount; ++n)
-        known.emplace_back(&level[n][0][0], &level[n][0][0] + levelsize * levelsize);
+    for (bool lessons : {false, true}) {
+        if (lessons)
+            uselessonlevels();
+        else
+            usebuiltinlevels();
+        for (int n = 0; n < levelcount; ++n)
+            known.emplace_back(&level[n][0][0], &level[n][0][0] + levelsize * levelsize);
+    }
     return known;
 }
 
