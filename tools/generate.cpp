@@ -220,8 +220,7 @@ int main(int argc, char** argv)
     if (made.empty())
         return 1;
 
-    const std::string comment = "made by generate --seed " + std::to_string(seed) + " --wish " + wishtext(wish);
-    if (!replacefile(path("levels.txt"), levelsettext(made, comment), error)) {
+    if (!replacefile(path("levels.txt"), levelsettext(made, madeby(seed, wish)), error)) {
         std::fprintf(stderr, "generate: %s\n", error.c_str());
         return 1;
     }

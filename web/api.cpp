@@ -7,6 +7,7 @@
 // call that returns a string. Level hashes and state hashes are 16 hex
 // digits, as files write them. Pictures are display codes, one byte a cell,
 // row by row.
+#include "generator/generator.h"
 #include "rules/display.h"
 #include "rules/game.h"
 #include "rules/pass.h"
@@ -124,6 +125,22 @@ PORTS_API const char* ports_sharecode(int first, int count)
     if (first < 0 || count < 1 || first + count > levelcount)
         return give("");
     return give(sharecodeinplay(first, count));
+}
+
+// A level made from a seed and a wish (both as text, as tools/generate takes
+// them): the level set text tools/generate writes for them, or the line that
+// says what is wrong (a set's text begins "ports-levels 1"). The set in play
+// is left as it was.
+PORTS_API const char* ports_generate(const char* seed, const char* wish)
+{
+    uint64_t number = 0;
+    Wish wished;
+    std::string error;
+    std::vector<MadeLevel> made;
+    if (!readseed(seed, number, error) || !readwish(wish, wished, error) ||
+        !generate(number, wished, GenerateLimits{}, made, error))
+        return give(error);
+    return give(levelsettext(made, madeby(number, wished)));
 }
 
 PORTS_API int ports_builtin() { return builtinlevelsinplay(); }

@@ -624,6 +624,11 @@ std::string levelsettext(const std::vector<MadeLevel>& levels, const std::string
     return text + "level The end\n" + rowsof(closing);
 }
 
+std::string madeby(uint64_t seed, const Wish& wish)
+{
+    return "made by generate --seed " + std::to_string(seed) + " --wish " + wishtext(wish);
+}
+
 std::vector<std::string> walkthroughtexts(const std::vector<MadeLevel>& levels)
 {
     const KeepGame kept;

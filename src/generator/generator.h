@@ -126,6 +126,10 @@ bool nearcopy(const int (&a)[levelsize][levelsize], const int (&b)[levelsize][le
 // nothing).
 std::string levelsettext(const std::vector<MadeLevel>& levels, const std::string& comment);
 
+// The comment a set made from the seed for the wish carries: the command
+// that makes it again.
+std::string madeby(uint64_t seed, const Wish& wish);
+
 // The walkthrough of each level of that set as a demo file's text, with its
 // check lines and the line naming the set. The game and the set in play are
 // left as they were.
