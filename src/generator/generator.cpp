@@ -449,6 +449,14 @@ void difficultyband(int difficulty, int& lowest, int& highest)
     highest = edges[difficulty + 1];
 }
 
+bool provewish(const int (&cells)[levelsize][levelsize], const Wish& wish, MadeLevel& level)
+{
+    const KeepGame kept;
+    std::memcpy(level.cells, cells, sizeof level.cells);
+    Lack lack;
+    return weigh(level, wish, 1 << 30, lack) == Needing;
+}
+
 bool measurelevel(int n, Measure& measure, std::vector<unsigned>& walkthrough)
 {
     const KeepGame kept;

@@ -135,6 +135,12 @@ std::string madeby(uint64_t seed, const Wish& wish);
 // left as they were.
 std::vector<std::string> walkthroughtexts(const std::vector<MadeLevel>& levels);
 
+// Whether the cells are a level the generator would keep for the wish, its
+// difficulty aside: one by the format's checks, proven completable and
+// proven to need the wish; then its shortest walkthrough and measure are in
+// level. The game is left as it was.
+bool provewish(const int (&cells)[levelsize][levelsize], const Wish& wish, MadeLevel& level);
+
 // The measure of level n of the set in play from its shortest walkthrough
 // (as the generator ranks its levels); false when the search under the
 // generator's cap finds none. The game is left as it was.
