@@ -59,6 +59,16 @@ SearchResult searchcells(const Cells& cells, const SearchLimits& limits)
     return breadthfirst(0, limits);
 }
 
+// The search for the shortest way, whose states are measured: its mirror
+// images may be taken as one, for the way found is always found again in
+// the game (search.h).
+SearchResult shortestway(const Cells& cells, const SearchLimits& limits)
+{
+    SearchLimits shortest = limits;
+    shortest.mirrored = true;
+    return searchcells(cells, shortest);
+}
+
 // The search with `from` made `to`.
 SearchResult searchvariant(const Cells& cells, int from, int to, const SearchLimits& limits)
 {
@@ -239,11 +249,7 @@ int weigh(MadeLevel& level, const Wish& wish, int highest, Lack& lack)
     // Ports first: the cheapest proof.
     if (searchcells(level.cells, noshot).verdict != Verdict::NotSolvable)
         return Drawn;
-    // The shortest way: its mirror images may be taken as one, for the way
-    // found is always found again in the game (search.h).
-    SearchLimits shortest = limits;
-    shortest.mirrored = true;
-    const SearchResult r = searchcells(level.cells, shortest);
+    const SearchResult r = shortestway(level.cells, limits);
     if (r.verdict != Verdict::Solvable)
         return Drawn;
     level.walkthrough = r.walkthrough;
@@ -462,7 +468,7 @@ bool measurelevel(int n, Measure& measure, std::vector<unsigned>& walkthrough)
     const KeepGame kept;
     Cells cells;
     std::memcpy(cells, level[n], sizeof cells);
-    const SearchResult r = searchcells(cells, limitsfor(Hard));
+    const SearchResult r = shortestway(cells, limitsfor(Hard));
     if (r.verdict != Verdict::Solvable)
         return false;
     measure = measured(r, 1 << 30);
