@@ -8,6 +8,7 @@
 #   2 session    the game of one player: history, replays, demos, bindings
 #   2 solver     the search for walkthroughs
 #   3 files      the files the game reads and keeps
+#   3 generator  new levels from a seed, proven by the solver
 #   4 screens    play, the level select, the viewer, the editor, settings,
 #                on a canvas, a store and a searcher any platform gives
 #   5 platform   Allegro: the screen, the canvas, keyboard, joystick, sound,
@@ -21,21 +22,21 @@
 # and two rooms on one floor include nothing of each other. The screens
 # include nothing of the files either: they keep what they keep through the
 # store a platform gives. Allegro and X are included only by the platform
-# (and main.cpp); the rules, the session and the screens include
-# no POSIX header either (they build for any platform, the browser's too),
-# and web/ includes nothing of the files or the platform. No files include
-# each other in a circle. The programs given, built on the lower rooms alone,
-# link no Allegro or X.
+# (and main.cpp); the rules, the session, the generator and the screens
+# include no POSIX header either (they build for any platform, the
+# browser's too), and web/ includes nothing of the files or the platform. No
+# files include each other in a circle. The programs given, built on the
+# lower rooms alone, link no Allegro or X.
 set -u
 source=$1
 shift
 status=0
 
-declare -A floor=([rules]=1 [session]=2 [solver]=2 [files]=3 [screens]=4 [platform]=5 [main.cpp]=6)
+declare -A floor=([rules]=1 [session]=2 [solver]=2 [files]=3 [generator]=3 [screens]=4 [platform]=5 [main.cpp]=6)
 # Rooms that may not include a room below them, though it is lower.
 declare -A apart=([screens]=files [web]="files platform")
 # The generated headers, and the rooms that may include them.
-declare -A generated=([builtinlevels.h]=rules [par.h]=session)
+declare -A generated=([builtinlevels.h]=rules [lessonlevels.h]=rules [par.h]=session)
 
 for room in "${!floor[@]}"; do
     if [ ! -e "$source/src/$room" ]; then
@@ -83,7 +84,7 @@ while IFS= read -r -d '' entry; do
             if [[ $header =~ ^(allegro|xalleg|X11/) ]] && ((own < 5)); then
                 echo "$where: $header is the platform's, and $room is below it"
                 status=1
-            elif [[ $room =~ ^(rules|session|screens|web)$ ]] && [[ ! $header =~ ^[a-z_]+$ ]] &&
+            elif [[ $room =~ ^(rules|session|generator|screens|web)$ ]] && [[ ! $header =~ ^[a-z_]+$ ]] &&
                  [[ ! ( $room == web && $header =~ ^emscripten/ ) ]]; then
                 echo "$where: the $room include only the C++ library's headers, not $header"
                 status=1

@@ -1,7 +1,7 @@
 #!/bin/bash
 # ./play from the outside, in a copy of the source tree: it builds the whole
-# play configuration (the game, its sounds, its icons, the solver and the
-# picture tool) and starts the game; then the tree installs into a prefix of
+# play configuration (the game, its sounds, its icons, the solver, the
+# generator and the picture tool) and starts the game; then the tree installs into a prefix of
 # its own without an error, and a second ./play, with nothing changed,
 # prints nothing of the build; without options it starts the level select.
 #
@@ -26,7 +26,7 @@ rm -rf "$tree/build"
 status=$?
 [ "$status" -eq 0 ] && [ "$(tail -n1 "$work/first.out")" = "ports $(sed -n '1s/^ports (\([^)-]*\).*/\1/p' "$source/debian/changelog")" ] &&
     ok "./play builds and starts the game" || fail "./play: status $status: $(cat "$work/first.out")"
-for built in game solve picture wavs/port.wav icons/32x32/ports.png icons/128x128/ports.png; do
+for built in game solve generate picture wavs/port.wav icons/32x32/ports.png icons/128x128/ports.png; do
     [ -s "$tree/build/$built" ] || fail "./play did not build build/$built"
 done
 

@@ -4,6 +4,7 @@
 // instance of the module of its own.
 #include "web/api.h"
 
+#include "generator/generator.h"
 #include "rules/display.h"
 #include "rules/game.h"
 #include "screens/searcher.h"
@@ -88,6 +89,22 @@ PORTS_API const char* ports_readcode(const char* code)
     std::vector<std::string> errors;
     takesharecode(code, errors);
     return give(joined(errors));
+}
+
+// A level made from a seed and a wish (both as text, as tools/generate takes
+// them): the level set text tools/generate writes for them, or the line that
+// says what is wrong (a set's text begins "ports-levels 1"). The set in play
+// is left as it was.
+PORTS_API const char* ports_generate(const char* seed, const char* wish)
+{
+    uint64_t number = 0;
+    Wish wished;
+    std::string error;
+    std::vector<MadeLevel> made;
+    if (!readseed(seed, number, error) || !readwish(wish, wished, error) ||
+        !generate(number, wished, GenerateLimits{}, made, error))
+        return give(error);
+    return give(levelsettext(made, madeby(number, wished)));
 }
 
 PORTS_API const char* ports_sethash() { return give(hex16(levelsethash())); }

@@ -74,6 +74,7 @@ enum { SoundBoulderDrop = 0, SoundDead = 1, SoundFinish = 2, SoundPort = 3, Soun
 constexpr int soundcount = 5;
 
 constexpr int builtinlevelcount = 25;        // levels built into the game (levels/builtin.txt)
+constexpr int lessonlevelcount = 19;         // the lessons, the second set built in (levels/lessons.txt)
 constexpr int maxlevelcount = 100;           // levels a level set may hold
 constexpr int leveltitlesize = 61;           // a level's title: up to 60 bytes and the terminator
 constexpr int builtinlastlevel = builtinlevelcount - 1;  // the built-in closing screen
@@ -308,6 +309,10 @@ int readleveldrawings(const char* text, std::size_t length, int (*cells)[levelsi
 int levelcellproblems(const int (&cells)[levelsize][levelsize], LevelProblem* problems, int most);
 void usebuiltinlevels();                     // makes the built-in set the set in play
 bool builtinlevelsinplay();
+// The lessons: a second set built into the game, one thing a level, from the
+// first shot to the longest flight, with its own closing screen.
+void uselessonlevels();                      // makes the lessons the set in play
+bool lessonlevelsinplay();
 
 // What a set or a level is known by, from its content alone (FNV-1a, 64
 // bits): a level by its 400 cells, a set by its levels' cells and titles in

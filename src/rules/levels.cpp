@@ -19,6 +19,7 @@
 #include "rules/game.h"
 
 #include "builtinlevels.h"
+#include "lessonlevels.h"
 
 #include <cstring>
 
@@ -382,12 +383,14 @@ constexpr void parselevels(const char* text, std::size_t length, Output& out)
         finishlevel();
 }
 
-// The built-in set, made while compiling. A problem in levels/builtin.txt
-// stops the build in builtinproblem, and the compiler's message gives the
-// problem's line and column as a subscript: 1000 * line + column.
+// The sets built in, made while compiling. A problem in levels/builtin.txt
+// stops the build in builtinproblem, one in levels/lessons.txt in
+// lessonproblem, and the compiler's message gives the problem's line and
+// column as a subscript: 1000 * line + column.
+template <int count>
 struct Builtin {
-    int cell[builtinlevelcount][levelsize][levelsize];
-    char title[builtinlevelcount][leveltitlesize];
+    int cell[count][levelsize][levelsize];
+    char title[count][leveltitlesize];
 };
 
 constexpr int builtinproblem(int line, int column)
@@ -396,20 +399,28 @@ constexpr int builtinproblem(int line, int column)
     return levels_builtin_txt_problem_at_1000_line_plus_column[1000 * line + column];
 }
 
-constexpr Builtin makebuiltin()
+constexpr int lessonproblem(int line, int column)
 {
-    Builtin b{};
+    const int levels_lessons_txt_problem_at_1000_line_plus_column[1]{};
+    return levels_lessons_txt_problem_at_1000_line_plus_column[1000 * line + column];
+}
+
+template <int count, std::size_t length>
+constexpr Builtin<count> makebuiltin(const char (&text)[length], int (*problem)(int, int))
+{
+    Builtin<count> b{};
     LevelProblem problems[maxlevelproblems]{};
-    Output out{b.cell, b.title, builtinlevelcount, 0, problems, 0};
-    parselevels(builtinlevelstext, sizeof builtinlevelstext - 1, out);
+    Output out{b.cell, b.title, count, 0, problems, 0};
+    parselevels(text, length - 1, out);
     if (out.problems > 0)
-        b.cell[0][0][0] = builtinproblem(problems[0].line, problems[0].column);
-    if (out.levels != builtinlevelcount)
-        b.cell[0][0][0] = builtinproblem(1, 1);  // not builtinlevelcount levels
+        b.cell[0][0][0] = problem(problems[0].line, problems[0].column);
+    if (out.levels != count)
+        b.cell[0][0][0] = problem(1, 1);  // not `count` levels
     return b;
 }
 
-constexpr Builtin builtin = makebuiltin();
+constexpr Builtin<builtinlevelcount> builtin = makebuiltin<builtinlevelcount>(builtinlevelstext, builtinproblem);
+constexpr Builtin<lessonlevelcount> lessons = makebuiltin<lessonlevelcount>(lessonlevelstext, lessonproblem);
 
 // A set read at run time.
 int loadedcell[maxlevelcount][levelsize][levelsize];
@@ -431,6 +442,16 @@ void usebuiltinlevels()
 }
 
 bool builtinlevelsinplay() { return level == builtin.cell; }
+
+void uselessonlevels()
+{
+    level = lessons.cell;
+    leveltitle = lessons.title;
+    levelcount = lessonlevelcount;
+    lastlevel = lessonlevelcount - 1;
+}
+
+bool lessonlevelsinplay() { return level == lessons.cell; }
 
 SetInPlay setinplay() { return SetInPlay{level, leveltitle, levelcount}; }
 

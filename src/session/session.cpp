@@ -15,7 +15,14 @@ long sessions;                          // the last session's number
 
 } // namespace
 
-int levelpar(int n) { return builtinlevelsinplay() && n < builtinlevelcount ? builtinpar[n] : 0; }
+int levelpar(int n)
+{
+    if (builtinlevelsinplay() && n >= 0 && n < builtinlevelcount)
+        return builtinpar[n];
+    if (lessonlevelsinplay() && n >= 0 && n < lessonlevelcount)
+        return lessonpar[n];
+    return 0;
+}
 
 bool reachesexit(const Demo& demo)
 {

@@ -31,7 +31,7 @@ struct Records {
 };
 
 // The par of level n of the set in play: the length of its proven shortest
-// walkthrough, for the built-in levels; 0 when there is none.
+// walkthrough, for the built-in levels and the lessons; 0 when there is none.
 int levelpar(int n);
 
 // A run that beat its level's record (or the first run of it), for the

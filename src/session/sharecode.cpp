@@ -20,6 +20,8 @@ unsigned checksum(const std::string& bytes)
     return unsigned(fnv(fnvbasis, bytes.data(), bytes.size()) & 0xffffffffu);
 }
 
+} // namespace
+
 std::string base64url(const std::string& bytes)
 {
     std::string text;
@@ -38,7 +40,7 @@ std::string base64url(const std::string& bytes)
     return text;
 }
 
-bool frombase64url(const std::string& text, std::string& bytes, std::string& error)
+bool frombase64url(const std::string& text, std::string& bytes, std::string& error, const std::string& what)
 {
     unsigned bits = 0;
     int held = 0;
@@ -46,7 +48,7 @@ bool frombase64url(const std::string& text, std::string& bytes, std::string& err
         const char c = text[i];
         const char* at = c ? std::strchr(alphabet, c) : nullptr;
         if (!at) {
-            error = std::string(name) + ": character " + std::to_string(i + 1) + " is '" +
+            error = what + ": character " + std::to_string(i + 1) + " is '" +
                     escaped(std::string(1, c)) + "', which no code holds (only A-Z, a-z, 0-9, '-' and '_')";
             return false;
         }
@@ -59,11 +61,13 @@ bool frombase64url(const std::string& text, std::string& bytes, std::string& err
     }
     // What is left over must be the padding bits of the last byte.
     if (held >= 6 || (bits & ((1u << held) - 1)) != 0) {
-        error = std::string(name) + ": damaged (it does not end where a code can): copy the whole link";
+        error = what + ": damaged (it does not end where a code can): copy the whole link";
         return false;
     }
     return true;
 }
+
+namespace {
 
 // The bytes of a code being read, with what is wrong when they run out.
 struct Reader {
@@ -141,7 +145,7 @@ bool decodesharecode(const std::string& code, std::string& text, std::string& er
         return false;
     }
     std::string bytes;
-    if (!frombase64url(code, bytes, error))
+    if (!frombase64url(code, bytes, error, name))
         return false;
     if (bytes.size() < 4 + 2) {
         error = std::string(name) + ": cut short: copy the whole link";

@@ -41,6 +41,12 @@ bool decodesharecode(const std::string& code, std::string& settext, std::string&
 // ("share code: level N, cell X Y: what is wrong"); the result is then false.
 bool takesharecode(const std::string& code, std::vector<std::string>& errors);
 
+// Bytes as a code writes them: base64url (RFC 4648), without padding. And
+// back, or false and the line that says what is wrong, for a code of the
+// kind `what` names ("share code").
+std::string base64url(const std::string& bytes);
+bool frombase64url(const std::string& text, std::string& bytes, std::string& error, const std::string& what);
+
 // The code in what a player gives: a link or its fragment ("#level=CODE"),
 // or "level=CODE". False when it holds none.
 bool sharecodein(const std::string& given, std::string& code);

@@ -125,11 +125,23 @@ void decode(State k)
 // they are. The search keeps one of each pair: the one whose port A field is
 // the smaller. When the two fields are equal (both ports closed, most
 // often) the swap changes the beam's colour alone, and the beam kept is A's.
+//
+// That is not quite so: a port opened on the other's cell makes one of the
+// two futures, and its mirror image the other, and those differ. The pairs
+// taken as one make the search twice as fast, and nearly always right; a
+// search that cannot find its walkthrough again in the game is made again
+// with every state as it is (SearchLimits::mirrored).
 constexpr State portafield = State(0xfff) << 29, portbfield = State(0xfff) << 41;
 constexpr State shootingbit = State(1) << 16, scolbit = State(1) << 28;
 
+bool mirroring = true;                  // the search under way keeps one of each pair
+unsigned allowedkeys = ~0u;             // the keys it may press
+bool flightallowed = true;              // it may fly out of a port
+
 inline State canonical(State k)
 {
+    if (!mirroring)
+        return k;
     const State a = (k >> 29) & 0xfff, b = (k >> 41) & 0xfff;
     if (a == b)
         return k & ~scolbit;
@@ -162,7 +174,9 @@ inline State canonical(State k)
 // - A death (on a Hazard, or by the boulder) puts the player at the start.
 //
 // Every move of the real game is a move of the easier one, so the easier
-// game's answer is never more than the real one.
+// game's answer is never more than the real one. A search that may not fly
+// plays an easier game without flight: the player walks only on the
+// ground, or in the pass it comes out of a port, and is never flung.
 
 constexpr int flingcells = 8;                  // the most a floor port flings the player up
 constexpr uint16_t unreachable = 0x7fff;       // the exit cannot be reached at all
@@ -250,7 +264,7 @@ private:
         const int ex = wx - stepx[d], ey = wy - stepy[d];
         if (!inside(ex, ey))
             return;
-        const int fling = d == Down ? flingcells : 0;
+        const int fling = d == Down && flightallowed ? flingcells : 0;
         each(node(ey * levelsize + ex, fling));
         for (int dx : {-1, +1})
             if (inside(ex + dx, ey) && canmove(ex + dx, ey))
@@ -269,9 +283,10 @@ private:
                 const int from = node(c, fling);
                 // Stay, walk, fall, fall and walk.
                 link(from, node(c, 0), 1);
+                const bool ground = flightallowed || !inside(x, y + 1) || !canmove(x, y + 1);
                 for (int dy : {0, 1})
                     for (int dx : {-1, 0, 1})
-                        if ((dx || dy) && inside(x + dx, y + dy) && canmove(x + dx, y + dy))
+                        if ((dx || dy) && (dy || ground) && inside(x + dx, y + dy) && canmove(x + dx, y + dy))
                             link(from, node((y + dy) * levelsize + x + dx, 0), 1);
                 // Flung up.
                 if (fling > 0 && inside(x, y - 1) && canmove(x, y - 1))
@@ -410,9 +425,10 @@ private:
 // Memory: the cap on the visited set and the lists of states
 // ---------------------------------------------------------------------------
 
-// Thrown where a growth would take the search past its memory cap; the
-// search ends there with "unknown".
+// Thrown where a growth would take the search past its memory cap, or a
+// state found past its cap of states; the search ends there with "unknown".
 struct OutOfMemory {};
+struct OutOfStates {};
 
 struct Memory {
     std::size_t cap = 0;                // 0: none
@@ -602,6 +618,18 @@ struct Child {
 };
 constexpr int maxchildren = 4 * 9 * 2;
 
+// What the search under way may do (SearchLimits::keys and flight): each
+// search sets them before it makes its bound or steps a state, and the
+// walkthrough found is traced again under the same. Left Shift is never
+// taken away: the search keeps a state or its mirror image, whichever port
+// is called A in it.
+void allow(const SearchLimits& limits)
+{
+    allowedkeys = limits.keys | InShift;
+    flightallowed = limits.flight;
+    mirroring = limits.mirrored;
+}
+
 // Runs the tick's stages from s once per input class and hands each
 // resulting state to emit. Returns the keys of a pass that reaches the exit
 // from s, or -1. R is not tried here: it leads to the level's start, the
@@ -620,10 +648,15 @@ int expand(State s, Emit&& emit)
     State walked[4];
     int nwalked = 0;
     for (unsigned w : walkkeys) {
+        if (w & ~allowedkeys)
+            continue;
         if (w != 0)
             restorestate(early);
         input = w;
         tick<StageMove>();
+        // Carried is flying: only a port's exit turns the momentum from Down.
+        if (!flightallowed && pmdir != Down)
+            continue;
         if (levelendtimer > 0)
             return static_cast<int>(w);
         if (goalonly)
@@ -643,6 +676,8 @@ int expand(State s, Emit&& emit)
         // keys up are tried.
         const int nfire = canfire ? 9 : 1;
         for (int f = 0; f < nfire; ++f) {
+            if (firekeys[f] & ~allowedkeys)
+                continue;
             if (f != 0)
                 restorestate(moved);
             input = w | firekeys[f];
@@ -650,7 +685,7 @@ int expand(State s, Emit&& emit)
             const State fired = encode();
             emit(Child{fired, input});
             // E closes whatever port is open; with none open it does nothing.
-            if (paon || pbon) {
+            if ((paon || pbon) && (allowedkeys & InE)) {
                 input |= InE;
                 tick<StageClose>();
                 emit(Child{encode(), input});
@@ -768,8 +803,9 @@ constexpr size_t checkevery = 4096;
 // The keys of a walkthrough of `length` passes from start, found again among
 // the states the search kept: depth first down the states whose passes are
 // one more at each step and whose bound leaves room for the rest; a state
-// that leads nowhere is forgotten, so that none is tried twice.
-std::vector<unsigned> walkthroughfrom(State start, State levelstart, int length, const Bound& bound)
+// that leads nowhere is forgotten, so that none is tried twice. False when
+// there is none: the search kept mirror images that differ (see canonical).
+bool walkthroughfrom(State start, State levelstart, int length, const Bound& bound, std::vector<unsigned>& keys)
 {
     struct Step {
         State at;                       // as in the game, not the mirror image
@@ -777,7 +813,7 @@ std::vector<unsigned> walkthroughfrom(State start, State levelstart, int length,
         size_t next = 0;
     };
     std::vector<Step> path;
-    std::vector<unsigned> keys;
+    keys.clear();
     const auto enter = [&](State s) {
         Step step;
         step.at = s;
@@ -804,7 +840,7 @@ std::vector<unsigned> walkthroughfrom(State start, State levelstart, int length,
                 last = restartchildren(levelstart, [](const Child&) {});
             if (last >= 0) {
                 keys.push_back(unsigned(last));
-                return keys;
+                return true;
             }
         } else if (step.next < step.children.size()) {
             const Child c = step.children[step.next++];
@@ -818,8 +854,7 @@ std::vector<unsigned> walkthroughfrom(State start, State levelstart, int length,
         if (!keys.empty())
             keys.pop_back();
     }
-    throw SearchError("level " + std::to_string(curlevel) + ": lost the walkthrough of " + std::to_string(length) +
-                      " passes");
+    return false;
 }
 
 // The shortest walkthrough from the state in play, which is left as it is
@@ -834,6 +869,7 @@ SearchResult search(const SearchLimits& limits, const ProgressCallback& progress
     // Without R the level's start is reached only as any state is.
     const State levelstart = limits.restart ? encode() : start;
     restorestate(from);
+    allow(limits);
 
     static Bound bound;
     BoundMaker(bound).make();
@@ -883,9 +919,15 @@ SearchResult search(const SearchLimits& limits, const ProgressCallback& progress
                 if (bounds[c] < unreachable)
                     seen.prefetch(hashes[c]);
             }
-            for (int c = 0; c < nchildren; ++c)
-                if (bounds[c] < unreachable && seen.add(children[c].state, hashes[c], g + 1))
+            for (int c = 0; c < nchildren; ++c) {
+                if (bounds[c] >= unreachable)
+                    continue;
+                // At the cap a state not yet found ends the search.
+                if (seen.count == limits.states && seen.passesof(children[c].state) == nopasses)
+                    throw OutOfStates{};
+                if (seen.add(children[c].state, hashes[c], g + 1))
                     waiting.push(children[c].state, g + 1 + bounds[c], g + 1);
+            }
             if (++sincecheck == checkevery) {
                 sincecheck = 0;
                 if (progress)
@@ -896,6 +938,8 @@ SearchResult search(const SearchLimits& limits, const ProgressCallback& progress
                 }
             }
         }
+    } catch (const OutOfStates&) {
+        outofbudget = true;
     } catch (const OutOfMemory&) {
         outofbudget = true;
         r.outofmemory = true;
@@ -906,10 +950,25 @@ SearchResult search(const SearchLimits& limits, const ProgressCallback& progress
     waiting.release();
 
     r.states = seen.count;
+    if (length > 0 && !walkthroughfrom(start, levelstart, length, bound, r.walkthrough)) {
+        if (!mirroring)
+            throw SearchError("level " + std::to_string(curlevel) + ": lost the walkthrough of " +
+                              std::to_string(length) + " passes");
+        // A port opened on the other's cell: the mirror images differ. The
+        // search again with every state as it is, in what is left of the
+        // budget.
+        restorestate(from);
+        SearchLimits exact = limits;
+        exact.mirrored = false;
+        exact.seconds = limits.seconds - (now() - t0);
+        SearchResult again = search(exact, progress);
+        again.states += r.states;
+        again.seconds = now() - t0;
+        return again;
+    }
     if (length > 0) {
         r.verdict = Verdict::Solvable;
         r.depth = length;
-        r.walkthrough = walkthroughfrom(start, levelstart, length, bound);
     } else if (!outofbudget) {
         r.verdict = Verdict::NotSolvable;
         r.depth = ruledout;
@@ -1085,6 +1144,7 @@ SearchResult bestfirst(int n, const SearchLimits& limits, const ProgressCallback
     const KeepGame kept;
     const double t0 = now();
     startfromlevel(n);
+    allow(limits);
     const std::vector<int> d = exitdistance();
     constexpr int weight = 2;
     const State start = canonical(encode());

@@ -21,13 +21,29 @@ enum class Verdict {
     NoExit,         // the level has no Exit cell: nothing to search
 };
 
-// What a search may spend. Memory is that of its visited set and its lists
-// of states; a search that would grow them past the cap stops, as one out of
-// time does.
+// What a search may spend, and what it may do. Memory is that of its
+// visited set and its lists of states; a search that would grow them past
+// the cap stops, as one out of time does. Processor seconds differ between
+// machines and under load, and so does memory between builds; states do
+// not: a search capped by states alone stops at the same state everywhere.
+//
+// A restricted search plays the same game with less: keys it never presses,
+// or flights it never takes. When it finds no way where the full search
+// does, the level needs what was taken away.
 struct SearchLimits {
     double seconds = 120;               // processor seconds
     std::size_t bytes = 0;              // 0: no cap
     bool restart = true;                // R may start the level again (a hint looks for a way on without it)
+    std::size_t states = 0;             // 0: no cap; else the search for the shortest never holds more states
+    unsigned keys = ~0u;                // the keys it may press (In* bits; R is the restart's): no fire keys, no port.
+                                        // Left Shift stays: port B is port A's mirror image, and a search holds one of the two
+    bool flight = true;                 // false: no pass may leave the player carried out of a port (up, left or right)
+    // A state and its mirror image (ports A and B swapped, and Left Shift)
+    // searched as one: twice as fast, but not exact once a port opens on
+    // the other's cell, which may make the verdict "not solvable" wrong.
+    // A walkthrough found is always found again in the game (else the
+    // search is made again with this off). Off: every state as it is.
+    bool mirrored = true;
 };
 
 // What the level editor's verdict on a level may spend: 10 processor

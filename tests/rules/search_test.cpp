@@ -311,3 +311,137 @@ TEST_F(BigSearchTest, ASpentTimeBudgetStopsTheSearchAsUnknown)
 }
 
 } // namespace
+
+namespace {
+
+// Whether the keys, played from level n's start, ever leave the player
+// carried out of a port (its momentum up, left or right).
+bool flies(int n, const std::vector<unsigned>& keys)
+{
+    startfromlevel(n);
+    for (unsigned k : keys) {
+        gamepass<everystage & ~StageDisplay>(k);
+        if (pmdir != Down)
+            return true;
+    }
+    return false;
+}
+
+constexpr unsigned firekeys = InW | InS | InA | InD;
+
+} // namespace
+
+// A cap of states stops the search where it would hold one state more, the
+// same on every run: at the cap the verdict is unknown, with exactly that
+// many states; a cap the search never reaches changes nothing.
+TEST_F(BigSearchTest, ACapOfStatesStopsTheSearchAtThatManyStates)
+{
+    const SearchResult whole = breadthfirst(1, SearchLimits{});
+    ASSERT_EQ(whole.verdict, Verdict::Solvable);
+    for (std::size_t cap : {std::size_t(1), std::size_t(5000), whole.states - 1}) {
+        SearchLimits limits;
+        limits.states = cap;
+        const SearchResult r = breadthfirst(1, limits);
+        EXPECT_EQ(r.verdict, Verdict::Unknown) << cap;
+        EXPECT_EQ(r.states, cap);
+        EXPECT_FALSE(r.outofmemory);
+        EXPECT_TRUE(r.walkthrough.empty());
+        EXPECT_EQ(breadthfirst(1, limits).depth, r.depth) << "the same cap stops at the same depth";
+    }
+    SearchLimits enough;
+    enough.states = whole.states;
+    const SearchResult r = breadthfirst(1, enough);
+    EXPECT_EQ(r.verdict, Verdict::Solvable);
+    EXPECT_EQ(r.walkthrough, whole.walkthrough);
+}
+
+// Without the fire keys no port opens: level 0 has no way then; level 7,
+// where the player runs under its boulder, is done so as fast.
+TEST(RestrictedSearch, WithoutTheFireKeysNoPortOpens)
+{
+    usebuiltinlevels();
+    SearchLimits noshot;
+    noshot.keys = ~firekeys;
+    EXPECT_EQ(breadthfirst(0, noshot).verdict, Verdict::NotSolvable);
+    const SearchResult walked = breadthfirst(7, noshot);
+    ASSERT_EQ(walked.verdict, Verdict::Solvable);
+    EXPECT_EQ(walked.walkthrough.size(), rig::walkthrough(7).passes.size());
+    for (unsigned keys : walked.walkthrough)
+        EXPECT_EQ(keys & firekeys, 0u);
+    EXPECT_TRUE(replays(7, walked.walkthrough));
+    releasesearchmemory();
+}
+
+// Level 16's exit lies behind grates that only a flight out of a port gets
+// past: without flight there is no way. Level 11 has a longer way without,
+// which never leaves the player carried. Level 1 is done by a fall into a
+// port from standing, which carries nothing: as short without flight.
+TEST(RestrictedSearch, WithoutFlightThePlayerIsNeverCarriedOutOfAPort)
+{
+    usebuiltinlevels();
+    for (bool mirrored : {true, false}) {
+        SCOPED_TRACE(mirrored ? "mirror images as one" : "every state as it is");
+        SearchLimits noflight;
+        noflight.flight = false;
+        noflight.mirrored = mirrored;
+        EXPECT_EQ(breadthfirst(16, noflight).verdict, Verdict::NotSolvable);
+        EXPECT_TRUE(flies(16, rig::walkthrough(16).passes));
+
+        const SearchResult longer = breadthfirst(11, noflight);
+        ASSERT_EQ(longer.verdict, Verdict::Solvable);
+        EXPECT_GT(longer.walkthrough.size(), rig::walkthrough(11).passes.size());
+        EXPECT_TRUE(replays(11, longer.walkthrough));
+        EXPECT_FALSE(flies(11, longer.walkthrough));
+        EXPECT_TRUE(flies(11, rig::walkthrough(11).passes));
+
+        const SearchResult fall = breadthfirst(1, noflight);
+        ASSERT_EQ(fall.verdict, Verdict::Solvable);
+        EXPECT_EQ(fall.walkthrough.size(), rig::walkthrough(1).passes.size());
+        EXPECT_FALSE(flies(1, fall.walkthrough));
+    }
+    releasesearchmemory();
+}
+
+// Ports A and B taken as mirror images are not quite alike: here the way
+// opens a port on the other's cell, whose mirror image is another state.
+// The walkthrough found is found again in the game all the same, as long
+// as the search with every state as it is finds.
+TEST(MirrorImages, AWayThroughAPortOnTheOthersCellIsFoundAgainInTheGame)
+{
+    std::string text = "ports-levels 1\nlevel Two ports on one cell\n";
+    const char* rows[levelsize] = {
+        "", "", "", "", "", "",
+        "### ####",
+        "#.###..#",
+        "#......#",
+        "#......#",
+        "#......#",
+        "#...E..#",
+        "#.####.####",
+        "#.........#",
+        "#.........#",
+        "#######..S#",
+        "      #####",
+        "", "", "",
+    };
+    for (const char* row : rows) {
+        std::string r = row;
+        r.resize(levelsize, ' ');
+        text += "|" + r + "|\n";
+    }
+    text += "level The end\n";
+    for (int y = 0; y < levelsize; ++y)
+        text += y == 5 ? "|#.S#                |\n" : y == 4 || y == 6 ? "|####                |\n" : "|                    |\n";
+    LevelProblem problems[maxlevelproblems];
+    ASSERT_EQ(readlevelset(text.data(), text.size(), problems), 0) << problems[0].what;
+    SearchLimits exact;
+    exact.mirrored = false;
+    const SearchResult asis = breadthfirst(0, exact);
+    ASSERT_EQ(asis.verdict, Verdict::Solvable);
+    const SearchResult r = breadthfirst(0, SearchLimits{});
+    ASSERT_EQ(r.verdict, Verdict::Solvable);
+    EXPECT_EQ(r.walkthrough.size(), asis.walkthrough.size());
+    EXPECT_TRUE(replays(0, r.walkthrough));
+    usebuiltinlevels();
+    releasesearchmemory();
+}
