@@ -187,7 +187,9 @@ bool WorkerSearcher::start(const SearchQuestion& question)
     found = SearchVerdict{};
     found.kind = SearchVerdict::Searching;
     heard.clear();
-    const std::string& text = question.kind == SearchQuestion::Level ? question.levels : setcode();
+    const std::string& text = question.kind == SearchQuestion::Level  ? question.levels
+                              : question.kind == SearchQuestion::Make ? question.order
+                                                                      : setcode();
     jssearch(id, int(question.kind), text.c_str(), reinterpret_cast<const unsigned char*>(question.history.data()),
              int(question.history.size() * sizeof(GameState)));
     return true;

@@ -1,9 +1,9 @@
-// The worker that answers a search for the page (a hint, or the level
-// editor's verdict): an instance of the game's module of its own, for the
+// The worker that answers a search for the page (a hint, the level
+// editor's verdict, or a level made for the level select): an instance of the game's module of its own, for the
 // rules are global state and the page's game goes on while the search runs
 // here. The page asks with the question's kind, its text (the level set to
-// search, or the code of the set in play for a hint: "" for the built-in
-// set) and, for a hint, the level's states as its session holds them. The
+// search, the code of the set in play for a hint: "" for the built-in set,
+// or the order for a level to make) and, for a hint, the level's states as its session holds them. The
 // worker posts its progress as it goes and its verdict at the end, as lines
 // the page hands to the module; the page ends it after the verdict, or to
 // stop the search, and the memory of the search goes with it.

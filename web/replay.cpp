@@ -165,7 +165,9 @@ PORTS_API const unsigned char* ports_frame()
 PORTS_API const char* ports_answer(int kind, const char* text, const unsigned char* states, int count)
 {
     SearchQuestion question;
-    question.kind = kind == SearchQuestion::Hint ? SearchQuestion::Hint : SearchQuestion::Level;
+    question.kind = kind == SearchQuestion::Hint   ? SearchQuestion::Hint
+                    : kind == SearchQuestion::Make ? SearchQuestion::Make
+                                                   : SearchQuestion::Level;
     SearchVerdict failed;
     failed.kind = SearchVerdict::Failed;
     if (question.kind == SearchQuestion::Hint) {
@@ -178,6 +180,8 @@ PORTS_API const char* ports_answer(int kind, const char* text, const unsigned ch
         }
         const auto* first = reinterpret_cast<const GameState*>(states);
         question.history.assign(first, first + (count < 0 ? 0 : count));
+    } else if (question.kind == SearchQuestion::Make) {
+        question.order = text;
     } else {
         question.levels = text;
     }

@@ -3,6 +3,9 @@
 
 #include "screens/store.h"
 
+#include <ctime>
+#include <random>
+
 namespace {
 
 Host* hostinuse;
@@ -12,6 +15,21 @@ Documents* documentsinuse;
 } // namespace
 
 bool muted;
+
+void Host::today(int& year, int& month, int& day) const
+{
+    const std::time_t now = std::time(nullptr);
+    const std::tm* local = std::localtime(&now);
+    year = local ? local->tm_year + 1900 : 1970;
+    month = local ? local->tm_mon + 1 : 1;
+    day = local ? local->tm_mday : 1;
+}
+
+unsigned long long Host::freshseed()
+{
+    std::random_device device;
+    return (static_cast<unsigned long long>(device()) << 32) ^ device();
+}
 
 Host& host() { return *hostinuse; }
 void usehost(Host& h) { hostinuse = &h; }

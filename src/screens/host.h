@@ -45,6 +45,11 @@ public:
     // for the player ("copied"), or why it could not.
     virtual bool copytext(const std::string& text, std::string& said) = 0;
 
+    // ---- The date where the player is (the level of the day's), and a
+    // seed no one can guess (a new level's): the system's, unless a
+    // platform knows better.
+    virtual void today(int& year, int& month, int& day) const;
+    virtual unsigned long long freshseed();
     // ---- Lines for whoever runs the game, apart from the screen: what a
     // replay came to (the standard output), and problems (the standard
     // error).

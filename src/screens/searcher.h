@@ -1,6 +1,7 @@
 // The solver's searches that the screens run while the game goes on: the
-// level editor's verdict on the level being drawn, and a hint from where the
-// player stands. A question is plain data, so that a platform can run it
+// level editor's verdict on the level being drawn, a hint from where the
+// player stands, and a level made for the level select (the level of the
+// day, a new level), which the solver proves. A question is plain data, so that a platform can run it
 // wherever it likes (the desktop in a child process, a browser in a worker)
 // with answer(); a searcher runs one question at a time.
 #pragma once
@@ -15,6 +16,7 @@ struct SearchQuestion {
     enum Kind {
         Level,                               // the shortest walkthrough of a level drawn
         Hint,                                // the shortest way on from a state of the set in play
+        Make,                                // a level made by the generator
     };
     Kind kind = Level;
     // Level: the level as a level set of itself and a copy of it after it,
@@ -24,9 +26,18 @@ struct SearchQuestion {
     // from the last, and, when there is no way on from there, from earlier
     // ones, to tell how far back there is one.
     std::vector<GameState> history;
+    // Make: what to make, as text, so that every platform hands it over as
+    // it is: makeorder() gives it.
+    std::string order;
 };
 
-// What each question may spend: the level editor's budget, and a hint's.
+// The order for a Make question: the level of the day of a date, or a new
+// level from a seed at a difficulty (generator.h's Difficulty).
+std::string dayorder(int year, int month, int day);
+std::string neworder(unsigned long long seed, int difficulty);
+
+// What each question may spend: the level editor's budget (a level made
+// too), and a hint's.
 SearchLimits limitsof(const SearchQuestion& question);
 
 // Runs the search a question asks for, on the set in play (a hint's) or on

@@ -67,7 +67,9 @@ const ActionInfo actioninfo[actioncount] = {
     {"reload", Asking, "'r' 'R'", "read the file again, when it changed on disk since the editor read it"},
     {"edit", Choosing, "E PAD-B", "the level editor, on the chosen level"},
     {"edit-new", Choosing, "N SHIFT+PAD-B", "the level editor, on a new level"},
-    {"copy-code", Editing, "CTRL+C", "copy the level's share code"},
+    {"copy-code", Editing | Choosing, "CTRL+C SHIFT+PAD-Y", "copy the level's share code"},
+    {"next-set", Choosing, "TAB PAD-RSTICK", "the next set of levels: the lessons, the level of the day, a new level"},
+    {"previous-set", Choosing, "SHIFT+TAB SHIFT+PAD-RSTICK", "the set of levels before"},
 };
 
 namespace {

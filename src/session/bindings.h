@@ -47,8 +47,11 @@ enum Action : int {
     // The level editor
     CursorLeft, CursorRight, CursorUp, CursorDown, NextRow, PreviousLevel, NextLevel, NewLevel, DeleteLevel,
     EditTitle, Undo, Redo, Save, PlayLevel, PlayWalkthrough, Erase, Yes, SaveAs, Reload,
-    // The level select: the level editor; the editor: the level's share code
+    // The level select: the level editor; the editor and the level select:
+    // the level's share code
     Edit, EditNew, CopyCode,
+    // The level select: the sets of levels it offers, in turn
+    NextSet, PreviousSet,
     actioncount
 };
 constexpr int gameactions = inputkeys;       // WalkLeft to Restart

@@ -3,6 +3,42 @@
 
 #include <sstream>
 
+namespace {
+
+// A level set's text on one line, and back: a backslash and a line's end
+// escaped.
+std::string oneline(const std::string& text)
+{
+    std::string line;
+    for (char c : text) {
+        if (c == '\\')
+            line += "\\\\";
+        else if (c == '\n')
+            line += "\\n";
+        else if (c == '\r')
+            line += "\\r";
+        else
+            line += c;
+    }
+    return line;
+}
+
+std::string unline(const std::string& line)
+{
+    std::string text;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] != '\\' || i + 1 == line.size()) {
+            text += line[i];
+            continue;
+        }
+        const char c = line[++i];
+        text += c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+    }
+    return text;
+}
+
+} // namespace
+
 SearchVerdict verdictof(const SearchResult& r)
 {
     SearchVerdict v;
@@ -47,6 +83,13 @@ std::string verdictline(const SearchVerdict& v)
     case SearchVerdict::Searching:
         line = "progress " + std::to_string(v.states) + " " + std::to_string(v.depth);
         break;
+    case SearchVerdict::Made:
+        // The keys first: the set's text, which has spaces, takes the rest.
+        line = "made " + std::to_string(v.walkthrough.size());
+        for (unsigned keys : v.walkthrough)
+            line += " " + std::to_string(keys);
+        line += " " + oneline(v.levels);
+        break;
     default: line = "failed " + v.failure; break;
     }
     return line;
@@ -77,6 +120,21 @@ SearchVerdict verdictfromline(const std::string& line)
         in >> found.states >> found.depth >> why >> found.memorylimit >> whose;
         found.outofmemory = why == "memory";
         found.systemlimit = whose == "system";
+    } else if (word == "made") {
+        found.kind = SearchVerdict::Made;
+        std::size_t count = 0;
+        in >> count;
+        for (unsigned keys; found.walkthrough.size() < count && in >> keys;)
+            found.walkthrough.push_back(keys);
+        std::string rest;
+        std::getline(in, rest);
+        if (found.walkthrough.size() != count || rest.size() < 2) {
+            found = SearchVerdict{};
+            found.kind = SearchVerdict::Failed;
+            found.failure = "the search said something else: " + line.substr(0, 60);
+        } else {
+            found.levels = unline(rest.substr(1));
+        }
     } else if (word == "failed") {
         found.kind = SearchVerdict::Failed;
         std::getline(in >> std::ws, found.failure);

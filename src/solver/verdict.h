@@ -17,11 +17,13 @@ struct SearchVerdict {
         NotSolvable,                         // every reachable state examined
         Unknown,                             // the budget was spent first
         Failed,                              // the search itself went wrong
+        Made,                                // a level made and proven (levels, walkthrough)
     };
     Kind kind = None;
     std::size_t states = 0;                  // states found (so far)
     int depth = 0;                           // passes searched so far
-    std::vector<unsigned> walkthrough;       // when solvable: the keys of each pass
+    std::vector<unsigned> walkthrough;       // when solvable or made: the keys of each pass
+    std::string levels;                      // when made: the level set's text, the level and its closing screen
     bool outofmemory = false;                // when unknown: the memory ran out, not the time
     bool systemlimit = false;                // ... before the search's cap: a limit of the system's
     std::size_t memorylimit = 0;             // ... the limit in force then, in bytes (0: not known)

@@ -264,7 +264,8 @@ void SyncSearcher::answernow()
 {
     const KeepGame kept;
     std::string setinplay;
-    if (!builtinlevelsinplay()) {
+    const bool lessons = lessonlevelsinplay();
+    if (!builtinlevelsinplay() && !lessons) {
         std::vector<DrawnLevel> levels;
         levels.resize(std::size_t(levelcount));
         for (int n = 0; n < levelcount; ++n) {
@@ -280,6 +281,8 @@ void SyncSearcher::answernow()
         found.kind = SearchVerdict::Failed;
         found.failure = e.what();
     }
+    if (lessons)
+        uselessonlevels();
     if (!setinplay.empty()) {
         LevelProblem problems[maxlevelproblems];
         EXPECT_EQ(readlevelset(setinplay.data(), setinplay.size(), problems), 0) << "the set in play, read back";

@@ -3,6 +3,7 @@
 // run, the card, the settings, and the choice after a level played.
 #include "screensrig.h"
 
+#include "generator/generator.h"
 #include "rules/savedgame.h"
 #include "screens/front.h"
 #include "screens/input.h"
@@ -10,7 +11,9 @@
 #include "screens/select/select.h"
 #include "screens/settings/settings.h"
 #include "screens/viewer/viewer.h"
+#include "session/sharecode.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -285,7 +288,7 @@ TEST_F(SelectOnCanvas, TheChosenLevelsLineAndTheKeys)
     EXPECT_TRUE(canvas.says("Level 1: " + std::string(leveltitle[1]) + "   best 30   " + par(1)))
         << canvas.alltext();
     const std::string keys = "Left Right Up Down choose   Enter play   W walkthrough   B your best run   E edit   "
-                             "O settings   F1 help   Esc quit";
+                             "O settings   Tab other levels   F1 help   Esc quit";
     const Text* line = canvas.textwith("choose   ");
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->words, keys);
@@ -298,7 +301,8 @@ TEST_F(SelectOnCanvas, TheChosenLevelsLineAndTheKeys)
     bindings().bind(Watch, {Binding{inputof("V")}});
     bindings().bind(Back, {Binding{inputof("PAD-BACK")}, Binding{inputof("Q")}});
     open(1);
-    EXPECT_TRUE(canvas.says("Enter play   V walkthrough   B your best run   E edit   O settings   F1 help   Q quit"))
+    EXPECT_TRUE(canvas.says("Enter play   V walkthrough   B your best run   E edit   O settings   Tab other levels   F1 "
+                            "help   Q quit"))
         << canvas.alltext();
 }
 
@@ -410,7 +414,7 @@ TEST_F(SelectOnCanvas, TheCardAndTheSettings)
         tap("ESC");
         pass();
         EXPECT_EQ(top<SelectScreen>(), select) << "Esc comes back";
-        EXPECT_TRUE(canvas.says("Ports: choose a level"));
+        EXPECT_TRUE(canvas.says("Ports: the levels"));
     }
 }
 
@@ -459,4 +463,116 @@ TEST_F(SelectOnCanvas, RecordsThatCannotBeReadAreSaidWhenItOpens)
     ASSERT_EQ(top<SelectScreen>(), select);
     EXPECT_EQ(host.complained.size(), 1u);
     EXPECT_EQ(facts(0), "solved  " + par(0));
+}
+
+// Tab goes through the sets the level select offers: the built-in levels,
+// the lessons (every one open), the level of the day and a new level at each
+// difficulty, Shift+Tab back. The level of the day is asked of the searcher
+// for the host's date, and is the generator's level of that day; a new level
+// comes from a seed the host gives, afresh each time its set is come to, and
+// its seed code is on the chosen level's line. A level made plays as any
+// level does, and its record is kept by its hash.
+TEST_F(SelectOnCanvas, TheSetsItOffersAndTheLevelsMade)
+{
+    canvas.resize(1280, 800);
+    SelectScreen* select = open(0);
+    EXPECT_TRUE(canvas.says("Ports: the levels")) << canvas.alltext();
+    EXPECT_TRUE(canvas.says("Tab: the lessons"));
+
+    tap("TAB");
+    pass();
+    EXPECT_EQ(select->shelf(), Shelf::Lessons);
+    EXPECT_TRUE(lessonlevelsinplay());
+    EXPECT_EQ(pictures().size(), std::size_t(lessonlevelcount));
+    EXPECT_TRUE(canvas.says("Tab: the level of the day")) << "no set was opened from a file";
+    EXPECT_EQ(facts(lessonlevelcount - 2).find("locked"), std::string::npos) << "every lesson is open";
+
+    // The level of the day, made while the select waits.
+    host.answeratpoll = false;
+    tap("TAB");
+    pass();
+    EXPECT_EQ(select->shelf(), Shelf::Today);
+    EXPECT_TRUE(select->making());
+    EXPECT_TRUE(canvas.says("Making the level of the day")) << canvas.alltext();
+    EXPECT_TRUE(pictures().empty());
+    tap("ENTER");
+    pass();
+    EXPECT_EQ(top<SelectScreen>(), select) << "nothing to play yet";
+    ASSERT_EQ(host.questions.size(), 1u);
+    EXPECT_EQ(host.questions[0].kind, SearchQuestion::Make);
+    EXPECT_EQ(host.questions[0].order, dayorder(2026, 12, 18));
+    host.answeratpoll = true;
+    pass();
+    ASSERT_FALSE(select->making());
+    MadeLevel day;
+    std::string error;
+    {
+        const KeepGame kept;
+        ASSERT_TRUE(daylevel(2026, 12, 18, day, error)) << error;
+    }
+    ASSERT_EQ(levelcount, 2) << "the level and its closing screen";
+    EXPECT_TRUE(std::equal(&level[0][0][0], &level[0][0][0] + levelsize * levelsize, &day.cells[0][0]));
+    EXPECT_STREQ(leveltitle[0], day.title);
+    const std::string daypar = "par " + std::to_string(day.walkthrough.size());
+    EXPECT_TRUE(canvas.says("Level 0: " + std::string(day.title) + "   " + daypar)) << canvas.alltext();
+
+    // Played as any level: its record is kept by its hash.
+    tap("ENTER");
+    pass();
+    PlayScreen* play = top<PlayScreen>();
+    ASSERT_NE(play, nullptr);
+    for (unsigned keys : day.walkthrough)
+        play->step(keys);
+    pass();
+    EXPECT_EQ(store.kept.best.count(levelhash(0)), 1u);
+    EXPECT_EQ(store.kept.best[levelhash(0)], int(day.walkthrough.size()));
+    EXPECT_EQ(store.reached, 0) << "a level made is no progress through the built-in levels";
+    tap("ESC");
+    passes(levelendpause + 2);
+    ASSERT_EQ(top<SelectScreen>(), select);
+
+    // A new level, easy, from the host's seed; come to again, another.
+    host.seeds = {7, 8};
+    tap("TAB");
+    pass();
+    ASSERT_EQ(select->shelf(), Shelf::NewEasy);
+    ASSERT_EQ(host.questions.size(), 2u);
+    EXPECT_EQ(host.questions[1].order, neworder(7, Easy));
+    EXPECT_TRUE(canvas.says("seed code " + seedcode(7, newlevelwish(Easy)))) << canvas.alltext();
+    MadeLevel fresh;
+    {
+        const KeepGame kept;
+        ASSERT_TRUE(newlevel(7, Easy, fresh, error)) << error;
+    }
+    EXPECT_STREQ(leveltitle[0], fresh.title);
+    tap("SHIFT+TAB");
+    pass();
+    EXPECT_EQ(select->shelf(), Shelf::Today);
+    EXPECT_EQ(host.questions.size(), 2u) << "the level of the day is made once";
+    EXPECT_STREQ(leveltitle[0], day.title);
+    host.answeratpoll = false;
+    tap("TAB");
+    pass();
+    EXPECT_EQ(host.questions.back().order, neworder(8, Easy));
+
+    // Shift+Tab from the built-in levels is the hardest new level; Ctrl+C
+    // copies the chosen level's share code.
+    host.answeratpoll = true;
+    for (int i = 0; i < 3; ++i)
+        tap("TAB");
+    pass();
+    EXPECT_EQ(select->shelf(), Shelf::Builtin);
+    EXPECT_TRUE(builtinlevelsinplay());
+    host.answeratpoll = false;
+    tap("SHIFT+TAB");
+    pass();
+    EXPECT_EQ(select->shelf(), Shelf::NewHard);
+    for (int i = 0; i < 4; ++i)
+        tap("SHIFT+TAB");
+    pass();
+    EXPECT_EQ(select->shelf(), Shelf::Lessons);
+    tap("RIGHT");
+    tap("CTRL+C");
+    pass();
+    EXPECT_EQ(host.copied, std::vector<std::string>{"#level=" + sharecodeinplay(1, 1)});
 }

@@ -9,8 +9,10 @@
 #include "screens/settings/settings.h"
 #include "screens/store.h"
 #include "screens/viewer/viewer.h"
+#include "generator/generator.h"
 #include "session/demo.h"
 #include "session/levelset.h"
+#include "session/sharecode.h"
 
 #include <algorithm>
 #include <cstring>
@@ -26,28 +28,165 @@ constexpr int labellines = 4;
 
 TextStyle labelstyle(int size, Rgb colour = black, bool bold = false) { return TextStyle{size, colour, bold}; }
 
+// The levels of the set in play, as the editor holds levels.
+std::vector<DrawnLevel> levelsinplay()
+{
+    std::vector<DrawnLevel> levels(static_cast<std::size_t>(levelcount));
+    for (int n = 0; n < levelcount; ++n) {
+        std::memcpy(levels[std::size_t(n)].cell, level[n], sizeof level[n]);
+        levels[std::size_t(n)].title = leveltitle[n];
+    }
+    return levels;
+}
+
+// The shelves of made levels, from 0.
+int madeindex(Shelf shelf) { return int(shelf) - int(Shelf::Today); }
+bool madeshelf(Shelf shelf) { return shelf >= Shelf::Today; }
+
 } // namespace
 
 SelectScreen::SelectScreen(int choice) : chosen(std::clamp(choice, 0, lastlevel))
 {
-    highest = lastlevel;                // every level of a set from a file is open
+    if (lessonlevelsinplay()) {
+        onshelf = Shelf::Lessons;
+    } else if (!builtinlevelsinplay()) {
+        onshelf = Shelf::Opened;
+        opened = levelsettext(levelsinplay());
+        openedname = frontoptions().levelsfile;
+    }
+    highest = lastlevel;                // every level of a set not built in is open
     reload(false);
     host().showpointer(true);
 }
 
-bool SelectScreen::locked(int n) const { return builtinlevelsinplay() && n > highest; }
+bool SelectScreen::locked(int n) const { return onshelf == Shelf::Builtin && n > highest; }
 
 bool SelectScreen::completed(int n) const
 {
     const unsigned long long hash = levelhash(n);
-    return records.best.count(hash) > 0 || records.hinted.count(hash) > 0 || (builtinlevelsinplay() && n < highest);
+    return records.best.count(hash) > 0 || records.hinted.count(hash) > 0 || (onshelf == Shelf::Builtin && n < highest);
 }
 
 void SelectScreen::reload(bool quiet)
 {
-    if (builtinlevelsinplay())
+    if (onshelf == Shelf::Builtin)
         highest = store().progress(quiet);
     records = store().records(quiet);
+}
+
+bool SelectScreen::isopen(Shelf shelf) const { return shelf != Shelf::Opened || !opened.empty(); }
+
+std::string SelectScreen::shelfname(Shelf shelf) const
+{
+    switch (shelf) {
+    case Shelf::Builtin: return "the levels";
+    case Shelf::Lessons: return "the lessons";
+    case Shelf::Opened: {
+        if (openedname.empty())
+            return "the shared levels";
+        const std::size_t slash = openedname.rfind('/');
+        return slash == std::string::npos ? openedname : openedname.substr(slash + 1);
+    }
+    case Shelf::Today: return "the level of the day";
+    default: return std::string("a new level, ") + difficultynames[int(shelf) - int(Shelf::NewEasy)];
+    }
+}
+
+// The shelf's set in play: false for a level not made yet.
+bool SelectScreen::putinplay()
+{
+    std::vector<std::string> errors;
+    switch (onshelf) {
+    case Shelf::Builtin: usebuiltinlevels(); return true;
+    case Shelf::Lessons: uselessonlevels(); return true;
+    case Shelf::Opened: {
+        // Read again from its file, which the editor may have changed, or
+        // else the levels it held.
+        std::string text, problems;
+        DocumentMark now;
+        if (!openedname.empty() && documents().read(openedname, maxlevelsetbytes, text, now, problems) &&
+            now.exists && takelevelset(text.data(), text.size(), openedname, errors)) {
+            opened = text;
+            return true;
+        }
+        errors.clear();
+        takelevelset(opened.data(), opened.size(), openedname, errors);
+        return true;
+    }
+    default: {
+        const Made& m = made[madeindex(onshelf)];
+        if (m.levels.empty())
+            return false;
+        takelevelset(m.levels.data(), m.levels.size(), shelfname(onshelf), errors);
+        return true;
+    }
+    }
+}
+
+// Tab: the next set. The level of the day is made once; a new level is made
+// afresh each time its set is come to, from a seed no one chose.
+void SelectScreen::toshelf(Shelf next)
+{
+    maker.reset();
+    onshelf = next;
+    said.clear();
+    changed = true;
+    chosen = 0;
+    if (next >= Shelf::NewEasy)
+        made[madeindex(next)] = Made{};
+    if (putinplay()) {
+        reload(true);
+        return;
+    }
+    SearchQuestion question;
+    question.kind = SearchQuestion::Make;
+    Made& m = made[madeindex(next)];
+    if (next == Shelf::Today) {
+        int year, month, day;
+        host().today(year, month, day);
+        question.order = dayorder(year, month, day);
+    } else {
+        m.seed = host().freshseed();
+        question.order = neworder(m.seed, int(next) - int(Shelf::NewEasy));
+    }
+    maker = host().searcher();
+    if (!maker->start(question)) {
+        said = "The level cannot be made: " + maker->verdict().failure;
+        maker.reset();
+    }
+}
+
+// The level made, once its maker has it: in play, chosen.
+void SelectScreen::taketheday()
+{
+    if (!maker || !maker->poll())
+        return;
+    const SearchVerdict& v = maker->verdict();
+    if (v.kind == SearchVerdict::Made) {
+        Made& m = made[madeindex(onshelf)];
+        m.levels = v.levels;
+        m.walkthrough = v.walkthrough;
+        maker.reset();
+        putinplay();
+        reload(true);
+        chosen = 0;
+        changed = true;
+    } else if (v.kind != SearchVerdict::Searching) {
+        said = "The level could not be made: " + (v.failure.empty() ? std::string("no level came") : v.failure);
+        maker.reset();
+        changed = true;
+    }
+}
+
+// Ctrl+C: the chosen level's share code, as a link ends with it.
+void SelectScreen::copycode()
+{
+    std::string where;
+    if (host().copytext("#level=" + sharecodeinplay(chosen, 1), where))
+        said = "The share code of level " + std::to_string(chosen) + " is " + where;
+    else
+        said = where;
+    changed = true;
 }
 
 void SelectScreen::choose(int n)
@@ -68,6 +207,19 @@ void SelectScreen::press(const Press& press)
         }
         return;
     }
+    if (press.is(NextSet) || press.is(PreviousSet)) {
+        if (press.repeat)
+            return;
+        const int step = press.is(NextSet) ? 1 : shelfcount - 1;
+        Shelf next = onshelf;
+        do
+            next = Shelf((int(next) + step) % shelfcount);
+        while (!isopen(next));
+        toshelf(next);
+        return;
+    }
+    if (madeshelf(onshelf) && made[madeindex(onshelf)].levels.empty())
+        return;                          // nothing to choose until the level is made
     if (press.is(ChooseLeft))
         choose(chosen - 1);
     if (press.is(ChooseRight))
@@ -94,6 +246,8 @@ void SelectScreen::press(const Press& press)
         pushsettings();
     else if (press.is(Edit) || press.is(EditNew))
         edit(press.is(EditNew));
+    else if (press.is(CopyCode))
+        copycode();
     else if (press.is(Back) && frontoptions().quits)
         endscreen();
 }
@@ -110,6 +264,10 @@ void SelectScreen::pass()
     if (card) {
         cardpass();                      // the card's flight moves
         changed = true;
+    }
+    if (maker) {
+        taketheday();
+        changed = true;                  // the count of states goes on
     }
     Click click;
     while (nextclick(click)) {
@@ -132,7 +290,7 @@ void SelectScreen::play()
         changed = true;
         return;
     }
-    pushplay(chosen, builtinlevelsinplay());
+    pushplay(chosen, onshelf == Shelf::Builtin);
 }
 
 // The shortest walkthrough comes with the game (the built-in levels only);
@@ -150,8 +308,12 @@ void SelectScreen::watch(bool best)
             changed = true;
             return;
         }
+    } else if (madeshelf(onshelf) && chosen == 0) {
+        demo.level = 0;
+        demo.passes = made[madeindex(onshelf)].walkthrough;
+        name = "the walkthrough the solver found";
     } else {
-        if (!builtinlevelsinplay() || !store().walkthrough(chosen, demo, name)) {
+        if (onshelf != Shelf::Builtin || !store().walkthrough(chosen, demo, name)) {
             said = "No walkthrough of level " + std::to_string(chosen);
             changed = true;
             return;
@@ -166,37 +328,6 @@ void SelectScreen::watch(bool best)
 
 namespace {
 
-// The levels of the set in play, as the editor holds levels.
-std::vector<DrawnLevel> levelsinplay()
-{
-    std::vector<DrawnLevel> levels(static_cast<std::size_t>(levelcount));
-    for (int n = 0; n < levelcount; ++n) {
-        std::memcpy(levels[std::size_t(n)].cell, level[n], sizeof level[n]);
-        levels[std::size_t(n)].title = leveltitle[n];
-    }
-    return levels;
-}
-
-// The set the level select had in play: the built-in levels, or a set read
-// from a file, read again (the editor may have saved it), or else the
-// levels it held.
-void putback(bool builtin, const std::vector<DrawnLevel>& before, const std::string& file)
-{
-    if (builtin) {
-        usebuiltinlevels();
-        return;
-    }
-    std::string text, problems;
-    DocumentMark now;
-    std::vector<std::string> errors;
-    if (!file.empty() && documents().read(file, maxlevelsetbytes, text, now, problems) && now.exists &&
-        takelevelset(text.data(), text.size(), file, errors))
-        return;
-    text = levelsettext(before);
-    errors.clear();
-    takelevelset(text.data(), text.size(), file, errors);
-}
-
 } // namespace
 
 // E: the level editor on the chosen level; N: on a new one. A set read from
@@ -207,7 +338,7 @@ void putback(bool builtin, const std::vector<DrawnLevel>& before, const std::str
 // may have changed.
 void SelectScreen::edit(bool fresh)
 {
-    const std::string file = frontoptions().levelsfile;
+    const std::string file = onshelf == Shelf::Opened ? openedname : "";
     const std::string name = file.empty() ? store().ownlevels() : file;
     changed = true;
     if (name.empty()) {
@@ -229,10 +360,6 @@ void SelectScreen::edit(bool fresh)
     DrawnLevel added;
     if (!fresh)
         added = levelsinplay()[std::size_t(chosen)];
-    // The set in play now, before the editor's checks put the levels drawn
-    // in play.
-    const bool builtin = builtinlevelsinplay();
-    const std::vector<DrawnLevel> before = builtin ? std::vector<DrawnLevel>{} : levelsinplay();
     const bool empty = levels.empty();
     if (empty)
         levels.push_back(added);         // a new file: the level alone
@@ -242,10 +369,12 @@ void SelectScreen::edit(bool fresh)
     if (!inplace && !empty && !editor->addlevel(added)) {
         said = name + " holds as many levels as a set may";
         editor.reset();
-        putback(builtin, before, file);
+        putinplay();
         return;
     }
-    editor->atend = [builtin, before, file] { putback(builtin, before, file); };
+    // Back from the editor, the set shown is the one in play again (the
+    // screen stays below the editor's).
+    editor->atend = [this] { putinplay(); };
     pushscreen(std::move(editor));
 }
 
@@ -324,6 +453,8 @@ std::vector<std::string> SelectScreen::facts(int n) const
         f.push_back("solved");
     if (const int par = levelpar(n))
         f.push_back("par " + std::to_string(par));
+    else if (madeshelf(onshelf) && n == 0)
+        f.push_back("par " + std::to_string(made[madeindex(onshelf)].walkthrough.size()));
     return f;
 }
 
@@ -374,7 +505,7 @@ std::string SelectScreen::keysline() const
     return shownkey(b, ChooseLeft) + " " + shownkey(b, ChooseRight) + " " + shownkey(b, ChooseUp) + " " +
            shownkey(b, ChooseDown) + " choose   " + shownkey(b, Confirm) + " play   " + shownkey(b, Watch) +
            " walkthrough   " + shownkey(b, WatchBest) + " your best run   " + shownkey(b, Edit) + " edit   " +
-           shownkey(b, Settings) + " settings   " +
+           shownkey(b, Settings) + " settings   " + shownkey(b, NextSet) + " other levels   " +
            shownkey(b, Help) + " help" + (frontoptions().quits ? "   " + shownkey(b, Back) + " quit" : "");
 }
 
@@ -401,7 +532,33 @@ bool SelectScreen::draw(Canvas& canvas, bool redraw)
     canvas.fill(0, 0, width, height, black);
     const TextStyle heading{grid.textsize, colours.text, true};
     const int margin = std::max(4, grid.textsize / 3);
-    canvas.text(margin, std::max(2, grid.textsize / 6), heading, "Ports: choose a level");
+    // The set shown, and the next one Tab takes.
+    Shelf next = onshelf;
+    do
+        next = Shelf((int(next) + 1) % shelfcount);
+    while (!isopen(next));
+    const std::string title = "Ports: " + shelfname(onshelf);
+    const int top = std::max(2, grid.textsize / 6);
+    canvas.text(margin, top, heading, title);
+    const TextStyle nextstyle{grid.textsize, colours.dim};
+    canvas.text(margin + canvas.textwidth(heading, title) + 2 * grid.textsize, top, nextstyle,
+                fittext(canvas, nextstyle, shownkey(bindings(), NextSet) + ": " + shelfname(next),
+                        width - canvas.textwidth(heading, title) - 2 * grid.textsize - 2 * margin));
+    if (madeshelf(onshelf) && made[madeindex(onshelf)].levels.empty()) {
+        // The level is being made, or could not be.
+        const TextStyle plain{grid.textsize, colours.text};
+        std::string doing = said;
+        if (doing.empty()) {
+            doing = "Making " + shelfname(onshelf) + " and proving it with the solver...";
+            if (maker && maker->verdict().states > 0)
+                doing += " " + std::to_string(maker->verdict().states) + " states";
+        }
+        canvas.text(margin, height / 2, plain, fittext(canvas, plain, doing, width - 2 * margin));
+        const TextStyle keystyle{grid.textsize * 4 / 5, colours.dim};
+        canvas.text(margin, height - canvas.lineheight(keystyle) - margin, keystyle,
+                    fittext(canvas, keystyle, keysline(), width - 2 * margin));
+        return true;
+    }
 
     const int side = levelsize * grid.cell;
     const int frame = std::max(2, grid.cell / 3);
@@ -435,6 +592,9 @@ bool SelectScreen::draw(Canvas& canvas, bool redraw)
     std::string chosenline = "Level " + std::to_string(chosen) + ": " + leveltitle[chosen];
     for (const std::string& fact : facts(chosen))
         chosenline += "   " + fact;
+    if (onshelf >= Shelf::NewEasy && chosen == 0)
+        chosenline += "   seed code " + seedcode(made[madeindex(onshelf)].seed,
+                                                 newlevelwish(int(onshelf) - int(Shelf::NewEasy)));
     canvas.text(margin, y, plain, fittext(canvas, plain, chosenline, linewidth));
     y += line;
     const std::string told = said.empty() ? keeper().cue() : said;

@@ -1,20 +1,30 @@
-// The level select: every level of the set in play as a picture of its
-// first frame, in a grid that fits the screen, with its number, title, and
-// whether it was completed, the player's best and the par. Built-in levels
-// above the highest reached are locked; a set from a file has every level
-// open. Arrows move the choice, Enter plays it, W watches the level's
+// The level select: every level of a set as a picture of its first frame,
+// in a grid that fits the screen, with its number, title, and whether it
+// was completed, the player's best and the par. Tab goes through the sets
+// it offers: the built-in levels, the lessons, a set opened from a file (or
+// a shared level), the level of the day and a new level at three
+// difficulties, the last two made by the generator in the background and
+// proven by the solver. Built-in levels above the highest reached are
+// locked; every other set has every level open. Arrows move the choice, Enter plays it, W watches the level's
 // shortest walkthrough and B the player's best run, E opens the level editor
 // on it and N on a new level, O opens the settings, F1 or '?' shows the card
-// of keys and colours, Esc quits (where the platform lets a game end); a
-// click picks a level, and a click on the chosen one plays it. Back from a level, the
+// of keys and colours, Ctrl+C copies the chosen level's share code, Esc
+// quits (where the platform lets a game end); a click picks a level, and a
+// click on the chosen one plays it. Back from a level, the
 // choice is the level the player left (the next one, after an exit).
 #pragma once
 
 #include "screens/screen.h"
+#include "screens/searcher.h"
 #include "session/session.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+// The sets of levels the level select offers, in the order Tab takes them.
+enum class Shelf { Builtin, Lessons, Opened, Today, NewEasy, NewMiddle, NewHard };
+constexpr int shelfcount = 7;
 
 class SelectScreen : public Screen {
 public:
@@ -27,6 +37,11 @@ public:
     bool still() const override { return !card; }
 
     int choice() const { return chosen; }
+    Shelf shelf() const { return onshelf; }
+    // What the set shown is called ("the lessons", "a new level, easy").
+    std::string shelfname(Shelf shelf) const;
+    // Whether a level is being made for the set shown, and is not there yet.
+    bool making() const { return maker && maker->running(); }
 
     // Where level n's picture is on the screen last drawn, and its cell size.
     void picture(int n, int& x, int& y, int& cell) const;
@@ -63,11 +78,30 @@ private:
     void play();
     void watch(bool best);
     void edit(bool fresh);
+    void copycode();
+    void toshelf(Shelf shelf);          // shows that set, its level made first if need be
+    bool putinplay();                   // the shelf's set in play; false when it is not there yet
+    void taketheday();                  // the made level, when its maker is done
+    bool isopen(Shelf shelf) const;
     void reload(bool quiet);            // the progress and the records, read again
     std::vector<std::string> facts(int n) const;
     std::string keysline() const;       // the line of keys at the bottom
 
     int chosen;
+    Shelf onshelf = Shelf::Builtin;
+    // The set the game started with, when not the built-in levels: its text
+    // as it was (the file is read again when it has one).
+    std::string opened, openedname;
+    // The levels made, for the level of the day and each difficulty of a
+    // new level (Today and on in Shelf's order): the set's text, "" until it
+    // is made, and the shortest walkthrough the solver proved.
+    struct Made {
+        std::string levels;
+        std::vector<unsigned> walkthrough;
+        unsigned long long seed = 0;
+    };
+    Made made[shelfcount - int(Shelf::Today)];
+    std::unique_ptr<Searcher> maker;    // the level being made, for the shelf shown
     int highest = 0;                    // the highest built-in level reached
     Records records;
     Grid grid;
