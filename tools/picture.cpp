@@ -2,7 +2,7 @@
 // and saves it as PNG: the pictures of the README and the game's icon.
 //
 //   picture LEVEL OUT.png [-screen WxH] [-crop WxH+X+Y] [-size WxH] [-front] [-symbols] [-card] [STEP ...]
-//   picture LEVEL OUT.png [-screen WxH] [-crop WxH+X+Y] [-size WxH] -select
+//   picture LEVEL OUT.png [-screen WxH] [-crop WxH+X+Y] [-size WxH] -select [-sets N]
 //   picture LEVEL OUT.png [-screen WxH] [-crop WxH+X+Y] [-size WxH] -settings
 //
 // The level is played from its start for the given passes of the main loop,
@@ -16,7 +16,8 @@
 // symbols look, -card with the card of keys and colours over it (its
 // flight through the ports as far as the passes have taken it). With
 // -select, the picture is the level select with LEVEL chosen, with the
-// progress and records of the data directory in the environment; with
+// progress and records of the data directory in the environment (-sets N:
+// after Tab pressed N times, and the level made, if it is one); with
 // -settings, the settings screen.
 #include "files/files.h"
 #include "platform/desktop.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv)
     int cw = 0, ch = 0, cx = 0, cy = 0, w = 0, h = 0;
     int arg = 3;
     bool front = false, select = false, settings = false, card = false;
+    int sets = 0;
     for (; arg < argc && argv[arg][0] == '-' && argv[arg][1] != '\0'; arg += 2) {
         const struct {
             const char* name;
@@ -85,7 +87,8 @@ int main(int argc, char** argv)
         }
         if (arg + 1 == argc)
             break;
-        const bool ok = std::strcmp(argv[arg], "-crop") == 0     ? readsize(argv[arg + 1], cw, ch, &cx, &cy)
+        const bool ok = std::strcmp(argv[arg], "-sets") == 0     ? (sets = std::atoi(argv[arg + 1])) >= 0
+                      : std::strcmp(argv[arg], "-crop") == 0     ? readsize(argv[arg + 1], cw, ch, &cx, &cy)
                       : std::strcmp(argv[arg], "-size") == 0     ? readsize(argv[arg + 1], w, h)
                       : std::strcmp(argv[arg], "-screen") == 0   ? readsize(argv[arg + 1], sw, sh)
                       : false;
@@ -124,7 +127,12 @@ int main(int argc, char** argv)
     }
 
     if (select) {
-        SelectScreen(int(lev)).draw(canvas, true);
+        SelectScreen screen{int(lev)};
+        for (int n = 0; n < sets; ++n)
+            screen.press(Press{bit(NextSet), false});
+        while (screen.making())
+            screen.pass();
+        screen.draw(canvas, true);
     } else if (settings) {
         SettingsScreen().draw(canvas, true);
     } else if (front) {

@@ -561,7 +561,7 @@ bool SelectScreen::draw(Canvas& canvas, bool redraw)
     }
 
     const int side = levelsize * grid.cell;
-    const int frame = std::max(2, grid.cell / 3);
+    const int frame = std::clamp(grid.cell / 3, 2, 5);   // clear of the heading over large pictures
     const int labelline = canvas.lineheight(labelstyle(grid.labelsize));
     for (int n = 0; n < levelcount; ++n) {
         int px0, py0, cell;
