@@ -370,13 +370,16 @@ PORTS_API const char* ports_symbols()
 
 // What the tests ask of the page: the screen on top and what it shows (the
 // level, its hash, the session's position and state, the status and cue
-// lines or the settings' lines and message, whether the card shows and
+// lines or the settings' lines and message, the set the level select shows
+// (its name, "" while its level is made) and the level's title, whether the
+// card shows and
 // whether the screen stands still, the camera's cell and the pixel of level
 // cell (0, 0), the hint), as JSON.
 PORTS_API const char* ports_info()
 {
     const Screen* top = topscreen();
-    std::string screen = "none", status, cue, hintstate = "none", way = "[]", trail = "[]", lines = "[]";
+    std::string screen = "none", status, cue, hintstate = "none", way = "[]", trail = "[]", lines = "[]", shelf,
+                title = leveltitle[curlevel];
     int position = 0, length = 0, cell = frontoptions().framecell, hintfrom = 0, hintback = -1, chosen = -1;
     bool card = false;
     Camera camera{};
@@ -417,6 +420,8 @@ PORTS_API const char* ports_info()
         chosen = select->choice();
         cue = select->message();
         card = select->cardshown();
+        shelf = select->making() ? "" : select->shelfname(select->shelf());
+        title = leveltitle[chosen];
     } else if (const auto* settings = dynamic_cast<const SettingsScreen*>(top)) {
         screen = "settings";
         chosen = settings->choice();
@@ -436,7 +441,8 @@ PORTS_API const char* ports_info()
                 jsonstring(cue) + ",\"lines\":" + lines + ",\"card\":" + yes(card) + ",\"still\":" +
                 yes(top && top->still()) + ",\"symbols\":" +
                 yes(gamesettings().symbols) + ",\"cell\":" + std::to_string(cell) + ",\"levelcount\":" +
-                std::to_string(levelcount) + ",\"builtin\":" + yes(builtinlevelsinplay()) + ",\"levelend\":" +
+                std::to_string(levelcount) + ",\"builtin\":" + yes(builtinlevelsinplay()) + ",\"shelf\":" +
+                jsonstring(shelf) + ",\"title\":" + jsonstring(title) + ",\"levelend\":" +
                 std::to_string(levelendtimer) + ",\"player\":[" + std::to_string(px) + "," + std::to_string(py) + "]" +
                 ",\"levelleft\":" + std::to_string(camera.levelleft) + ",\"leveltop\":" +
                 std::to_string(camera.leveltop) + ",\"muted\":" + yes(muted) + ",\"hint\":{\"state\":" +

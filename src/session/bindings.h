@@ -173,7 +173,7 @@ const Binding* namingbinding(const Bindings& bindings, Action a);
 std::string shownkey(const Bindings& bindings, Action a);
 
 // The line of keys while playing, from the bindings: walk, fire, port B,
-// close, step back, the hint, restart, back (to where Esc goes: "levels",
+// close, step back and forward, the hint, restart, back (to where Esc goes: "levels",
 // "editor") and the card of keys and colours.
 std::string keyline(const Bindings& bindings, const std::string& back);
 

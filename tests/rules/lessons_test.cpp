@@ -13,18 +13,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 namespace {
 
 Demo lesson(int n)
 {
-    char name[64];
-    std::snprintf(name, sizeof name, "%s/lessons/level%02d.demo", DEMO_DIR, n);
+    const std::string name = std::string(DEMO_DIR) + "/lessons/level" + (n < 10 ? "0" : "") + std::to_string(n) + ".demo";
     Demo demo;
     std::string error;
-    if (!readdemo(name, demo, error))
+    if (!readdemo(name.c_str(), demo, error))
         ADD_FAILURE() << error;
     return demo;
 }

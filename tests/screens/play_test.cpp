@@ -33,9 +33,8 @@ const LevelText trap{"Trap",
                      {"", "", "", "", "", "", "  ##########", "  #E....S..#", "  #######.##", "       #%.%#",
                       "       #%%%#", "       #####"}};
 
-const std::string keys =
-    "Left Right walk   W A S D fire   Left Shift+fire: port B   E close ports   Backspace step back   H hint   "
-    "R restart   Esc levels   F1 help";
+const std::string keys = "Left Right walk   W A S D fire   Left Shift+fire: port B   E close ports   Backspace step "
+                         "back   Shift+Backspace forward   H hint   R restart   Esc levels   F1 help";
 
 // Where a level's own cells are (those not Void), in level cells.
 struct Extent {
@@ -134,8 +133,8 @@ TEST_F(PlayOnCanvas, TheStatusLineAndTheKeyLine)
          0,
          {{FireUp, "I"}, {Hint, "PAD-GUIDE"}, {Back, "Q"}},
          title + "   steps 1   " + parof(0),
-         "Left Right walk   I A S D fire   Left Shift+fire: port B   E close ports   Backspace step back   pad GUIDE "
-         "hint   R restart   Q levels   F1 help"},
+         "Left Right walk   I A S D fire   Left Shift+fire: port B   E close ports   Backspace step back   "
+         "Shift+Backspace forward   pad GUIDE hint   R restart   Q levels   F1 help"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
