@@ -947,6 +947,7 @@ std::string verdicttext(const SearchVerdict& v, bool problems)
                " states; no walkthrough is shorter than " + std::to_string(v.depth) + " steps.";
     }
     case SearchVerdict::Failed: return "Unknown: the search failed (" + v.failure + ").";
+    case SearchVerdict::Made: break;      // the level select's, never the editor's
     }
     return "";
 }
