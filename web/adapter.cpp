@@ -115,6 +115,12 @@ void BrowserCanvas::text(int x, int y, const TextStyle& s, const std::string& te
 
 bool BrowserHost::inputdown(int input) const { return input >= 0 && input < browserinputs && down[input]; }
 
+std::string BrowserHost::touchname(Action a) const
+{
+    const auto found = touchsymbols.find(a);
+    return found == touchsymbols.end() ? "" : found->second;
+}
+
 void BrowserHost::setdown(int input, bool d)
 {
     if (input >= 0 && input < browserinputs)

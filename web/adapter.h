@@ -47,11 +47,15 @@ public:
     bool copytext(const std::string& text, std::string& said) override;
     void say(const std::string& line) override;
     void complain(const std::string& line) override;
+    std::string touchname(Action a) const override;
 
     // What the page reports.
     void setdown(int input, bool down);
     bool control = false;
     int pointerx = 0, pointery = 0, buttons = 0;
+    // The symbols of the touch buttons of play, by action, while the page
+    // shows them; none otherwise.
+    std::map<Action, std::string> touchsymbols;
 
 private:
     bool down[browserinputs] = {};

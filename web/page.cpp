@@ -293,6 +293,16 @@ PORTS_API const char* ports_touchbuttons()
     return give(json + "]");
 }
 
+// Whether the page shows the touch buttons: the words that name keys (a
+// hint's) name their symbols then.
+PORTS_API void ports_touchscreen(int shown)
+{
+    browserhost().touchsymbols.clear();
+    if (shown)
+        for (const TouchButton& b : playbuttons)
+            browserhost().touchsymbols[b.action] = b.symbol;
+}
+
 // The Port B button touched: held from now on, or let go.
 PORTS_API void ports_touchtoggle(int input)
 {

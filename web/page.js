@@ -424,6 +424,7 @@
         return params.has('touch') || (window.matchMedia && window.matchMedia('(pointer: coarse)').matches);
     }
     function buildtouch() {
+        m._ports_touchscreen(touchwanted() ? 1 : 0);
         const spec = touchwanted() ? text(m._ports_touchbuttons()) : '[]';
         if (spec === touchshown)
             return;

@@ -122,7 +122,7 @@ void drawview(Canvas& canvas, const View& view, const std::string& above, const 
     if (int(lines.size()) > view.linesbelow) {
         std::string rest;
         for (std::size_t i = std::size_t(view.linesbelow) - 1; i < lines.size(); ++i)
-            rest += (rest.empty() ? "" : " ") + lines[i];
+            rest += (rest.empty() ? "" : "   ") + lines[i];
         lines.resize(std::size_t(view.linesbelow));
         lines.back() = fittext(canvas, bottom, rest, width);
     }

@@ -6,6 +6,7 @@
 
 #include "rules/game.h"
 #include "screens/searcher.h"
+#include "session/bindings.h"
 #include "session/settings.h"
 
 #include <memory>
@@ -45,6 +46,10 @@ public:
     // for the player ("copied"), or why it could not.
     virtual bool copytext(const std::string& text, std::string& said) = 0;
 
+    // ---- On a screen played by touch, the symbol of the touch button that
+    // asks for the action, for the words that name keys (a hint's); ""
+    // elsewhere, and for an action with no button.
+    virtual std::string touchname(Action) const { return ""; }
     // ---- The date where the player is (the level of the day's), and a
     // seed no one can guess (a new level's): the system's, unless a
     // platform knows better.

@@ -336,8 +336,8 @@ std::string keyline(const Bindings& b, const std::string& back)
     const auto key = [&](Action a) { return shownkey(b, a); };
     return key(WalkLeft) + " " + key(WalkRight) + " walk   " + key(FireUp) + " " + key(FireLeft) + " " +
            key(FireDown) + " " + key(FireRight) + " fire   " + key(OpenPortB) + "+fire: port B   " +
-           key(ClosePorts) + " close ports   " + key(StepBack) + " step back   " + key(StepForward) + " forward   " + key(Hint) + " hint   " + key(Restart) + " restart   " +
-           key(Back) + " " + back + "   " + key(Help) + " help";
+           key(ClosePorts) + " close ports   " + key(StepBack) + " step back   " + key(Hint) + " hint   " + key(Restart) + " restart   " + key(Back) + " " +
+           back + "   " + key(Help) + " help   " + key(StepForward) + " forward";
 }
 
 std::string Bindings::text() const

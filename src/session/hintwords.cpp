@@ -20,7 +20,17 @@ std::string keyname(Action action, const Bindings& bindings)
     return b ? shownbinding(*b) : "?";
 }
 
+KeyNamer bindingnames(const Bindings& bindings)
+{
+    return [&bindings](Action a) { return keyname(a, bindings); };
+}
+
 std::string describemoves(const std::vector<unsigned>& keys, const Bindings& bindings, int moves)
+{
+    return describemoves(keys, bindingnames(bindings), moves);
+}
+
+std::string describemoves(const std::vector<unsigned>& keys, const KeyNamer& names, int moves)
 {
     // Port B's key first: it is held while the other keys are pressed.
     static const Action order[gameactions] = {OpenPortB, WalkLeft,  WalkRight,  FireUp, FireDown,
@@ -36,7 +46,7 @@ std::string describemoves(const std::vector<unsigned>& keys, const Bindings& bin
         for (Action a : order) {
             if (!(move & (1u << a)))
                 continue;
-            named += (named.empty() ? "" : "+") + keyname(a, bindings);
+            named += (named.empty() ? "" : "+") + names(a);
         }
         if (named.empty())
             named = "wait";
@@ -59,27 +69,29 @@ int stepsbacktoway(std::size_t count, const std::function<bool(std::size_t)>& wa
     return int(count - 1 - with);
 }
 
-std::string hintlookingcue(const Bindings& bindings)
+std::string hintlookingcue(const KeyNamer& names)
 {
-    return "Looking for the shortest way on from here (" + keyname(Hint, bindings) + " again stops)";
+    return "Looking for the shortest way on from here (" + names(Hint) + " again stops)";
 }
 
 std::string hintfailedcue(const std::string& failure) { return "The search for a way on failed: " + failure; }
 
-std::string hintwaycue(const std::vector<unsigned>& way, const Bindings& bindings)
+std::string hintwaycue(const std::vector<unsigned>& way, const KeyNamer& names)
 {
     if (way.empty())
         return "You are on the exit";
-    return "Way on in " + std::to_string(way.size()) + " steps: " + describemoves(way, bindings, 4) + " (" +
-           keyname(Hint, bindings) + " again: watch it)";
+    return "Way on in " + std::to_string(way.size()) + " steps: " + describemoves(way, names, 4) + " (" +
+           names(Hint) + " again: watch it)";
 }
 
-std::string hintnowaycue(int back, const Bindings& bindings)
+std::string hintnowaycue(int back, const Bindings& bindings) { return hintnowaycue(back, bindingnames(bindings)); }
+
+std::string hintnowaycue(int back, const KeyNamer& names)
 {
     if (back < 0)
         return "No way on from here, nor from the level's start";
     return "No way on from here: step back " + std::to_string(back) + (back == 1 ? " step" : " steps") + " (" +
-           keyname(StepBack, bindings) + ") to where there is one";
+           names(StepBack) + ") to where there is one";
 }
 
 std::string hintnoexitcue() { return "This level has no exit"; }

@@ -22,10 +22,16 @@ std::vector<std::pair<int, int>> hintpath(const GameState& from, const std::vect
 // its first keyboard binding, shown ("Left Shift").
 std::string keyname(Action action, const Bindings& bindings);
 
+// What names an action's key in the hint's words: the player's bindings
+// (keyname()), or on a touch screen the touch button's symbol.
+using KeyNamer = std::function<std::string(Action)>;
+KeyNamer bindingnames(const Bindings& bindings);
+
 // The keys of the first moves of a way on, as the player presses them:
 // "Right x3, S, wait x2, Left Shift+D". A move is a run of passes with the
 // same keys; each key is named by the player's own first keyboard binding,
 // port B's first.
+std::string describemoves(const std::vector<unsigned>& keys, const KeyNamer& names, int moves);
 std::string describemoves(const std::vector<unsigned>& keys, const Bindings& bindings, int moves);
 
 // The steps back from the last of a level's states (0: its beginning, up to
@@ -37,11 +43,12 @@ std::string describemoves(const std::vector<unsigned>& keys, const Bindings& bin
 int stepsbacktoway(std::size_t count, const std::function<bool(std::size_t)>& way);
 
 // The cue line while a hint is looked for, and for what it came to.
-std::string hintlookingcue(const Bindings& bindings);
+std::string hintlookingcue(const KeyNamer& names);
 std::string hintfailedcue(const std::string& failure);
 // A way on of these keys ("You are on the exit" for none).
-std::string hintwaycue(const std::vector<unsigned>& way, const Bindings& bindings);
+std::string hintwaycue(const std::vector<unsigned>& way, const KeyNamer& names);
 // No way on from here; back as stepsbacktoway() gives it.
+std::string hintnowaycue(int back, const KeyNamer& names);
 std::string hintnowaycue(int back, const Bindings& bindings);
 std::string hintnoexitcue();
 // Neither found nor ruled out before the search ran out of time, or memory.

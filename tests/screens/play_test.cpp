@@ -576,6 +576,22 @@ TEST_F(PlayOnCanvas, TheHintLooksShowsAndPlaysTheWay)
     EXPECT_TRUE(store.runs.empty());
 }
 
+// On a touch screen the hint names the touch buttons the player touches,
+// not keys: the way's moves and the button that watches it.
+TEST_F(PlayOnCanvas, OnATouchScreenTheHintNamesTheButtons)
+{
+    playset(levelset({walk, walk}));
+    host.touch = {{WalkRight, "\u25b6"}, {WalkLeft, "\u25c0"}, {Hint, "\u2726"}};
+    PlayScreen* screen = play(0);
+    ASSERT_NE(screen, nullptr);
+    tap("H");
+    pass();
+    const std::string way = screen->cueline();
+    EXPECT_EQ(way.rfind("Way on in 3 steps: \u25b6", 0), 0u) << way;
+    EXPECT_NE(way.find(" (\u2726 again: watch it)"), std::string::npos) << way;
+    EXPECT_EQ(way.find("Right"), std::string::npos) << way;
+}
+
 // A move stops the hint: the way shown was from where the player stood.
 TEST_F(PlayOnCanvas, AMoveTakesTheHintAway)
 {

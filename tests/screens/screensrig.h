@@ -165,9 +165,12 @@ public:
     bool copytext(const std::string& text, std::string& where) override;
     void say(const std::string& line) override { said.push_back(line); }
     void complain(const std::string& line) override { complained.push_back(line); }
+    std::string touchname(Action a) const override { return touch.count(a) ? touch.at(a) : ""; }
     void today(int& y, int& m, int& d) const override { y = date[0], m = date[1], d = date[2]; }
     unsigned long long freshseed() override { return seeds.empty() ? 1 : seeds[seedsgiven++ % seeds.size()]; }
 
+    // The touch buttons' symbols by action, on a touch screen.
+    std::map<Action, std::string> touch;
     // The date today, and the seeds given in turn.
     int date[3] = {2026, 12, 18};
     std::vector<unsigned long long> seeds{7};

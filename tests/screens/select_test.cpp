@@ -477,6 +477,7 @@ TEST_F(SelectOnCanvas, TheSetsItOffersAndTheLevelsMade)
     canvas.resize(1280, 800);
     SelectScreen* select = open(0);
     EXPECT_TRUE(canvas.says("Ports: the levels")) << canvas.alltext();
+    const int builtinside = pictures().at(0).w;
     EXPECT_TRUE(canvas.says("Tab: the lessons"));
 
     tap("TAB");
@@ -511,6 +512,8 @@ TEST_F(SelectOnCanvas, TheSetsItOffersAndTheLevelsMade)
         ASSERT_TRUE(daylevel(2026, 12, 18, day, error)) << error;
     }
     ASSERT_EQ(levelcount, 2) << "the level and its closing screen";
+    ASSERT_EQ(pictures().size(), 2u);
+    EXPECT_GT(pictures()[0].w, 2 * builtinside) << "two pictures are arranged as large as they fit";
     EXPECT_TRUE(std::equal(&level[0][0][0], &level[0][0][0] + levelsize * levelsize, &day.cells[0][0]));
     EXPECT_STREQ(leveltitle[0], day.title);
     const std::string daypar = "par " + std::to_string(day.walkthrough.size());

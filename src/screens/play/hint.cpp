@@ -77,18 +77,20 @@ Hinter::State Hinter::state() const
     }
 }
 
-std::string Hinter::cue(const Bindings& bindings) const
+std::string Hinter::cue(const Bindings& bindings) const { return cue(bindingnames(bindings)); }
+
+std::string Hinter::cue(const KeyNamer& names) const
 {
     const SearchVerdict& v = verdict();
     switch (state()) {
     case None: return "";
-    case Searching: return hintlookingcue(bindings);
+    case Searching: return hintlookingcue(names);
     case Failed: return hintfailedcue(v.failure);
     case Found: break;
     }
     switch (v.kind) {
-    case SearchVerdict::Solvable: return hintwaycue(v.walkthrough, bindings);
-    case SearchVerdict::NotSolvable: return hintnowaycue(v.back, bindings);
+    case SearchVerdict::Solvable: return hintwaycue(v.walkthrough, names);
+    case SearchVerdict::NotSolvable: return hintnowaycue(v.back, names);
     case SearchVerdict::NoExit: return hintnoexitcue();
     default: return hintunknowncue(v.outofmemory);
     }

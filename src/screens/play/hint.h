@@ -44,6 +44,7 @@ public:
     const std::vector<std::pair<int, int>>& path() const { return cells; }
     // The cue line's words for it, or "" when there is no hint.
     std::string cue(const Bindings& bindings) const;
+    std::string cue(const KeyNamer& names) const;
 
 private:
     void trace();                            // the way's cells, once found

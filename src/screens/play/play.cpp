@@ -267,7 +267,12 @@ bool PlayScreen::drawfront(Canvas& canvas, bool redraw)
 
 std::string PlayScreen::cueline() const
 {
-    const std::string hinted = hinter.cue(bindings());
+    // The hint names keys as the player presses them: on a touch screen, by
+    // the touch buttons' symbols.
+    const std::string hinted = hinter.cue([](Action a) {
+        const std::string touched = host().touchname(a);
+        return touched.empty() ? keyname(a, bindings()) : touched;
+    });
     if (!hinted.empty())
         return hinted;
     const std::string cue = session.cueline(pausedon, muted), saved = keeper().cue();

@@ -386,6 +386,7 @@ void SelectScreen::arrange(const Canvas& canvas)
     Grid g;
     g.width = width;
     g.height = height;
+    g.levels = levelcount;
     g.textsize = textsize(width, height);
     g.labelsize = std::max(10, g.textsize * 3 / 4);
     const int line = canvas.lineheight(labelstyle(g.textsize)), label = canvas.lineheight(labelstyle(g.labelsize));
@@ -521,10 +522,11 @@ bool SelectScreen::draw(Canvas& canvas, bool redraw)
         host().showpointer(true);
     }
     const int width = canvas.width(), height = canvas.height();
-    if (!redraw && !changed && grid.width == width && grid.height == height)
+    const bool arranged = grid.width == width && grid.height == height && grid.levels == levelcount;
+    if (!redraw && !changed && arranged)
         return false;
     changed = false;
-    if (grid.width != width || grid.height != height)
+    if (!arranged)
         arrange(canvas);
 
     const Ink colours = ink();

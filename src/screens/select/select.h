@@ -64,6 +64,7 @@ private:
     // Where each level's tile is on a screen of the given size.
     struct Grid {
         int width = 0, height = 0;      // the screen it was made for
+        int levels = 0;                 // and the levels of the set shown
         int textsize = 12;              // of the heading and the lines at the bottom
         int labelsize = 10;             // of the lines under each picture
         int footer = 0;                 // the height of the lines at the bottom
