@@ -98,7 +98,7 @@ View placeview(const Canvas& canvas, const int (&cells)[levelsize][levelsize], c
     const TextStyle style = textstyle(canvas, black);
     const int line = canvas.lineheight(style), m = margin(style.size);
     View v;
-    v.linesbelow = std::clamp(int(wrapitems(canvas, style, widestbelow, canvas.width() - 2 * m).size()), 1, 2);
+    v.linesbelow = std::clamp(int(wrapitems(canvas, style, widestbelow, canvas.width() - 2 * m).size()), 1, 3);
     v.above = line + 2 * m;
     v.below = v.linesbelow * line + 2 * m;
     v.camera = placecamera(cells, canvas.width(), canvas.height(), v.above, v.below);

@@ -34,7 +34,7 @@ const LevelText trap{"Trap",
                       "       #%%%#", "       #####"}};
 
 const std::string keys = "Left Right walk   W A S D fire   Left Shift+fire: port B   E close ports   Backspace step "
-                         "back   Shift+Backspace forward   H hint   R restart   Esc levels   F1 help";
+                         "back   H hint   R restart   Esc levels   F1 help   Shift+Backspace forward";
 
 // Where a level's own cells are (those not Void), in level cells.
 struct Extent {
@@ -134,7 +134,7 @@ TEST_F(PlayOnCanvas, TheStatusLineAndTheKeyLine)
          {{FireUp, "I"}, {Hint, "PAD-GUIDE"}, {Back, "Q"}},
          title + "   steps 1   " + parof(0),
          "Left Right walk   I A S D fire   Left Shift+fire: port B   E close ports   Backspace step back   "
-         "Shift+Backspace forward   pad GUIDE hint   R restart   Q levels   F1 help"},
+         "pad GUIDE hint   R restart   Q levels   F1 help   Shift+Backspace forward"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
