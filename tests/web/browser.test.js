@@ -406,6 +406,18 @@ test('Tab on the level select comes to the level of the day, which the worker ma
     await close(page);
 });
 
+test('the share box gives the keys back to the game when it closes, and Esc closes it', async () => {
+    const page = await open('?clock=manual');
+    await page.click('#share');
+    assert.strictEqual(await page.$eval('#sharebox', (e) => e.hidden), false);
+    await press(page, 'Escape');
+    assert.strictEqual(await page.$eval('#sharebox', (e) => e.hidden), true);
+    assert.strictEqual((await info(page)).screen, 'select', 'the Esc that closed the box is not the game\'s');
+    await press(page, 'ArrowRight');
+    assert.strictEqual((await info(page)).chosen, 1, 'the keys are the game\'s again');
+    await close(page);
+});
+
 test('a bad or damaged share link is refused with its message, in the page and by --levels', async () => {
     const code = await sharecode(4);
     const damaged = code.slice(0, 9) + (code[9] === 'A' ? 'B' : 'A') + code.slice(10);
