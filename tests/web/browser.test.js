@@ -23,7 +23,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const zlib = require('zlib');
-const { execFileSync, spawnSync } = require('child_process');
+const { execFile, execFileSync, spawnSync } = require('child_process');
 const { servesite, launchchromium, demopasses } = require('./localsite');
 
 const site = path.resolve(process.env.PORTS_SITE);
@@ -369,40 +369,6 @@ test('a share link opens its level ready to play, a set of one level named in th
     await press(page, 'Escape');
     assert.strictEqual((await info(page)).screen, 'select');
     assert.strictEqual(await page.title(), 'Ports');
-    await close(page);
-});
-
-test('Tab on the level select comes to the level of the day, which the worker makes as tools/generate makes it; it plays to its exit and keeps its record', async () => {
-    const page = await open('?clock=manual');
-    const [year, month, day] = await page.evaluate(() => {
-        const d = new Date();
-        return [d.getFullYear(), d.getMonth() + 1, d.getDate()];
-    });
-    const date = `${year}-${String(month).padStart(2, '0')}-${String(day).padStart(2, '0')}`;
-    const out = fs.mkdtempSync(path.join(work, 'day-'));
-    execFileSync(generate, ['--day', date, '--out', out]);
-    const title = /^level (.*)$/m.exec(fs.readFileSync(path.join(out, 'levels.txt'), 'utf8'))[1];
-    const way = demopasses(fs.readFileSync(path.join(out, 'level00.demo'), 'utf8').replace(/^levels .*\n/m, ''));
-
-    await press(page, 'Tab');
-    let now = await info(page);
-    assert.strictEqual(now.shelf, 'the lessons');
-    assert.strictEqual(now.levelcount, 19);
-    await press(page, 'Tab');
-    assert.strictEqual((await info(page)).shelf, '', 'made in the worker meanwhile');
-    await answered(page);
-    now = await info(page);
-    assert.strictEqual(now.shelf, 'the level of the day');
-    assert.strictEqual(now.levelcount, 2);
-    assert.strictEqual(now.title, title);
-
-    await press(page, 'Enter');
-    assert.strictEqual((await info(page)).screen, 'play');
-    const hash = (await info(page)).levelhash;
-    await typepasses(page, way);
-    now = await info(page);
-    assert.match(now.cue, new RegExp(`^Level complete in ${way.length} steps: your first record of it`));
-    assert.match(await stored(page, 'ports.records'), new RegExp(`^${hash} ${way.length}$`, 'm'));
     await close(page);
 });
 
@@ -1275,4 +1241,40 @@ test('the page trusts no address: ?cell= is bounded, a ?levels= that is no level
         assert.deepStrictEqual(page.asked.filter((url) => !url.startsWith(base)), [], c.query);
         await close(page);
     }
+});
+
+test('Tab on the level select comes to the level of the day, which the worker makes as tools/generate makes it; it plays to its exit and keeps its record', async () => {
+    const page = await open('?clock=manual');
+    const [year, month, day] = await page.evaluate(() => {
+        const d = new Date();
+        return [d.getFullYear(), d.getMonth() + 1, d.getDate()];
+    });
+    const date = `${year}-${String(month).padStart(2, '0')}-${String(day).padStart(2, '0')}`;
+    const out = fs.mkdtempSync(path.join(work, 'day-'));
+    // Made beside the page, not blocking the page's messages meanwhile.
+    await new Promise((resolve, reject) => execFile(generate, ['--day', date, '--out', out],
+                                                     (e) => (e ? reject(e) : resolve())));
+    const title = /^level (.*)$/m.exec(fs.readFileSync(path.join(out, 'levels.txt'), 'utf8'))[1];
+    const way = demopasses(fs.readFileSync(path.join(out, 'level00.demo'), 'utf8').replace(/^levels .*\n/m, ''));
+
+    await press(page, 'Tab');
+    let now = await info(page);
+    assert.strictEqual(now.shelf, 'the lessons');
+    assert.strictEqual(now.levelcount, 19);
+    await press(page, 'Tab');
+    assert.strictEqual((await info(page)).shelf, '', 'made in the worker meanwhile');
+    await answered(page);
+    now = await info(page);
+    assert.strictEqual(now.shelf, 'the level of the day');
+    assert.strictEqual(now.levelcount, 2);
+    assert.strictEqual(now.title, title);
+
+    await press(page, 'Enter');
+    assert.strictEqual((await info(page)).screen, 'play');
+    const hash = (await info(page)).levelhash;
+    await typepasses(page, way);
+    now = await info(page);
+    assert.match(now.cue, new RegExp(`^Level complete in ${way.length} steps: your first record of it`));
+    assert.match(await stored(page, 'ports.records'), new RegExp(`^${hash} ${way.length}$`, 'm'));
+    await close(page);
 });
