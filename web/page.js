@@ -425,14 +425,14 @@
     }
     function buildtouch() {
         m._ports_touchscreen(touchwanted() ? 1 : 0);
-        const spec = touchwanted() ? text(m._ports_touchbuttons()) : '[]';
-        if (spec === touchshown)
+        const buttons = touchwanted() ? text(m._ports_touchbuttons()) : '[]';
+        if (buttons === touchshown)
             return;
-        touchshown = spec;
+        touchshown = buttons;
         const bar = $('touch');
         bar.textContent = '';
         const groups = {};
-        for (const b of JSON.parse(spec)) {
+        for (const b of JSON.parse(buttons)) {
             if (!groups[b.group]) {
                 groups[b.group] = document.createElement('div');
                 groups[b.group].className = 'group';
